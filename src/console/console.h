@@ -1,0 +1,117 @@
+// The PC text console the whole program draws on: an 80 x 25 grid of cells, each a
+// code page 437 character byte and an attribute byte (foreground in the low four bits,
+// background in the next three), a text window with clipping and scrolling, a cursor,
+// colours, rectangle copies, 16-bit key codes and the standard output stream.
+//
+// Coordinates: the window is given in 1-based absolute screen columns and rows, inclusive.
+// gotoxy/wherex/wherey are 1-based and relative to the current window. gettext/puttext
+// use 1-based absolute screen coordinates. Cells in a buffer are 2 bytes each (character,
+// then attribute), row by row from the top left.
+//
+// Only this directory knows about terminals. The grid is one model; a backend supplies keys
+// and shows the model (headless for tests, ncurses for the real terminal).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+inline constexpr int width = 80;
+inline constexpr int height = 25;
+
+struct cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t attr = 0x07;
+  bool operator==(const cell&) const = default;
+};
+
+// Where keys come from and where the model is shown.
+class backend {
+ public:
+  virtual ~backend() = default;
+  // Blocks until a key is there and returns its 16-bit code (scan code high, character low).
+  // The screen is brought up to date before the wait.
+  virtual std::uint16_t wait_key() = 0;
+  // True when wait_key would return at once.
+  virtual bool key_waiting() = 0;
+  // Bring the visible screen up to date with the model (no-op for the headless backend).
+  virtual void present() {}
+};
+
+// The screen model: cells, window, cursor, colours.
+struct screen {
+  std::array<std::array<cell, width>, height> cells{};  // [row 0..24][col 0..79]
+  int win_left = 1, win_top = 1, win_right = width, win_bottom = height;  // absolute, 1-based
+  int cur_x = 1, cur_y = 1;  // absolute, 1-based
+  std::uint8_t attr = 0x07;  // attribute for later output
+  int pending_scan = -1;     // getch: scan code still to deliver after a 0
+};
+
+screen& model();
+// Installs the backend keys come from and the screen is shown on; returns the old one.
+std::unique_ptr<backend> set_backend(std::unique_ptr<backend> b);
+backend* current_backend();
+// Puts the model back to its start: blank light grey screen, whole-screen window, cursor (1,1).
+void reset();
+
+// --- window, cursor, colours ---
+void window(int left, int top, int right, int bottom);
+void clrscr();                 // blank the window in the current attribute, cursor to (1,1)
+void gotoxy(int x, int y);     // window-relative; ignored when outside the window
+int wherex();                  // window-relative column
+int wherey();                  // window-relative row
+void textcolor(int fg);        // 0..15
+void textbackground(int bg);   // 0..7
+void textattr(std::uint8_t attr);
+
+// --- output at the cursor, clipped to the window ---
+// "\r" returns to column 1 of the window, "\n" moves one row down without returning;
+// every other byte is put as its glyph. Writing past the right edge wraps to the next row;
+// passing the last row (also by writing the last cell of the last row) scrolls the window.
+void cputs(std::string_view text);
+void cprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void putch(int c);
+
+// --- rectangles, absolute coordinates, 2 bytes a cell ---
+void gettext(int left, int top, int right, int bottom, std::uint8_t* dest);
+void puttext(int left, int top, int right, int bottom, const std::uint8_t* src);
+
+// --- keys ---
+std::uint16_t bioskey();  // waits for a key and returns its 16-bit code
+bool kbhit();             // a key (or the scan code half of an extended key) is waiting
+int getch();              // character without echo; an extended key gives 0, then its scan code
+// Line input with echo at the cursor in the current colours: at most capacity - 1
+// characters; Backspace and Left erase the last one; Enter ends; every other key with a
+// character (Esc included) is taken.
+std::string cgets(int capacity);
+
+// --- the standard output stream ---
+// Writes at the cursor, not clipped to the window, in light grey, wrapping at column 80 and
+// scrolling the whole screen; "\n" ends the line (carriage return and line feed), "\r"
+// returns to column 1.
+void stdout_write(std::string_view text);
+void stdout_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// Free heap in bytes: a fixed figure less the bytes the program holds through operator new,
+// so a run that frees all it allocated shows the same figure at start and end.
+unsigned long freeheap();
+
+// Key codes (scan code high byte, character low byte).
+namespace key {
+inline constexpr std::uint16_t up = 0x4800, down = 0x5000, left = 0x4B00, right = 0x4D00;
+inline constexpr std::uint16_t home = 0x4700, end = 0x4F00, pgup = 0x4900, pgdn = 0x5100;
+inline constexpr std::uint16_t ins = 0x5200, del = 0x5300;
+inline constexpr std::uint16_t f1 = 0x3B00, f3 = 0x3D00;
+inline constexpr std::uint16_t enter = 0x1C0D, esc = 0x011B, tab = 0x0F09, backspace = 0x0E08;
+inline constexpr std::uint16_t space = 0x3920, ctrl_y = 0x1519;
+inline constexpr std::uint16_t ctrl_left = 0x7300, ctrl_right = 0x7400;
+}  // namespace key
+
+// The key code a US PC keyboard gives for a printable ASCII character (0 when none).
+std::uint16_t ascii_keycode(unsigned char c);
+
+}  // namespace console

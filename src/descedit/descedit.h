@@ -1,0 +1,33 @@
+// The description editor screen: frame line on screen row 15, the 7-row view of the
+// 20 x 80 edit image on screen rows 16-22, the colour legend and mode indicator on row 23.
+// Image cells are 0-based (cell n is row n / 80, column n % 80); the editor's window is
+// screen columns 1-80, rows 16-23.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "walk/editor.h"
+#include "world/room.h"
+
+class tdescedit : public teditor {
+ public:
+  wld_table* wld;
+  std::string desc;         // working copy of the description being edited or previewed
+  std::string desc_colors;  // its colour array, same length
+
+  tdescedit(wld_table* world, std::int32_t startroom, std::int16_t znumber);
+
+  void activate() override;  // lays desc out into the image and shows rows 0-6
+  void savepos() override;   // stores the image back into desc / desc_colors
+  void draw();               // frame line, legend, mode indicator
+
+  // Edits a description until Tab or Esc and hands back the new text and colours. A text
+  // that does not fit the 20 rows of the image is refused with a message on the field line
+  // (screen row 14) and left whole: the result is then false.
+  bool runedit(std::string& pdesc, colorarray& pdesc_colors);
+
+  // True when the text lays out into at most 20 rows of the image.
+  static bool fits(const std::string& text);
+};

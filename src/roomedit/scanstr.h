@@ -1,0 +1,9 @@
+// The one-line field editor of the room editor. x, y are the 1-based column and row of the
+// field's first cell in the current window.
+#pragma once
+
+#include <string>
+
+// Edits text in place in a field of length columns; 1 when accepted with Enter (text then
+// holds the result without trailing blanks), 0 when cancelled with Esc twice.
+int scanstr(std::string& text, int length, int x, int y);

@@ -1,0 +1,36 @@
+// The message log: every diagnostic of the program goes here. Warnings are collected and
+// shown at the end of the run; a fatal message (severity 0) shows the log at once, waits for
+// a key and ends the program with exit code 1.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+inline constexpr std::size_t logcapacity = 8192;  // characters, terminator included
+
+void quelmarlog(int severity, std::string_view errormsg);
+void printquelmarlog();
+
+// printf-style formatting for messages with numbers (no fixed buffer).
+std::string logformat(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// The collected text as it would be shown (including the line about messages left out).
+std::string logtext();
+// Number of messages that did not fit and were left out.
+std::size_t logdropped();
+void logreset();
+
+// Every end of the program goes through here. The default ends the process after the
+// installed cleanup (terminal restore); tests install a handler that throws instead.
+[[noreturn]] void quelmar_exit(int code);
+// The handler must not return normally (it exits or throws). Returns the old handler.
+std::function<void(int)> set_exit_handler(std::function<void(int)> handler);
+// Runs before the process ends through quelmar_exit (restores the terminal).
+void set_exit_cleanup(std::function<void()> cleanup);
+
+// What the test exit handler throws.
+struct program_exit {
+  int code;
+};

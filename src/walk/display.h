@@ -1,0 +1,15 @@
+// Output routines of the room display. All write through the console's formatted output in
+// the current window (the command screen's, rows 1-23).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "world/room.h"
+
+// A text with its colour array; "\n" is written as "\r\n". Characters without a colour
+// (a missing or short array) take the current colour.
+void colorprint(std::string_view text, const colorarray& colors);
+void printkeywords(std::string_view keywordlist);  // "(%s) " upper case
+void printroombitvector(std::int32_t roombitv);
+void printsectortype(std::int16_t sectortype);

@@ -1,0 +1,34 @@
+// The command screen: window columns 1-80, rows 1-23 of the screen; rows 24 and 25 are
+// never written here. Cursor positions x, y are 1-based and relative to that window.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "walk/editor.h"
+#include "world/room.h"
+
+class tmudenv : public teditor {
+ public:
+  std::array<std::uint8_t, 80 * 23 * 2> buf{};  // saved image of screen rows 1-23
+  std::string commandstr;                       // the line being typed (at most 78 characters)
+  std::string oldcommandstr;                    // the line "!" repeats
+  wld_table* wld;
+
+  static std::int16_t x, y;  // saved cursor of the command screen
+
+  tmudenv(wld_table* world, std::int32_t startroom, std::int16_t znumber);
+  void activate() override;
+  void savepos() override;
+  void savescr();
+  void loadscr();
+
+  // The command loop; returns when the user has quit.
+  void fetch(teditor& descedit, teditor& roomedit);
+  // Runs one command line; 0 when the user confirmed quitting, else 1.
+  int execcmd(const std::string& commandstr, teditor& descedit, teditor& roomedit);
+  // 0 when the current room has no exit that way (after the message), else 1.
+  int move_to_direction(std::int16_t direction, teditor& descedit, teditor& roomedit);
+  void createroom(std::int16_t direction, teditor& descedit, teditor& roomedit);
+};

@@ -1,0 +1,39 @@
+// The text form of a room in a zone file: the line reader and the inline colour markup
+// ("&" and a code letter) of descriptions.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "world/room.h"
+
+inline constexpr std::uint8_t ROOM_DESCRIPTION_COLOR = 11;  // base colour of room descriptions
+inline constexpr std::uint8_t EXTRA_DESCRIPTION_COLOR = 7;  // base colour of exit and extra descriptions
+
+// Lines of a zone file held in memory. Lines may be of any length; "\r\n" is accepted and
+// comes out as "\n".
+class linereader {
+ public:
+  explicit linereader(std::string contents);
+  // The next line with its "\n" (none on a last line without one); false at the end.
+  bool getline(std::string& line);
+  bool eof() const { return pos >= data.size(); }
+  // True when the first line end of the contents was "\r\n".
+  bool crlf() const { return uses_crlf; }
+
+ private:
+  std::string data;
+  std::size_t pos = 0;
+  bool uses_crlf = false;
+};
+
+// The code letter of a colour 1..15, or 0 when it has none.
+char colorletter(std::uint8_t color);
+// The colour of a code letter, or 0 when the letter is not a code.
+std::uint8_t lettercolor(char letter);
+
+// Strips the markup from s (replacing it by the plain text) and returns its colour array.
+colorarray parsecolors(std::string& s, std::uint8_t basecolor);
+// The marked-up form of a plain text with its colour array.
+std::string reparsecolors(std::string_view text, const colorarray& colors, std::uint8_t basecolor);

@@ -1,0 +1,43 @@
+// The zone file: reads every room of a ".wld" file into the world table (after copying the
+// file to its backup) and writes the table back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "world/room.h"
+
+class tfile {
+ public:
+  std::string filename;
+  int linesparsed = 0;
+  std::int16_t zonenumber = -1;
+
+  explicit tfile(std::string fname) : filename(std::move(fname)) {}
+  virtual ~tfile() = default;
+  virtual std::int16_t save() = 0;
+  virtual std::int16_t load() = 0;
+};
+
+class titemfile : public tfile {
+ public:
+  wld_table items;
+
+  explicit titemfile(std::string fname) : tfile(std::move(fname)) {}
+  ~titemfile() override = default;  // the table's rooms go with it
+};
+
+class twldfile : public titemfile {
+ public:
+  explicit twldfile(std::string fname) : titemfile(std::move(fname)) {}
+
+  std::int16_t load() override;
+  std::int16_t save() override;
+  // The whole zone file text for the table as it is now ("\n" line ends, or "\r\n" when the
+  // file read used them).
+  std::string savetext();
+  bool crlf = false;
+};
+
+// The backup file's name for a zone file name: "30.wld" gives "30.bak".
+std::string backupname(const std::string& filename);
