@@ -1,0 +1,27 @@
+// The few globals of the running program: the save flag and the bottom bar's cell image
+// (80 cells of character and attribute, column 1 first).
+#include "shell/globals.h"
+
+#include <string_view>
+
+std::int16_t save = 0;
+
+namespace {
+
+constexpr std::array<std::uint8_t, 160> makemainbar() {
+  std::array<std::uint8_t, 160> bar{};
+  constexpr std::string_view left = " <F1>: Help";      // columns 1..11
+  constexpr std::string_view right = "Quelmar v 0.1 ";  // columns 67..80
+  for (int col = 0; col < 80; ++col) {
+    char ch = ' ';
+    if (col < static_cast<int>(left.size())) ch = left[static_cast<std::size_t>(col)];
+    if (col >= 66) ch = right[static_cast<std::size_t>(col - 66)];
+    bar[static_cast<std::size_t>(2 * col)] = static_cast<std::uint8_t>(ch);
+    bar[static_cast<std::size_t>(2 * col + 1)] = 0x1F;
+  }
+  return bar;
+}
+
+}  // namespace
+
+const std::array<std::uint8_t, 160> mainbar = makemainbar();

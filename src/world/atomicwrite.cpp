@@ -1,0 +1,112 @@
+// Replacing a file through a temporary file in its directory, flushed and renamed over it.
+#include "world/atomicwrite.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::function<bool(writestep)>& faulthook() {
+  static std::function<bool(writestep)> hook;
+  return hook;
+}
+
+bool faulty(writestep step) {
+  if (faulthook() && faulthook()(step)) {
+    errno = EIO;
+    return true;
+  }
+  return false;
+}
+
+// The file a write to path ends up in: a symbolic link's target.
+std::string resolvetarget(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_symlink(path, ec)) {
+    auto target = std::filesystem::weakly_canonical(path, ec);
+    if (!ec) return target.string();
+  }
+  return path;
+}
+
+mode_t creationmode() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+bool writeall(int fd, const std::string& data) {
+  const char* p = data.data();
+  std::size_t left = data.size();
+  while (left > 0) {
+    if (faulty(writestep::write)) return false;
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+void syncdirectory(const std::string& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+std::function<bool(writestep)> set_write_fault(std::function<bool(writestep)> hook) {
+  return std::exchange(faulthook(), std::move(hook));
+}
+
+bool writefile_atomic(const std::string& path, const std::string& data) {
+  const std::string target = resolvetarget(path);
+  std::filesystem::path p(target);
+  std::string dir = p.parent_path().string();
+  if (dir.empty()) dir = ".";
+  std::string name = dir + "/." + p.filename().string() + ".XXXXXX";
+  std::vector<char> tmpl(name.begin(), name.end());
+  tmpl.push_back('\0');
+
+  if (faulty(writestep::create)) return false;
+  int fd = ::mkstemp(tmpl.data());
+  if (fd < 0) return false;
+  const std::string tmpname(tmpl.data());
+
+  auto fail = [&](bool open) {
+    if (open) ::close(fd);
+    ::unlink(tmpname.c_str());
+    return false;
+  };
+
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) {
+    // Owner first: a change of owner may clear the set-id bits the mode then restores.
+    // Not being allowed to give the file away is no failure; it stays ours.
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0) errno = 0;
+    if (::fchmod(fd, st.st_mode & 07777) != 0) return fail(true);
+  } else if (::fchmod(fd, creationmode()) != 0) {
+    return fail(true);
+  }
+
+  if (!writeall(fd, data)) return fail(true);
+  if (faulty(writestep::sync) || ::fsync(fd) != 0) return fail(true);
+  if (faulty(writestep::close)) return fail(true);
+  if (::close(fd) != 0) return fail(false);
+  if (faulty(writestep::rename) || std::rename(tmpname.c_str(), target.c_str()) != 0)
+    return fail(false);
+  syncdirectory(dir);
+  return true;
+}

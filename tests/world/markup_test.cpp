@@ -1,0 +1,128 @@
+// Colour markup of descriptions: reading it into plain text and colours, writing it back,
+// and the promise that whatever is written reads back the same.
+#include <random>
+
+#include "world/format.h"
+#include "world/worldtest.h"
+
+namespace {
+
+colorarray fromhexcolors(const std::string& digits) {
+  std::string colors;
+  for (char d : digits) colors += static_cast<char>(std::stoi(std::string(1, d), nullptr, 16));
+  return colors;
+}
+
+using markup = worldtest;
+
+TEST_F(markup, lettersandcolours) {
+  const char* letters = "bgcrmywKBGCRMYW";
+  for (int color = 1; color <= 15; ++color) {
+    EXPECT_EQ(colorletter(static_cast<std::uint8_t>(color)), letters[color - 1]) << color;
+    EXPECT_EQ(lettercolor(letters[color - 1]), color) << color;
+  }
+  EXPECT_EQ(colorletter(0), 0);
+  EXPECT_EQ(colorletter(16), 0);
+  EXPECT_EQ(lettercolor('x'), 0);
+  EXPECT_EQ(lettercolor('&'), 0);
+  EXPECT_EQ(lettercolor('\0'), 0);
+}
+
+struct parsecase {
+  const char* marked;
+  std::uint8_t base;
+  const char* plain;
+  const char* colors;
+  int warnings;
+};
+
+TEST_F(markup, parsecolors) {
+  const parsecase cases[] = {
+      {"&rRed&w white\n", 11, "Red white\n", "4447777777", 0},
+      {"plain text\n", 7, "plain text\n", "77777777777", 0},
+      {"", 11, "", "", 0},
+      {"&r&", 11, "&", "4", 0},
+      {"&ga\nb", 7, "a\nb", "222", 0},
+      {"&rab&Wc", 11, "abc", "44F", 0},
+      {"a&xb", 11, "ab", "BB", 1},
+      {"a&&b", 11, "ab", "BB", 1},
+      {"&x1&y2&z3", 7, "123", "766", 2},
+      // A code cut short by the end of the text stays as literal text.
+      {"line&\n", 11, "line&\n", "BBBBBB", 1},
+      {"&rab&Y", 11, "ab&Y", "4444", 1},
+      {"x&", 7, "x&", "77", 1},
+      {"&", 7, "&", "7", 1},
+  };
+  for (const auto& c : cases) {
+    logreset();
+    std::string text = c.marked;
+    colorarray colors = parsecolors(text, c.base);
+    EXPECT_EQ(text, c.plain) << '"' << c.marked << '"';
+    EXPECT_EQ(hexcolors(colors), c.colors) << '"' << c.marked << '"';
+    std::string expectedlog;
+    for (int i = 0; i < c.warnings; ++i) expectedlog += "Error in parsing colors\n";
+    EXPECT_EQ(logtext(), expectedlog) << '"' << c.marked << '"';
+  }
+}
+
+struct reparsecase {
+  const char* plain;
+  const char* colors;  // nullptr: no colour array
+  std::uint8_t base;
+  const char* marked;
+};
+
+TEST_F(markup, reparsecolors) {
+  const reparsecase cases[] = {
+      {"Red white\n", "4447777777", 11, "&rRed&w white\n"},
+      {"all base\n", "BBBBBBBBB", 11, "all base\n"},
+      {"", "", 7, ""},
+      {"&", "4", 11, "&r&"},
+      {"a&b", "777", 7, "a&w&b"},
+      {"a&&", "744", 7, "a&r&&r&"},
+      {"ab", "4F", 7, "&ra&Wb"},
+      // A "~" starting a line would end the text when read back.
+      {"~x\n~\n", "77777", 7, "&w~x\n&w~\n"},
+      {"a~b\n", "7777", 7, "a~b\n"},
+      // Without colours everything is in the base colour.
+      {"no colours&\n", nullptr, 7, "no colours&w&\n"},
+      // Missing or unusable colours keep the colour in force.
+      {"abcd", "4", 11, "&rabcd"},
+      {"abc", "404", 11, "&rabc"},
+  };
+  for (const auto& c : cases) {
+    colorarray colors = c.colors ? fromhexcolors(c.colors) : colorarray{};
+    EXPECT_EQ(reparsecolors(c.plain, colors, c.base), c.marked) << '"' << c.plain << '"';
+  }
+  EXPECT_EQ(logtext(), "");
+}
+
+// Whatever the editor can hold (any characters, any colours 1..15) is written so that it
+// reads back with the same text and colours and without a warning.
+TEST_F(markup, roundtripoverrandomtexts) {
+  std::mt19937 rng(20240601);
+  const std::string alphabet = "ab &&~~\n\nrwKWC.x";
+  std::uniform_int_distribution<int> length(0, 40);
+  std::uniform_int_distribution<int> pick(0, static_cast<int>(alphabet.size()) - 1);
+  std::uniform_int_distribution<int> anybyte(1, 255);
+  std::uniform_int_distribution<int> color(1, 15);
+  std::uniform_int_distribution<int> percent(0, 99);
+  for (int round = 0; round < 3000; ++round) {
+    const std::uint8_t base = round % 2 ? 11 : 7;
+    std::string text, colors;
+    std::uint8_t current = static_cast<std::uint8_t>(color(rng));
+    for (int n = length(rng); n > 0; --n) {
+      text += percent(rng) < 10 ? static_cast<char>(anybyte(rng)) : alphabet[static_cast<std::size_t>(pick(rng))];
+      if (percent(rng) < 30) current = static_cast<std::uint8_t>(color(rng));
+      colors += static_cast<char>(current);
+    }
+    std::string marked = reparsecolors(text, colors, base);
+    std::string back = marked;
+    colorarray backcolors = parsecolors(back, base);
+    ASSERT_EQ(back, text) << "marked: \"" << marked << '"';
+    ASSERT_EQ(hexcolors(backcolors), hexcolors(colors)) << "marked: \"" << marked << '"';
+    ASSERT_EQ(logtext(), "") << "marked: \"" << marked << '"';
+  }
+}
+
+}  // namespace

@@ -1,0 +1,289 @@
+// The zone file: the checks across records, the backup, line ends, and saving that either
+// replaces the file completely or leaves it as it was.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "world/atomicwrite.h"
+#include "world/zonefile.h"
+#include "world/worldtest.h"
+
+namespace {
+
+std::string room(int vnum, int zone = 30) {
+  return "#" + std::to_string(vnum) + "\nRoom " + std::to_string(vnum) + "~\nPlain.\n~\n" +
+         std::to_string(zone) + " 0 0\nS\n";
+}
+
+class zonefile : public worldtest {
+ protected:
+  // Loads text as the zone file "30.wld" of the scratch directory.
+  std::unique_ptr<twldfile> load(const std::string& text) {
+    dir.write("30.wld", text);
+    auto file = std::make_unique<twldfile>(dir.path("30.wld"));
+    file->load();
+    return file;
+  }
+  void expectfatalload(const std::string& text, const std::string& log) {
+    dir.write("30.wld", text);
+    twldfile file(dir.path("30.wld"));
+    expectfatal([&] { file.load(); });
+    EXPECT_EQ(logtext(), log);
+  }
+  std::vector<int> vnums(twldfile& file) {
+    std::vector<int> out;
+    for (int s = 0; s < worldsize; ++s)
+      if (troom* r = room_at(file.items, s)) out.push_back(r->vnum);
+    return out;
+  }
+  scratchdir dir;
+};
+
+TEST_F(zonefile, readsroomsintotheirslots) {
+  auto file = load(room(3000) + "\n\n" + room(3005) + room(3199) + "$\n");
+  EXPECT_EQ(logtext(), "");
+  EXPECT_EQ(file->zonenumber, 30);
+  EXPECT_EQ(file->linesparsed, 21);
+  EXPECT_EQ(vnums(*file), (std::vector<int>{3000, 3005, 3199}));
+  troom* r = room_at(file->items, 5);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->zonenumber, 30);
+  EXPECT_EQ(r->wld, &file->items);
+  EXPECT_EQ(r->roomname, "Room 3005");
+}
+
+TEST_F(zonefile, firstroomsettlesthezone) {
+  auto file = load(room(3050) + room(3150) + "$\n");
+  EXPECT_EQ(file->zonenumber, 30);
+  EXPECT_EQ(vnums(*file), (std::vector<int>{3050, 3150}));
+}
+
+TEST_F(zonefile, endswithoutendmarker) {
+  auto file = load(room(3001) + room(3002));
+  EXPECT_EQ(logtext(), "");
+  EXPECT_EQ(vnums(*file), (std::vector<int>{3001, 3002}));
+}
+
+TEST_F(zonefile, nothingafterendmarkerisread) {
+  auto file = load(room(3001) + "$\n" + room(3002) + "garbage\n");
+  EXPECT_EQ(logtext(), "");
+  EXPECT_EQ(vnums(*file), (std::vector<int>{3001}));
+}
+
+TEST_F(zonefile, outoforderroomgoesintoitsslot) {
+  auto file = load(room(3001) + room(3003) + room(3002) + "$\n");
+  EXPECT_EQ(logtext(), "Incorrect order of room vnums in .wld file.\n");
+  EXPECT_EQ(vnums(*file), (std::vector<int>{3001, 3002, 3003}));
+  const std::string text = file->savetext();
+  EXPECT_EQ(text, room(3001) + room(3002) + room(3003) + "$\n");
+}
+
+TEST_F(zonefile, emptyzone) {
+  for (const std::string text : {"$\n", "", "\n\n", "$"}) {
+    logreset();
+    auto file = load(text);
+    EXPECT_EQ(logtext(), "Empty .wld file.\n") << '"' << text << '"';
+    EXPECT_EQ(file->zonenumber, -1);
+    EXPECT_TRUE(vnums(*file).empty());
+    EXPECT_EQ(file->savetext(), "$\n");
+  }
+}
+
+struct fatalcase {
+  const char* label;
+  std::string text;
+  std::string log;
+};
+
+TEST_F(zonefile, fatalchecks) {
+  const fatalcase cases[] = {
+      {"duplicate", room(3001) + room(3002) + room(3001),
+       "Incorrect order of room vnums in .wld file.\nDuplicite room vnums in .wld file!, line 18.\n"},
+      {"above the zone", room(3050) + room(3250), "Room vnum out of range of zone 30, line 12.\n"},
+      {"below the zone", room(3050) + room(2999), "Room vnum out of range of zone 30, line 12.\n"},
+      {"malformed", room(3001) + room(3002) + "#3003\nName~\nText.\n~\nQQ 0 0\nS\n",
+       "Bad format of room in .wld file, line 17."},
+      {"record numbered -1", room(3001) + "#-1\nX~\n~\n30 0 0\nS\n", "Bad format of room in .wld file, line 7."},
+      {"record numbered -2", "#-2\nX~\n~\n30 0 0\nS\n", "Bad format of room in .wld file, line 1."},
+      {"record cut short", room(3001) + "#3002\nX~\n", "Bad format of room in .wld file, line 8."},
+      {"number beyond 16 bits", room(3001) + "#68537\nX~\n~\n30 0 0\nS\n",
+       "Bad format of room in .wld file, line 7."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    logreset();
+    expectfatalload(c.text, c.log);
+  }
+}
+
+TEST_F(zonefile, missingfileisfatalandmakesnobackup) {
+  twldfile file(dir.path("30.wld"));
+  expectfatal([&] { file.load(); });
+  EXPECT_EQ(logtext(), "Cannot open .wld file!\n");
+  EXPECT_TRUE(dir.entries().empty());
+}
+
+TEST_F(zonefile, backupholdsthefileasitwas) {
+  const std::string text = room(3001) + "\r\n$\nwhatever follows\n\x01\xff";
+  dir.write("30.bak", "an older backup that is longer than the new one ........................\n");
+  auto file = load(text);
+  EXPECT_EQ(dir.read("30.bak"), text);
+  EXPECT_EQ(dir.read("30.wld"), text);
+}
+
+TEST_F(zonefile, backupthatcannotbewrittenisfatal) {
+  // A directory in the way of the backup cannot be replaced, whoever runs the test.
+  std::filesystem::create_directory(dir.root() / "30.bak");
+  dir.write("30.bak/keep", "x");
+  expectfatalload(room(3001) + "$\n", "Cannot open .bak file!\n");
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"30.bak", "30.wld"}));
+}
+
+TEST_F(zonefile, backupname) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"30.wld", "30.bak"}, {".wld", "wld.bak"}, {"", "wld.bak"}, {"a.wld", "a.bak"},
+      {"abcd", "wld.bak"},  {"zone", "wld.bak"}, {"zones", "zobak"}, {"dir/30.wld", "dir/30.bak"},
+  };
+  for (const auto& [name, backup] : cases) EXPECT_EQ(backupname(name), backup) << name;
+}
+
+TEST_F(zonefile, crlffileiswrittenbackwithcrlf) {
+  std::string lf = room(3001) + room(3002) + "$\n";
+  std::string dos;
+  for (char c : lf) dos += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  auto file = load(dos);
+  EXPECT_TRUE(file->crlf);
+  EXPECT_EQ(vnums(*file), (std::vector<int>{3001, 3002}));
+  file->save();
+  EXPECT_EQ(dir.read("30.wld"), dos);
+
+  auto plain = load(lf);
+  EXPECT_FALSE(plain->crlf);
+  plain->save();
+  EXPECT_EQ(dir.read("30.wld"), lf);
+}
+
+TEST_F(zonefile, savewritesaddedroomsandkeepspermissions) {
+  std::string text;
+  for (int v = 3000; v <= 3010; ++v) text += room(v);
+  auto file = load(text + "$\n");
+  ASSERT_EQ(::chmod(dir.path("30.wld").c_str(), 0640), 0);
+  file->items[11] = std::make_unique<troom>(3011, 30, &file->items);
+  EXPECT_EQ(file->save(), 1);
+  const std::string saved = dir.read("30.wld");
+  EXPECT_EQ(saved, text + "#3011\n~\n~\n30 0 0\nS\n$\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.path("30.wld").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"30.bak", "30.wld"}));
+}
+
+TEST_F(zonefile, savefollowsasymboliclink) {
+  dir.write("real.wld", room(3001) + "$\n");
+  std::filesystem::create_symlink("real.wld", dir.root() / "30.wld");
+  twldfile file(dir.path("30.wld"));
+  file.load();
+  file.items[2] = std::make_unique<troom>(3002, 30, &file.items);
+  file.save();
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.root() / "30.wld"));
+  EXPECT_EQ(dir.read("real.wld"), room(3001) + "#3002\n~\n~\n30 0 0\nS\n$\n");
+}
+
+// Every step of the write failing in turn: the zone file stays byte for byte as it was and no
+// temporary file is left.
+TEST_F(zonefile, failedsaveleavestheoriginal) {
+  const std::string original = room(3001) + "$\n";
+  for (writestep failing : {writestep::create, writestep::write, writestep::sync, writestep::close,
+                            writestep::rename}) {
+    SCOPED_TRACE(static_cast<int>(failing));
+    logreset();
+    auto file = load(original);
+    file->items[2] = std::make_unique<troom>(3002, 30, &file->items);
+    auto old = set_write_fault([failing](writestep step) { return step == failing; });
+    expectfatal([&] { file->save(); });
+    set_write_fault(std::move(old));
+    EXPECT_EQ(logtext(), "Error saving .wld file.\n");
+    EXPECT_EQ(dir.read("30.wld"), original);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"30.bak", "30.wld"}));
+  }
+}
+
+TEST_F(zonefile, saveinreadonlydirectoryleavestheoriginal) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root; the write fault test covers this";
+  const std::string original = room(3001) + "$\n";
+  auto file = load(original);
+  file->items[2] = std::make_unique<troom>(3002, 30, &file->items);
+  ASSERT_EQ(::chmod(dir.root().c_str(), 0555), 0);
+  expectfatal([&] { file->save(); });
+  ::chmod(dir.root().c_str(), 0755);
+  EXPECT_EQ(logtext(), "Error saving .wld file.\n");
+  EXPECT_EQ(dir.read("30.wld"), original);
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"30.bak", "30.wld"}));
+}
+
+TEST_F(zonefile, saveintoamissingdirectoryfails) {
+  twldfile file(dir.path("gone/30.wld"));
+  file.items[1] = std::make_unique<troom>(3001, 30, &file.items);
+  expectfatal([&] { file.save(); });
+  EXPECT_EQ(logtext(), "Error saving .wld file.\n");
+  EXPECT_TRUE(dir.entries().empty());
+}
+
+TEST(writefile_atomic, replacesorcreates) {
+  scratchdir dir;
+  EXPECT_TRUE(writefile_atomic(dir.path("new"), "fresh\n"));
+  EXPECT_EQ(dir.read("new"), "fresh\n");
+  EXPECT_TRUE(writefile_atomic(dir.path("new"), ""));
+  EXPECT_EQ(dir.read("new"), "");
+  const std::string big(3 << 20, 'x');
+  EXPECT_TRUE(writefile_atomic(dir.path("new"), big));
+  EXPECT_EQ(dir.read("new"), big);
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"new"});
+}
+
+TEST(writefile_atomic, directoryinthewayfails) {
+  scratchdir dir;
+  std::filesystem::create_directory(dir.root() / "x");
+  dir.write("x/inside", "keep");
+  EXPECT_FALSE(writefile_atomic(dir.path("x"), "data"));
+  EXPECT_EQ(dir.read("x/inside"), "keep");
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"x"});
+}
+
+// The sample zone is written exactly as the program writes it, so reading and writing it
+// gives the same bytes.
+TEST_F(zonefile, samplezoneroundtrips) {
+  std::ifstream in(std::string(QUELMAR_SOURCE_DIR) + "/examples/30.wld", std::ios::binary);
+  ASSERT_TRUE(in) << "examples/30.wld is missing";
+  const std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto file = load(sample);
+  EXPECT_EQ(logtext(), "");
+  EXPECT_EQ(file->zonenumber, 30);
+  EXPECT_GE(vnums(*file).size(), 15u);
+  EXPECT_EQ(file->savetext(), sample);
+
+  // What the sample is there to show.
+  bool door = false, pickproof = false, window = false, otherzone = false, unbuilt = false, extra = false,
+       colours = false;
+  for (int s = 0; s < worldsize; ++s) {
+    troom* r = room_at(file->items, s);
+    if (!r) continue;
+    for (const auto& e : r->dirfield) {
+      if (!e) continue;
+      door |= e->doorflag == 1 && !e->keywordlist.empty();
+      pickproof |= e->doorflag == 2 && e->keynumber > 0;
+      window |= e->roomlinked == -1;
+      otherzone |= e->roomlinked != -1 && (e->rroomlinked < 0 || e->rroomlinked >= worldsize);
+      unbuilt |= e->roomlinked != -1 && e->rroomlinked >= 0 && e->rroomlinked < worldsize &&
+                 !room_at(file->items, e->rroomlinked);
+    }
+    for (const auto& x : r->roomextra) extra |= x != nullptr;
+    colours |= r->roomdescription_colors &&
+               r->roomdescription_colors->find_first_not_of('\x0B') != std::string::npos;
+  }
+  EXPECT_TRUE(door && pickproof && window && otherzone && unbuilt && extra && colours);
+}
+
+}  // namespace
