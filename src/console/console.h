@@ -92,7 +92,9 @@ std::string cgets(int capacity);
 // --- the standard output stream ---
 // Writes at the cursor, not clipped to the window, in light grey, wrapping at column 80 and
 // scrolling the whole screen; "\n" ends the line (carriage return and line feed), "\r"
-// returns to column 1.
+// returns to column 1. The cursor is shared with the window functions: afterwards it stands
+// where the output ended, possibly outside the window (wherex/wherey then report it relative
+// to the window), and the next window output starts at the nearest cell inside the window.
 void stdout_write(std::string_view text);
 void stdout_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 

@@ -1,6 +1,6 @@
 // Headless backend: keys come from a script, the screen is only the model. Used by tests
 // and by the random-session driver. Positions in the inspection helpers are 1-based
-// absolute screen columns and rows.
+// absolute screen columns and rows; a position off the screen throws std::out_of_range.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +23,9 @@ struct script_exhausted : std::runtime_error {
 class headless : public backend {
  public:
   std::uint16_t wait_key() override;
-  bool key_waiting() override { return !keys.empty(); }
+  // True while the script holds a key. A loop that keeps polling an empty script would wait
+  // for ever, so after max_idle_polls answers of false in a row it throws script_exhausted.
+  bool key_waiting() override;
 
   void push(std::uint16_t code) { keys.push_back(code); }
   void push(std::initializer_list<std::uint16_t> codes) { keys.insert(keys.end(), codes); }
@@ -34,8 +36,11 @@ class headless : public backend {
   std::size_t reads() const { return count; }
 
  private:
+  static constexpr std::size_t max_idle_polls = 10000;
+
   std::deque<std::uint16_t> keys;
   std::size_t count = 0;
+  std::size_t idle_polls = 0;  // key_waiting answers of false since the last key
 };
 
 // Resets the model and installs a fresh headless backend; returns it (owned by the console).
@@ -43,7 +48,7 @@ headless& use_headless();
 
 // The 80 characters of a screen row (1..25), CP437 bytes as they are.
 std::string row_text(int row);
-// Characters of columns [from, to] of a row.
+// len characters of a row from column col on (fewer where the row ends).
 std::string text_at(int col, int row, int len);
 std::uint8_t char_at(int col, int row);
 std::uint8_t attr_at(int col, int row);

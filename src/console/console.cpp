@@ -1,0 +1,298 @@
+// The console model: the 80 x 25 cell grid, the text window with its clipping and scrolling,
+// the cursor and colours, rectangle copies, key reading on top of the current backend, line
+// input and the standard output stream.
+//
+// Coordinates: the model keeps the window and the cursor in 1-based absolute screen columns
+// and rows; gotoxy/wherex/wherey translate to and from 1-based window coordinates. The cell
+// array is indexed [row - 1][column - 1].
+//
+// The window functions and the standard output stream share one cursor, as on the PC. After
+// stdout_write the cursor may stand outside the current window; wherex/wherey then report it
+// relative to the window (possibly below 1 or beyond its size), and the next window output
+// first moves it to the nearest cell inside the window, so window output never leaves the
+// window.
+#include "console/console.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <utility>
+
+#include "console/headless.h"
+
+namespace console {
+
+namespace {
+
+constexpr std::uint8_t light_grey = 0x07;
+
+screen the_screen;
+
+// Until someone installs a backend, keys come from an empty script: a read fails at once
+// instead of blocking on nothing.
+std::unique_ptr<backend>& backend_slot() {
+  static std::unique_ptr<backend> slot = std::make_unique<headless>();
+  return slot;
+}
+
+cell& at(int col, int row) { return the_screen.cells[row - 1][col - 1]; }
+
+// Moves the rows top+1..bottom of columns left..right up by one and blanks the bottom row.
+void scroll_up(int left, int top, int right, int bottom, std::uint8_t attr) {
+  for (int row = top; row < bottom; ++row)
+    for (int col = left; col <= right; ++col) at(col, row) = at(col, row + 1);
+  for (int col = left; col <= right; ++col) at(col, bottom) = cell{' ', attr};
+}
+
+// Brings a cursor that stdout output left outside the window back to the nearest window cell.
+void clamp_cursor_to_window() {
+  screen& s = the_screen;
+  s.cur_x = std::clamp(s.cur_x, s.win_left, s.win_right);
+  s.cur_y = std::clamp(s.cur_y, s.win_top, s.win_bottom);
+}
+
+void window_line_feed() {
+  screen& s = the_screen;
+  if (s.cur_y >= s.win_bottom) {
+    scroll_up(s.win_left, s.win_top, s.win_right, s.win_bottom, s.attr);
+    s.cur_y = s.win_bottom;
+  } else {
+    ++s.cur_y;
+  }
+}
+
+// One byte of window output at the cursor, in the current attribute.
+void window_put(unsigned char c) {
+  screen& s = the_screen;
+  clamp_cursor_to_window();
+  switch (c) {
+    case '\r':
+      s.cur_x = s.win_left;
+      return;
+    case '\n':
+      window_line_feed();
+      return;
+    default:
+      at(s.cur_x, s.cur_y) = cell{c, s.attr};
+      if (++s.cur_x > s.win_right) {
+        s.cur_x = s.win_left;
+        window_line_feed();
+      }
+  }
+}
+
+void screen_line_feed() {
+  screen& s = the_screen;
+  if (s.cur_y >= height) {
+    scroll_up(1, 1, width, height, light_grey);
+    s.cur_y = height;
+  } else {
+    ++s.cur_y;
+  }
+}
+
+// One byte of the standard output stream at the cursor: whole screen, always light grey.
+void stdout_put(unsigned char c) {
+  screen& s = the_screen;
+  switch (c) {
+    case '\r':
+      s.cur_x = 1;
+      return;
+    case '\n':
+      s.cur_x = 1;
+      screen_line_feed();
+      return;
+    default:
+      at(s.cur_x, s.cur_y) = cell{c, light_grey};
+      if (++s.cur_x > width) {
+        s.cur_x = 1;
+        screen_line_feed();
+      }
+  }
+}
+
+std::string vformat(const char* fmt, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  const int n = std::vsnprintf(nullptr, 0, fmt, copy);
+  va_end(copy);
+  if (n <= 0) return {};
+  std::string out(static_cast<std::size_t>(n), '\0');
+  std::vsnprintf(out.data(), out.size() + 1, fmt, args);
+  return out;
+}
+
+// Calls f(col, row, index) for every cell of the rectangle that lies on the screen; index is
+// the cell's position in a buffer that covers the whole rectangle. Inverted rectangles do
+// nothing.
+template <typename F>
+void for_each_rect_cell(int left, int top, int right, int bottom, F f) {
+  if (left > right || top > bottom) return;
+  const long long cols = static_cast<long long>(right) - left + 1;
+  const int row_from = std::max(top, 1), row_to = std::min(bottom, height);
+  const int col_from = std::max(left, 1), col_to = std::min(right, width);
+  for (int row = row_from; row <= row_to; ++row)
+    for (int col = col_from; col <= col_to; ++col)
+      f(col, row, (static_cast<long long>(row) - top) * cols + (col - left));
+}
+
+}  // namespace
+
+screen& model() { return the_screen; }
+
+std::unique_ptr<backend> set_backend(std::unique_ptr<backend> b) {
+  return std::exchange(backend_slot(), std::move(b));
+}
+
+backend* current_backend() { return backend_slot().get(); }
+
+void reset() { the_screen = screen{}; }
+
+// --- window, cursor, colours ---
+
+void window(int left, int top, int right, int bottom) {
+  if (left < 1 || top < 1 || right > width || bottom > height || left > right || top > bottom) return;
+  screen& s = the_screen;
+  s.win_left = left;
+  s.win_top = top;
+  s.win_right = right;
+  s.win_bottom = bottom;
+  s.cur_x = left;
+  s.cur_y = top;
+}
+
+void clrscr() {
+  screen& s = the_screen;
+  for (int row = s.win_top; row <= s.win_bottom; ++row)
+    for (int col = s.win_left; col <= s.win_right; ++col) at(col, row) = cell{' ', s.attr};
+  s.cur_x = s.win_left;
+  s.cur_y = s.win_top;
+}
+
+void gotoxy(int x, int y) {
+  screen& s = the_screen;
+  if (x < 1 || y < 1 || x > s.win_right - s.win_left + 1 || y > s.win_bottom - s.win_top + 1) return;
+  s.cur_x = s.win_left + x - 1;
+  s.cur_y = s.win_top + y - 1;
+}
+
+int wherex() { return the_screen.cur_x - the_screen.win_left + 1; }
+int wherey() { return the_screen.cur_y - the_screen.win_top + 1; }
+
+void textcolor(int fg) {
+  the_screen.attr = static_cast<std::uint8_t>((the_screen.attr & 0xF0) | (fg & 0x0F));
+}
+
+void textbackground(int bg) {
+  the_screen.attr = static_cast<std::uint8_t>((the_screen.attr & 0x8F) | ((bg & 0x07) << 4));
+}
+
+void textattr(std::uint8_t attr) { the_screen.attr = attr; }
+
+// --- output at the cursor, clipped to the window ---
+
+void cputs(std::string_view text) {
+  for (char c : text) window_put(static_cast<unsigned char>(c));
+}
+
+void cprintf(const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  const std::string text = vformat(fmt, args);
+  va_end(args);
+  cputs(text);
+}
+
+void putch(int c) { window_put(static_cast<unsigned char>(c)); }
+
+// --- rectangles ---
+
+void gettext(int left, int top, int right, int bottom, std::uint8_t* dest) {
+  if (left > right || top > bottom) return;
+  // Cells of the rectangle that lie off the screen read as blank light grey.
+  const long long cells = (static_cast<long long>(right) - left + 1) * (static_cast<long long>(bottom) - top + 1);
+  if (left < 1 || top < 1 || right > width || bottom > height)
+    for (long long i = 0; i < cells; ++i) {
+      dest[2 * i] = ' ';
+      dest[2 * i + 1] = light_grey;
+    }
+  for_each_rect_cell(left, top, right, bottom, [dest](int col, int row, long long i) {
+    dest[2 * i] = at(col, row).ch;
+    dest[2 * i + 1] = at(col, row).attr;
+  });
+}
+
+void puttext(int left, int top, int right, int bottom, const std::uint8_t* src) {
+  for_each_rect_cell(left, top, right, bottom, [src](int col, int row, long long i) {
+    at(col, row) = cell{src[2 * i], src[2 * i + 1]};
+  });
+}
+
+// --- keys ---
+
+std::uint16_t bioskey() { return current_backend()->wait_key(); }
+
+bool kbhit() { return the_screen.pending_scan >= 0 || current_backend()->key_waiting(); }
+
+int getch() {
+  screen& s = the_screen;
+  if (s.pending_scan >= 0) return std::exchange(s.pending_scan, -1);
+  const std::uint16_t code = bioskey();
+  if (code & 0xFF) return code & 0xFF;
+  s.pending_scan = code >> 8;
+  return 0;
+}
+
+namespace {
+
+// Steps the cursor back one cell in the window, to the end of the row above from column 1.
+void cursor_back() {
+  screen& s = the_screen;
+  if (s.cur_x > s.win_left) {
+    --s.cur_x;
+  } else if (s.cur_y > s.win_top) {
+    s.cur_x = s.win_right;
+    --s.cur_y;
+  }
+}
+
+}  // namespace
+
+std::string cgets(int capacity) {
+  const std::size_t room = capacity > 1 ? static_cast<std::size_t>(capacity - 1) : 0;
+  std::string text;
+  for (;;) {
+    const std::uint16_t code = bioskey();
+    const unsigned char ch = code & 0xFF;
+    if (ch == '\r') return text;
+    if (ch == '\b' || code == key::left) {
+      if (text.empty()) continue;
+      text.pop_back();
+      clamp_cursor_to_window();
+      cursor_back();
+      // The blank goes straight into the cell: writing it as output could scroll the window
+      // when the erased character is the window's last cell.
+      at(the_screen.cur_x, the_screen.cur_y) = cell{' ', the_screen.attr};
+      continue;
+    }
+    if (ch == 0 || text.size() >= room) continue;
+    text.push_back(static_cast<char>(ch));
+    window_put(ch);
+  }
+}
+
+// --- the standard output stream ---
+
+void stdout_write(std::string_view text) {
+  for (char c : text) stdout_put(static_cast<unsigned char>(c));
+}
+
+void stdout_printf(const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  const std::string text = vformat(fmt, args);
+  va_end(args);
+  stdout_write(text);
+}
+
+}  // namespace console

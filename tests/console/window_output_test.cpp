@@ -1,0 +1,227 @@
+// Window output: clipping, wrapping at the window's right edge, scrolling, "\r" and "\n",
+// cursor moves and colours. Window and screen positions are 1-based; cursor expectations
+// are window-relative as wherex/wherey give them.
+#include <cctype>
+#include <map>
+
+#include "screen_fixture.h"
+
+namespace {
+
+using namespace console;
+using console_test::row;
+using console_test::row_with;
+
+struct output_case {
+  const char* name;
+  int left, top, right, bottom;  // window
+  int x, y;                      // gotoxy before the output
+  std::string text;
+  std::map<int, std::string> rows;  // expected whole screen rows; rows not listed stay "...."
+  int end_x, end_y;
+};
+
+const output_case output_cases[] = {
+    {"clipped and wrapped at the right edge", 11, 3, 20, 5, 1, 1, "0123456789ABCDEF",
+     {{3, row_with(11, "0123456789")}, {4, row_with(11, "ABCDEF    ")}, {5, row_with(11, "          ")}}, 7, 2},
+    {"wraps mid-window start", 11, 3, 20, 5, 9, 1, "abc",
+     {{3, row_with(11, "        ab")}, {4, row_with(11, "c         ")}, {5, row_with(11, "          ")}}, 2, 2},
+    {"carriage return goes to window column 1", 11, 3, 20, 5, 1, 1, "abc\rX",
+     {{3, row_with(11, "Xbc       ")}, {4, row_with(11, "          ")}, {5, row_with(11, "          ")}}, 2, 1},
+    {"line feed keeps the column", 11, 3, 20, 5, 1, 1, "abc\nX",
+     {{3, row_with(11, "abc       ")}, {4, row_with(11, "   X      ")}, {5, row_with(11, "          ")}}, 5, 2},
+    {"line feed at the bottom scrolls the window", 11, 3, 20, 5, 1, 1, "one\r\ntwo\r\nsix\nX",
+     {{3, row_with(11, "two       ")}, {4, row_with(11, "six       ")}, {5, row_with(11, "   X      ")}}, 5, 3},
+    {"last cell of the last row scrolls at once", 11, 3, 20, 5, 9, 3, "YZ",
+     {{3, row_with(11, "          ")}, {4, row_with(11, "        YZ")}, {5, row_with(11, "          ")}}, 1, 3},
+    {"long text scrolls several times", 11, 3, 13, 4, 1, 1, "abcdefghijkl",
+     {{3, row_with(11, "jkl")}, {4, row_with(11, "   ")}}, 1, 2},
+    {"control bytes are glyphs", 1, 1, 80, 25, 1, 1, std::string("\a\b\t\x1b\x7f\0|", 7),
+     {{1, row(std::string("\a\b\t\x1b\x7f\0|", 7), ' ')}}, 8, 1},
+    {"one-cell window scrolls on every character", 40, 12, 40, 12, 1, 1, "AB",
+     {{12, row_with(40, " ")}}, 1, 1},
+};
+
+class window_output : public console_test::screen_test, public ::testing::WithParamInterface<output_case> {};
+
+TEST_P(window_output, cells_and_cursor) {
+  const output_case& c = GetParam();
+  window(c.left, c.top, c.right, c.bottom);
+  const bool full = c.left == 1 && c.top == 1 && c.right == width && c.bottom == height;
+  if (full) clrscr(); else { fill_screen(); clrscr(); }
+  gotoxy(c.x, c.y);
+  cputs(c.text);
+  for (int r = 1; r <= height; ++r) {
+    auto it = c.rows.find(r);
+    const std::string expected = it != c.rows.end() ? it->second : row("", full ? ' ' : '.');
+    EXPECT_EQ(row_text(r), expected) << "row " << r;
+  }
+  EXPECT_EQ(wherex(), c.end_x);
+  EXPECT_EQ(wherey(), c.end_y);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, window_output, ::testing::ValuesIn(output_cases),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& ch : n)
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
+
+using window_test = console_test::screen_test;
+
+TEST_F(window_test, putch_and_cprintf_follow_the_same_rules) {
+  window(11, 3, 20, 5);
+  clrscr();
+  putch('a');
+  putch('\n');
+  putch('\r');
+  cprintf("%d|%s", 42, "xy");
+  EXPECT_EQ(text_at(11, 3, 10), "a         ");
+  EXPECT_EQ(text_at(11, 4, 10), "42|xy     ");
+  EXPECT_EQ(wherex(), 6);
+  EXPECT_EQ(wherey(), 2);
+}
+
+TEST_F(window_test, cprintf_has_no_length_limit) {
+  const std::string long_text(300, 'x');
+  cprintf("%d-%s", 42, long_text.c_str());
+  EXPECT_EQ(row_text(1), "42-" + std::string(77, 'x'));
+  EXPECT_EQ(row_text(2), std::string(80, 'x'));
+  EXPECT_EQ(row_text(3), std::string(80, 'x'));
+  EXPECT_EQ(row_text(4), row(std::string(63, 'x')));
+  EXPECT_EQ(wherex(), 64);
+  EXPECT_EQ(wherey(), 4);
+}
+
+TEST_F(window_test, output_and_scroll_use_the_current_colours) {
+  window(11, 3, 20, 4);
+  textcolor(14);
+  textbackground(1);
+  cputs("\nab");
+  EXPECT_EQ(attr_at(11, 4), 0x1E);
+  EXPECT_EQ(attr_at(12, 4), 0x1E);
+  textbackground(4);
+  cputs("\n");  // scrolls: the new bottom row is blank in yellow on red
+  EXPECT_EQ(row_text(3), row_with(11, "ab", ' '));
+  EXPECT_EQ(row_fg(3), row("7777777777" "EE", '7'));
+  EXPECT_EQ(row_bg(3), row("0000000000" "11", '0'));
+  EXPECT_EQ(row_text(4), row(""));
+  EXPECT_EQ(row_fg(4), row("7777777777" "EEEEEEEEEE", '7'));
+  EXPECT_EQ(row_bg(4), row("0000000000" "4444444444", '0'));
+}
+
+TEST_F(window_test, clrscr_blanks_only_the_window_in_the_current_attribute) {
+  fill_screen();
+  window(11, 3, 20, 5);
+  gotoxy(4, 2);
+  textcolor(15);
+  textbackground(4);
+  clrscr();
+  EXPECT_EQ(wherex(), 1);
+  EXPECT_EQ(wherey(), 1);
+  EXPECT_EQ(row_text(2), row("", '.'));
+  for (int r = 3; r <= 5; ++r) {
+    EXPECT_EQ(row_text(r), row_with(11, "          ")) << r;
+    EXPECT_EQ(row_bg(r), row("0000000000" "4444444444", '0')) << r;
+    EXPECT_EQ(row_fg(r), row("7777777777" "FFFFFFFFFF", '7')) << r;
+  }
+  EXPECT_EQ(row_text(6), row("", '.'));
+}
+
+struct colour_case {
+  std::uint8_t start;
+  int fg, bg;  // -1: not set
+  std::uint8_t expected;
+};
+
+TEST_F(window_test, colour_setters_change_only_their_bits) {
+  const colour_case cases[] = {
+      {0x07, 14, -1, 0x0E}, {0x17, 4, -1, 0x14}, {0x1E, -1, 2, 0x2E},
+      {0x8F, -1, 3, 0xBF},  {0x07, 12, 5, 0x5C}, {0x70, 0, -1, 0x70},
+  };
+  for (const colour_case& c : cases) {
+    textattr(c.start);
+    if (c.fg >= 0) textcolor(c.fg);
+    if (c.bg >= 0) textbackground(c.bg);
+    EXPECT_EQ(model().attr, c.expected) << "start " << int(c.start) << " fg " << c.fg << " bg " << c.bg;
+  }
+}
+
+struct rect {
+  int left, top, right, bottom;
+};
+
+TEST_F(window_test, invalid_windows_are_ignored) {
+  const rect invalid[] = {{0, 1, 80, 25}, {1, 0, 80, 25}, {1, 1, 81, 25}, {1, 1, 80, 26},
+                          {10, 1, 9, 25}, {1, 5, 80, 4},  {-5, -5, -1, -1}};
+  window(11, 3, 20, 5);
+  gotoxy(4, 2);
+  for (const rect& r : invalid) {
+    window(r.left, r.top, r.right, r.bottom);
+    const screen& s = model();
+    EXPECT_EQ((std::array{s.win_left, s.win_top, s.win_right, s.win_bottom}), (std::array{11, 3, 20, 5}))
+        << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    EXPECT_EQ(wherex(), 4);
+    EXPECT_EQ(wherey(), 2);
+  }
+}
+
+TEST_F(window_test, window_moves_the_cursor_to_its_top_left) {
+  gotoxy(30, 20);
+  window(5, 6, 70, 20);
+  EXPECT_EQ(wherex(), 1);
+  EXPECT_EQ(wherey(), 1);
+  cputs("x");
+  EXPECT_EQ(char_at(5, 6), 'x');
+}
+
+TEST_F(window_test, gotoxy_outside_the_window_is_ignored) {
+  struct move {
+    int x, y, expected_x, expected_y;
+  };
+  const move moves[] = {{1, 1, 1, 1},  {10, 3, 10, 3}, {0, 1, 5, 2},  {11, 1, 5, 2},
+                        {1, 4, 5, 2},  {1, 0, 5, 2},   {-1, -1, 5, 2}, {11, 4, 5, 2}};
+  window(11, 3, 20, 5);
+  for (const move& m : moves) {
+    gotoxy(5, 2);
+    gotoxy(m.x, m.y);
+    EXPECT_EQ(wherex(), m.expected_x) << m.x << "," << m.y;
+    EXPECT_EQ(wherey(), m.expected_y) << m.x << "," << m.y;
+  }
+  gotoxy(10, 3);
+  cputs("Q");  // the last cell: Q lands at (20,5), then the window scrolls
+  EXPECT_EQ(char_at(20, 4), 'Q');
+}
+
+TEST_F(window_test, reset_restores_the_start_state) {
+  window(11, 3, 20, 5);
+  textattr(0x4F);
+  cputs("dirty");
+  keys->push(key::up);
+  EXPECT_EQ(getch(), 0);  // leaves a scan code pending
+  reset();
+  const screen& s = model();
+  EXPECT_EQ((std::array{s.win_left, s.win_top, s.win_right, s.win_bottom}), (std::array{1, 1, 80, 25}));
+  EXPECT_EQ(s.attr, 0x07);
+  EXPECT_EQ(wherex(), 1);
+  EXPECT_EQ(wherey(), 1);
+  EXPECT_FALSE(kbhit());
+  for (int r = 1; r <= height; ++r) {
+    EXPECT_EQ(row_text(r), row("")) << r;
+    EXPECT_EQ(row_fg(r), row("", '7')) << r;
+    EXPECT_EQ(row_bg(r), row("", '0')) << r;
+  }
+}
+
+TEST_F(window_test, inspection_rejects_positions_off_the_screen) {
+  EXPECT_THROW(row_text(0), std::out_of_range);
+  EXPECT_THROW(row_fg(26), std::out_of_range);
+  EXPECT_THROW(char_at(81, 1), std::out_of_range);
+  EXPECT_THROW(attr_at(1, 0), std::out_of_range);
+  cputs("abc");
+  EXPECT_EQ(text_at(2, 1, 5), "bc   ");
+  EXPECT_EQ(text_at(78, 1, 10), "   ");
+}
+
+}  // namespace
