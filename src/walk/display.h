@@ -13,3 +13,7 @@ void colorprint(std::string_view text, const colorarray& colors);
 void printkeywords(std::string_view keywordlist);  // "(%s) " upper case
 void printroombitvector(std::int32_t roombitv);
 void printsectortype(std::int16_t sectortype);
+
+// An exit into another zone is logged once per (room, target) pair; this forgets the pairs
+// logged so far (for a fresh log).
+void forgetdisplaywarnings();

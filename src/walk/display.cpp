@@ -1,0 +1,215 @@
+// The room display of the command screen: a whole room, one exit's description and one
+// extra description, with the output routines they share. Everything is written at the
+// cursor of the current window (the command screen's, screen rows 1-23) in the current
+// colour; stored texts (names, keywords, descriptions) are written literally, never used
+// as a format.
+#include "walk/display.h"
+
+#include <array>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "console/console.h"
+#include "shell/log.h"
+#include "walk/editor.h"
+
+namespace {
+
+enum : int { brown = 6, lightgrey = 7, darkgrey = 8, lightcyan = 11, white = 15 };
+
+// The display's own flag names: some differ from the flag table used by the file.
+constexpr std::array<const char*, 11> flagnames = {"DARK",   "DEATH",  "!MOB",    "INDOORS", "PEACEFUL", "!SOUND",
+                                                   "!TRACK", "!MAGIC", "TUNNEL", "PRIVATE", "GODROOM"};
+
+constexpr std::array<const char*, 10> sectornames = {
+    "INSIDE", "CITY", "FIELD", "FOREST", "HILLS", "MOUNTAIN", "WATER_SWIM", "WATER_!SWIM", "UNDERWATER", "FLYING"};
+
+// Always five characters wide.
+constexpr std::array<const char*, direction_count> directionlabels = {"North", "East ", "South", "West ", "Up   ", "Down "};
+
+// (room vnum, target vnum) pairs whose link into another zone has been logged already.
+std::set<std::pair<std::int32_t, std::int32_t>>& loggedlinks() {
+  static std::set<std::pair<std::int32_t, std::int32_t>> links;
+  return links;
+}
+
+void logforeignlink(std::int32_t roomvnum, std::int32_t target) {
+  if (!loggedlinks().insert({roomvnum, target}).second) return;
+  quelmarlog(1, "Queer range check error in troom::look_at_item().\n");
+  quelmarlog(1, "  Perhaps connection to the room in other zone.\n");
+  quelmarlog(1, logformat("  (Link to room %li in room %li).\n", static_cast<long>(target), static_cast<long>(roomvnum)));
+}
+
+// The target part of a real (non-window) exit: name or marker, then the number in brackets.
+void printtarget(const troom& room, const tdirfield& exit) {
+  if (room.wld == nullptr) quelmarlog(0, "Pointer to world missing in troom::look_at_item().\n");
+  const std::int32_t slot = exit.roomlinked - 100 * static_cast<std::int32_t>(room.zonenumber);
+  if (slot < 0 || slot >= worldsize) {
+    logforeignlink(room.vnum, exit.roomlinked);
+    console::cputs(">>Unbuilded room (in another zone)<< ");
+  } else if (troom* target = room_at(*room.wld, slot)) {
+    console::cputs(target->getitemname());
+    console::cputs(" ");
+  } else {
+    console::cputs(">>Unbuilded room<< ");
+  }
+  console::textcolor(darkgrey);
+  console::cputs("[");
+  console::textcolor(white);
+  console::cprintf("%li", static_cast<long>(exit.roomlinked));
+  console::textcolor(darkgrey);
+  console::cputs("] ");
+}
+
+void printdoor(const tdirfield& exit) {
+  console::textcolor(lightgrey);
+  printkeywords(exit.keywordlist);
+  console::textcolor(darkgrey);
+  console::cputs("[");
+  console::textcolor(lightgrey);
+  console::cputs(exit.doorflag == 1 ? "NORMAL" : "PICKPROOF");
+  console::textcolor(darkgrey);
+  console::cputs("] Key: [");
+  console::textcolor(white);
+  console::cprintf("%ld", static_cast<long>(exit.keynumber));
+  console::textcolor(darkgrey);
+  console::cputs("]");
+}
+
+// One exit line; a window exit ends its line after the label, so its door part (if any)
+// stands alone on the next line and the next exit follows it directly.
+void printexit(const troom& room, int direction, const tdirfield& exit) {
+  const bool window = exit.roomlinked == -1;
+  console::textcolor(darkgrey);
+  console::cputs(window ? "{" : "[");
+  console::textcolor(lightcyan);
+  console::cputs(directionlabels[direction]);
+  console::textcolor(darkgrey);
+  if (window) {
+    console::cputs("}\r\n");
+  } else {
+    console::cputs("] ");
+    console::textcolor(lightgrey);
+    printtarget(room, exit);
+  }
+  if (exit.doorflag > 0) printdoor(exit);
+  if (!window) console::cputs("\r\n");
+}
+
+void printextras(const troom& room) {
+  console::textcolor(lightgrey);
+  console::cputs("Extras: ");
+  console::textcolor(darkgrey);
+  console::cputs("[ ");
+  console::textcolor(lightgrey);
+  bool any = false;
+  for (const auto& extra : room.roomextra) {
+    if (!extra) continue;
+    printkeywords(extra->keywordlist);
+    any = true;
+  }
+  if (!any) console::cputs("* ");
+  console::textcolor(darkgrey);
+  console::cputs("]\r\n");
+}
+
+}  // namespace
+
+void forgetdisplaywarnings() { loggedlinks().clear(); }
+
+void colorprint(std::string_view text, const colorarray& colors) {
+  const std::size_t ncolors = colors ? colors->size() : 0;
+  for (std::size_t i = 0; i < text.size() && text[i] != '\0'; ++i) {
+    if (i < ncolors) console::textcolor(static_cast<unsigned char>((*colors)[i]) & 0x0F);
+    if (text[i] == '\n') console::putch('\r');
+    console::putch(static_cast<unsigned char>(text[i]));
+  }
+}
+
+void printkeywords(std::string_view keywordlist) {
+  std::string upper(keywordlist);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  console::cputs("(");
+  console::cputs(upper);
+  console::cputs(") ");
+}
+
+void printroombitvector(std::int32_t roombitv) {
+  if (roombitv == 0) {
+    console::cputs("* ");
+    return;
+  }
+  // Signed halving: a negative value shows the names of the bits of its magnitude.
+  for (std::size_t bit = 0; roombitv != 0; ++bit, roombitv /= 2) {
+    if (roombitv % 2 == 0 || bit >= flagnames.size()) continue;
+    console::cputs(flagnames[bit]);
+    console::cputs(" ");
+  }
+}
+
+void printsectortype(std::int16_t sector) {
+  if (sector >= 0 && sector < static_cast<int>(sectornames.size()))
+    console::cputs(sectornames[sector]);
+  else
+    console::cputs("!!INVALID SECTOR TYPE!!");
+}
+
+int troom::look_at_item(teditor& mudenv) {
+  mudenv.activate();
+  console::cputs("\r\n");
+
+  console::textcolor(brown);
+  console::cputs(roomname);
+  console::cputs(" ");
+  console::textcolor(darkgrey);
+  console::cputs("[");
+  console::textcolor(white);
+  console::cprintf("%li", static_cast<long>(vnum));
+  console::textcolor(darkgrey);
+  console::cputs("] [");
+  console::textcolor(lightgrey);
+  printsectortype(sectortype);
+  console::textcolor(darkgrey);
+  console::cputs("]\r\n");
+
+  console::cputs("[ ");
+  console::textcolor(lightgrey);
+  printroombitvector(roombitv);
+  console::textcolor(darkgrey);
+  console::cputs("]\r\n");
+
+  colorprint(roomdescription, roomdescription_colors);
+  printextras(*this);
+
+  console::textcolor(lightgrey);
+  console::cputs("Exits:\r\n");
+  bool any = false;
+  for (int direction = 0; direction < direction_count; ++direction) {
+    if (!dirfield[direction]) continue;
+    printexit(*this, direction, *dirfield[direction]);
+    any = true;
+  }
+  if (!any) {
+    console::textcolor(lightcyan);
+    console::cputs("  None.");
+  }
+  console::textcolor(lightgrey);
+  mudenv.savepos();
+  return 1;
+}
+
+void tdirfield::look_at_item(teditor& mudenv) {
+  mudenv.activate();
+  console::cputs("\r\n");
+  colorprint(description, description_colors);
+  mudenv.savepos();
+}
+
+void troomextra::look_at_item(teditor& mudenv) {
+  mudenv.activate();
+  console::cputs("\r\n");
+  colorprint(description, description_colors);
+  mudenv.savepos();
+}

@@ -1,0 +1,408 @@
+// The room display on the command screen: every part of a room's display with its exact
+// characters, positions (1-based screen rows and columns) and colours, the exit and extra
+// description displays, the coloured text writer and the warnings about exits into another
+// zone.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "walk/display.h"
+#include "walkscreen.h"
+
+namespace {
+
+using walktest::row;
+using walktest::span;
+
+// A text and its colour array built from coloured runs.
+struct coloured {
+  std::string text;
+  std::string colors;
+  coloured(std::initializer_list<span> spans) {
+    for (const span& s : spans) {
+      text += s.text;
+      colors += std::string(s.text.size(), static_cast<char>(s.fg));
+    }
+  }
+};
+
+int cursorx() { return console::wherex(); }
+int cursory() { return console::wherey(); }
+
+class roomdisplay : public walktest::zonetest {
+ protected:
+  troom* here = nullptr;
+  tmudenv env{&wld, 5, zone};
+
+  void SetUp() override {
+    zonetest::SetUp();
+    here = &addroom(5, "Cellar");
+    addroom(1, "Great Hall");
+    addroom(2, "Hall of 100%d");
+  }
+
+  void show() { here->look_at_item(env); }
+  int colour() const { return console::model().attr & 0x0F; }
+};
+
+TEST_F(roomdisplay, BareRoomShowsStarsAndNoneAndLeavesTheCursorAfterIt) {
+  here->roomname = "100%s Cellar";
+  show();
+  walktest::expectrows(1, {
+                              row(""),
+                              row({{"100%s Cellar ", 6}, {"[", 8}, {"3005", 15}, {"] [", 8}, {"INSIDE", 7}, {"]", 8}}),
+                              row({{"[ ", 8}, {"* ", 7}, {"]", 8}}),
+                              row({{"Extras: ", 7}, {"[ ", 8}, {"* ", 7}, {"]", 8}}),
+                              row({{"Exits:", 7}}),
+                              row({{"  None.", 11}}),
+                              row(""),
+                          });
+  EXPECT_EQ(cursorx(), 8);
+  EXPECT_EQ(cursory(), 6);
+  EXPECT_EQ(tmudenv::x, 8);
+  EXPECT_EQ(tmudenv::y, 6);
+  EXPECT_EQ(colour(), 7);
+  const console::screen& m = console::model();
+  EXPECT_EQ(m.win_left, 1);
+  EXPECT_EQ(m.win_top, 1);
+  EXPECT_EQ(m.win_right, 80);
+  EXPECT_EQ(m.win_bottom, 23);
+}
+
+TEST_F(roomdisplay, FlagLineNamesTheSetBitsFromBitZeroUp) {
+  struct flagcase {
+    std::int32_t value;
+    std::string names;
+  };
+  const flagcase cases[] = {
+      {0, "* "},
+      {8, "INDOORS "},
+      {1536, "PRIVATE GODROOM "},
+      {2048, ""},
+      {3073, "DARK GODROOM "},
+      {2047, "DARK DEATH !MOB INDOORS PEACEFUL !SOUND !TRACK !MAGIC TUNNEL PRIVATE GODROOM "},
+      {-3, "DARK DEATH "},
+      {INT32_MIN, ""},
+  };
+  for (const flagcase& c : cases) {
+    SCOPED_TRACE(c.value);
+    console::use_headless();
+    tmudenv::x = 1;
+    tmudenv::y = 1;
+    here->roombitv = c.value;
+    show();
+    walktest::expectrows(3, {row({{"[ ", 8}, {c.names, 7}, {"]", 8}})});
+  }
+}
+
+TEST_F(roomdisplay, HeadLineNamesTheSectorOrCallsItInvalid) {
+  struct sectorcase {
+    std::int16_t value;
+    std::string name;
+  };
+  const sectorcase cases[] = {
+      {0, "INSIDE"},
+      {7, "WATER_!SWIM"},
+      {9, "FLYING"},
+      {10, "!!INVALID SECTOR TYPE!!"},
+      {-1, "!!INVALID SECTOR TYPE!!"},
+      {32767, "!!INVALID SECTOR TYPE!!"},
+  };
+  for (const sectorcase& c : cases) {
+    SCOPED_TRACE(c.value);
+    console::use_headless();
+    tmudenv::x = 1;
+    tmudenv::y = 1;
+    here->sectortype = c.value;
+    show();
+    walktest::expectrows(2, {row({{"Cellar ", 6}, {"[", 8}, {"3005", 15}, {"] [", 8}, {c.name, 7}, {"]", 8}})});
+  }
+}
+
+TEST_F(roomdisplay, ExtrasAreListedInSlotOrderInUpperCaseAndStayStoredAsTyped) {
+  const char* keywords[extra_count] = {};
+  keywords[7] = "sign";
+  keywords[2] = "brass lamp";
+  keywords[4] = "old %s note";
+  for (int slot = 0; slot < extra_count; ++slot) {
+    if (keywords[slot] == nullptr) continue;
+    here->roomextra[slot] = std::make_unique<troomextra>();
+    here->roomextra[slot]->keywordlist = keywords[slot];
+  }
+  show();
+  walktest::expectrows(4, {row({{"Extras: ", 7}, {"[ ", 8}, {"(BRASS LAMP) (OLD %S NOTE) (SIGN) ", 7}, {"]", 8}})});
+  EXPECT_EQ(here->roomextra[2]->keywordlist, "brass lamp");
+  EXPECT_EQ(here->roomextra[4]->keywordlist, "old %s note");
+  EXPECT_EQ(here->roomextra[7]->keywordlist, "sign");
+}
+
+TEST_F(roomdisplay, DescriptionIsWrittenLineByLineInItsColours) {
+  struct desccase {
+    const char* name;
+    std::string text;
+    colorarray colors;
+    std::vector<row> rows;  // from screen row 4
+  };
+  const coloured twolines{{"A ", 11}, {"cold", 12}, {" room.\n", 11}, {"Wind howls.\n", 14}};
+  const coloured open{{"Dark.", 9}};
+  const std::vector<desccase> cases = {
+      {"line feeds start each line at column 1",
+       twolines.text,
+       twolines.colors,
+       {row({{"A ", 11}, {"cold", 12}, {" room.", 11}}), row({{"Wind howls.", 14}}),
+        row({{"Extras: ", 7}, {"[ ", 8}, {"* ", 7}, {"]", 8}})}},
+      {"without a final line feed the extras line follows on the same row",
+       open.text,
+       open.colors,
+       {row({{"Dark.", 9}, {"Extras: ", 7}, {"[ ", 8}, {"* ", 7}, {"]", 8}}), row({{"Exits:", 7}})}},
+      {"without colours the text keeps the colour of the flag line",
+       "Dim.\n",
+       std::nullopt,
+       {row({{"Dim.", 8}}), row({{"Extras: ", 7}, {"[ ", 8}, {"* ", 7}, {"]", 8}})}},
+  };
+  for (const desccase& c : cases) {
+    SCOPED_TRACE(c.name);
+    console::use_headless();
+    tmudenv::x = 1;
+    tmudenv::y = 1;
+    here->roomdescription = c.text;
+    here->roomdescription_colors = c.colors;
+    show();
+    walktest::expectrows(4, c.rows);
+  }
+}
+
+TEST_F(roomdisplay, ExitLinesShowLabelsTargetsAndDoors) {
+  struct exitspec {
+    int direction;
+    std::int32_t target;
+    std::int16_t doorflag = 0;
+    std::string keywords = "";
+    std::int32_t key = 0;
+  };
+  struct exitcase {
+    const char* name;
+    std::vector<exitspec> exits;
+    std::vector<row> rows;  // from screen row 6, the row after "Exits:"
+    int endx, endy;
+    std::string log;
+  };
+  const std::string foreign =
+      "Queer range check error in troom::look_at_item().\n"
+      "  Perhaps connection to the room in other zone.\n";
+  const std::vector<exitcase> cases = {
+      {"built targets by name, written as stored",
+       {{0, 3001}, {3, 3002}},
+       {row({{"[", 8}, {"North", 11}, {"] ", 8}, {"Great Hall ", 7}, {"[", 8}, {"3001", 15}, {"] ", 8}}),
+        row({{"[", 8}, {"West ", 11}, {"] ", 8}, {"Hall of 100%d ", 7}, {"[", 8}, {"3002", 15}, {"] ", 8}}), row("")},
+       1, 8, ""},
+      {"empty slot of this zone",
+       {{1, 3007}},
+       {row({{"[", 8}, {"East ", 11}, {"] ", 8}, {">>Unbuilded room<< ", 7}, {"[", 8}, {"3007", 15}, {"] ", 8}}), row("")},
+       1, 7, ""},
+      {"targets in other zones on both sides",
+       {{2, 2950}, {4, 3200}},
+       {row({{"[", 8}, {"South", 11}, {"] ", 8}, {">>Unbuilded room (in another zone)<< ", 7}, {"[", 8}, {"2950", 15},
+             {"] ", 8}}),
+        row({{"[", 8}, {"Up   ", 11}, {"] ", 8}, {">>Unbuilded room (in another zone)<< ", 7}, {"[", 8}, {"3200", 15},
+             {"] ", 8}})},
+       1, 8,
+       foreign + "  (Link to room 2950 in room 3005).\n" + foreign + "  (Link to room 3200 in room 3005).\n"},
+      {"door kinds: none for 0 and below, NORMAL for 1, PICKPROOF above",
+       {{1, 3001, -1, "gate", 9}, {3, 3001, 1, "oak door", 3010}, {4, 3001, 2, "", -1}, {5, 3001, 7, "trapdoor", 40000}},
+       {row({{"[", 8}, {"East ", 11}, {"] ", 8}, {"Great Hall ", 7}, {"[", 8}, {"3001", 15}, {"] ", 8}}),
+        row({{"[", 8}, {"West ", 11}, {"] ", 8}, {"Great Hall ", 7}, {"[", 8}, {"3001", 15}, {"] ", 8},
+             {"(OAK DOOR) ", 7}, {"[", 8}, {"NORMAL", 7}, {"] Key: [", 8}, {"3010", 15}, {"]", 8}}),
+        row({{"[", 8}, {"Up   ", 11}, {"] ", 8}, {"Great Hall ", 7}, {"[", 8}, {"3001", 15}, {"] ", 8}, {"() ", 7},
+             {"[", 8}, {"PICKPROOF", 7}, {"] Key: [", 8}, {"-1", 15}, {"]", 8}}),
+        row({{"[", 8}, {"Down ", 11}, {"] ", 8}, {"Great Hall ", 7}, {"[", 8}, {"3001", 15}, {"] ", 8},
+             {"(TRAPDOOR) ", 7}, {"[", 8}, {"PICKPROOF", 7}, {"] Key: [", 8}, {"40000", 15}, {"]", 8}})},
+       1, 10, ""},
+      {"window with a door: label alone, door part next, the next exit right after it",
+       {{0, -1, 1, "grate", 0}, {1, 3001}},
+       {row({{"{", 8}, {"North", 11}, {"}", 8}}),
+        row({{"(GRATE) ", 7}, {"[", 8}, {"NORMAL", 7}, {"] Key: [", 8}, {"0", 15}, {"]", 8}, {"[", 8}, {"East ", 11},
+             {"] ", 8}, {"Great Hall ", 7}, {"[", 8}, {"3001", 15}, {"] ", 8}}),
+        row("")},
+       1, 8, ""},
+      {"window without a door",
+       {{4, -1}, {5, 3001}},
+       {row({{"{", 8}, {"Up   ", 11}, {"}", 8}}),
+        row({{"[", 8}, {"Down ", 11}, {"] ", 8}, {"Great Hall ", 7}, {"[", 8}, {"3001", 15}, {"] ", 8}})},
+       1, 8, ""},
+      {"window with a door as the last exit ends without a line break",
+       {{5, -1, 2, "hatch", 5}},
+       {row({{"{", 8}, {"Down ", 11}, {"}", 8}}),
+        row({{"(HATCH) ", 7}, {"[", 8}, {"PICKPROOF", 7}, {"] Key: [", 8}, {"5", 15}, {"]", 8}}), row("")},
+       29, 7, ""},
+  };
+  for (const exitcase& c : cases) {
+    SCOPED_TRACE(c.name);
+    console::use_headless();
+    logreset();
+    forgetdisplaywarnings();
+    tmudenv::x = 1;
+    tmudenv::y = 1;
+    for (auto& exit : here->dirfield) exit.reset();
+    for (const exitspec& e : c.exits) {
+      tdirfield& exit = addexit(*here, e.direction, e.target);
+      exit.doorflag = e.doorflag;
+      exit.keywordlist = e.keywords;
+      exit.keynumber = e.key;
+    }
+    show();
+    walktest::expectrows(5, {row({{"Exits:", 7}})});
+    walktest::expectrows(6, c.rows);
+    EXPECT_EQ(cursorx(), c.endx);
+    EXPECT_EQ(cursory(), c.endy);
+    EXPECT_EQ(tmudenv::x, c.endx);
+    EXPECT_EQ(tmudenv::y, c.endy);
+    EXPECT_EQ(colour(), 7);
+    EXPECT_EQ(logtext(), c.log);
+  }
+  EXPECT_EQ(here->dirfield[5]->keywordlist, "hatch");  // shown in upper case, kept as typed
+}
+
+TEST_F(roomdisplay, ExitIntoAnotherZoneIsLoggedOncePerRoomAndTarget) {
+  addexit(*here, 0, 2950);
+  troom& hall = *room_at(wld, 1);
+  addexit(hall, 2, 2950);
+  const std::string head =
+      "Queer range check error in troom::look_at_item().\n"
+      "  Perhaps connection to the room in other zone.\n";
+
+  show();
+  show();
+  EXPECT_EQ(logtext(), head + "  (Link to room 2950 in room 3005).\n");
+
+  hall.look_at_item(env);
+  addexit(*here, 1, 2951);
+  show();
+  hall.look_at_item(env);
+  show();
+  EXPECT_EQ(logtext(), head + "  (Link to room 2950 in room 3005).\n" + head + "  (Link to room 2950 in room 3001).\n" +
+                           head + "  (Link to room 2951 in room 3005).\n");
+}
+
+TEST_F(roomdisplay, MissingWorldIsFatalOnlyForExitsThatLeadSomewhere) {
+  struct worldcase {
+    const char* name;
+    std::int32_t target;
+    bool fatal;
+  };
+  const worldcase cases[] = {
+      {"exit to a room", 3001, true},
+      {"exit into another zone", 2950, true},
+      {"window exit", -1, false},
+  };
+  for (const worldcase& c : cases) {
+    SCOPED_TRACE(c.name);
+    console::use_headless().push(console::key::enter);  // the key a fatal end waits for
+    logreset();
+    forgetdisplaywarnings();
+    tmudenv::x = 1;
+    tmudenv::y = 1;
+    addexit(*here, 0, c.target);
+    here->wld = nullptr;
+    bool ended = false;
+    try {
+      show();
+    } catch (const program_exit& e) {
+      ended = true;
+      EXPECT_EQ(e.code, 1);
+    }
+    here->wld = &wld;
+    EXPECT_EQ(ended, c.fatal);
+    EXPECT_EQ(logtext().find("Pointer to world missing in troom::look_at_item().\n") != std::string::npos, c.fatal);
+  }
+}
+
+TEST_F(roomdisplay, LongDisplayScrollsInsideRowsOneToTwentyThree) {
+  for (int line = 1; line <= 30; ++line) here->roomdescription += "line " + std::to_string(line) + "\n";
+  here->roomdescription_colors = std::string(here->roomdescription.size(), '\x0b');
+  console::gotoxy(1, 24);
+  console::textcolor(4);
+  console::cputs("row twenty-four");
+  console::gotoxy(1, 25);
+  console::cputs("bottom bar");
+  const std::string fg24 = console::row_fg(24), fg25 = console::row_fg(25);
+
+  show();
+  // 36 rows of output from row 2 on: the first 13 have scrolled out of the window.
+  walktest::expecttexts(1, {"line 11"});
+  walktest::expecttexts(20, {"line 30", "Extras: [ * ]", "Exits:", "  None.", "row twenty-four", "bottom bar"});
+  EXPECT_EQ(console::row_fg(24), fg24);
+  EXPECT_EQ(console::row_fg(25), fg25);
+  EXPECT_EQ(cursorx(), 8);
+  EXPECT_EQ(cursory(), 23);
+}
+
+TEST_F(roomdisplay, ExitAndExtraDescriptionsStartOnTheRowAfterTheSavedCursor) {
+  const coloured fog{{"Fog.\n", 9}, {"More fog.", 14}};
+  tdirfield exit;
+  exit.description = fog.text;
+  exit.description_colors = fog.colors;
+  troomextra extra;
+  extra.description = fog.text;
+  extra.description_colors = fog.colors;
+  struct recordcase {
+    const char* name;
+    std::function<void(teditor&)> look;
+  };
+  const recordcase cases[] = {
+      {"exit", [&](teditor& s) { exit.look_at_item(s); }},
+      {"extra description", [&](teditor& s) { extra.look_at_item(s); }},
+  };
+  for (const recordcase& c : cases) {
+    SCOPED_TRACE(c.name);
+    console::use_headless();
+    tmudenv::x = 4;
+    tmudenv::y = 3;
+    console::window(1, 1, 80, 25);  // another screen had the console
+    console::gotoxy(50, 24);
+    c.look(env);
+    walktest::expectrows(3, {row(""), row({{"Fog.", 9}}), row({{"More fog.", 14}}), row("")});
+    EXPECT_EQ(cursorx(), 10);
+    EXPECT_EQ(cursory(), 5);
+    EXPECT_EQ(tmudenv::x, 10);
+    EXPECT_EQ(tmudenv::y, 5);
+    EXPECT_EQ(colour(), 14);  // no reset after the text
+    EXPECT_EQ(console::model().win_bottom, 23);
+  }
+}
+
+TEST(colorprint, WritesEachCharacterInItsColour) {
+  struct printcase {
+    const char* name;
+    std::string text;
+    colorarray colors;
+    int startfg;
+    std::vector<row> rows;  // from screen row 1
+    int endfg, endx, endy;
+  };
+  const std::vector<printcase> cases = {
+      {"one colour per character", "abc", std::string("\x01\x02\x03"), 7, {row({{"a", 1}, {"b", 2}, {"c", 3}})}, 3, 4, 1},
+      {"a short array leaves the rest in the colour last set", "abcd", std::string("\x0c"), 5,
+       {row({{"abcd", 12}})}, 12, 5, 1},
+      {"no array: the current colour", "abcd", std::nullopt, 5, {row({{"abcd", 5}})}, 5, 5, 1},
+      {"empty text writes nothing and sets no colour", "", std::string(), 5, {row("")}, 5, 1, 1},
+      {"a line feed returns to column 1", "ab\ncd", std::string("\x01\x02\x03\x04\x05"), 7,
+       {row({{"a", 1}, {"b", 2}}), row({{"c", 4}, {"d", 5}})}, 5, 3, 2},
+      {"percent signs are written as they are", "5%d%%", std::nullopt, 7, {row("5%d%%")}, 7, 6, 1},
+  };
+  for (const printcase& c : cases) {
+    SCOPED_TRACE(c.name);
+    console::use_headless();
+    console::textcolor(c.startfg);
+    colorprint(c.text, c.colors);
+    walktest::expectrows(1, c.rows);
+    EXPECT_EQ(console::model().attr & 0x0F, c.endfg);
+    EXPECT_EQ(console::wherex(), c.endx);
+    EXPECT_EQ(console::wherey(), c.endy);
+  }
+}
+
+}  // namespace

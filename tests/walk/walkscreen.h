@@ -1,0 +1,114 @@
+// Shared pieces of the command screen tests: a headless console with a catchable fatal end,
+// a small zone to walk in, stand-ins for the other two screens and rows described as runs
+// of text in one colour. Rows and columns are 1-based screen positions.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+#include "console/headless.h"
+#include "shell/log.h"
+#include "walk/display.h"
+#include "walk/editor.h"
+#include "walk/mudenv.h"
+#include "world/room.h"
+
+namespace walktest {
+
+// A screen that only counts how often it was asked to take or record the console.
+struct stubscreen : teditor {
+  int activations = 0, saves = 0;
+  stubscreen(std::int32_t room, std::int16_t zone) : teditor(room, zone) {}
+  void activate() override { ++activations; }
+  void savepos() override { ++saves; }
+};
+
+// A run of characters written in one foreground colour.
+struct span {
+  std::string text;
+  int fg;
+};
+
+// A whole screen row: its 80 characters and its 80 foreground digits. Cells after the runs
+// are the blank light grey cells of a fresh screen.
+struct row {
+  std::string text;
+  std::string fg;
+  row(std::initializer_list<span> spans) {
+    for (const span& s : spans) {
+      text += s.text;
+      fg += std::string(s.text.size(), "0123456789ABCDEF"[s.fg]);
+    }
+    text.resize(console::width, ' ');
+    fg.resize(console::width, '7');
+  }
+  row(std::string_view plain) : row({{std::string(plain), 7}}) {}
+};
+
+inline std::string padded(std::string_view text) {
+  std::string s(text);
+  s.resize(console::width, ' ');
+  return s;
+}
+
+// Asserts screen rows first, first + 1, ... against the expected rows, text and colours.
+inline void expectrows(int first, const std::vector<row>& rows) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int r = first + static_cast<int>(i);
+    EXPECT_EQ(console::row_text(r), rows[i].text) << "text of row " << r;
+    EXPECT_EQ(console::row_fg(r), rows[i].fg) << "colours of row " << r;
+  }
+}
+
+// Asserts screen rows by text only.
+inline void expecttexts(int first, const std::vector<std::string>& texts) {
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const int r = first + static_cast<int>(i);
+    EXPECT_EQ(console::row_text(r), padded(texts[i])) << "text of row " << r;
+  }
+}
+
+// Zone 30 on a fresh headless console, with the fatal end turned into an exception and the
+// log (and the display's memory of what it logged) emptied.
+class zonetest : public ::testing::Test {
+ protected:
+  static constexpr std::int16_t zone = 30;
+
+  console::headless* keys = nullptr;
+  wld_table wld{};
+  std::function<void(int)> oldexit;
+
+  void SetUp() override {
+    keys = &console::use_headless();
+    logreset();
+    forgetdisplaywarnings();
+    oldexit = set_exit_handler([](int code) { throw program_exit{code}; });
+  }
+  void TearDown() override { set_exit_handler(oldexit); }
+
+  troom& addroom(int slot, std::string name) {
+    auto room = std::make_unique<troom>(100 * zone + slot, zone, &wld);
+    room->roomname = std::move(name);
+    room->roomdescription_colors = std::string();
+    troom& r = *room;
+    wld[slot] = std::move(room);
+    return r;
+  }
+
+  static tdirfield& addexit(troom& room, int direction, std::int32_t target) {
+    room.dirfield[direction] = std::make_unique<tdirfield>();
+    tdirfield& exit = *room.dirfield[direction];
+    exit.roomlinked = target;
+    exit.rroomlinked = target - 100 * zone;
+    return exit;
+  }
+};
+
+}  // namespace walktest
