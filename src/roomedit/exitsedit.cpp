@@ -1,0 +1,202 @@
+// The exits editor of the room editor: the table of the six exits in the side panel (screen
+// columns 53-75, rows 2-10), their values on the field line (row 14) and their descriptions
+// in the description editor's view. Positions are 1-based screen columns and rows, in the
+// window of screen columns 1-80, rows 1-23.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "console/console.h"
+#include "descedit/descedit.h"
+#include "roomedit/panel.h"
+#include "roomedit/roomedit.h"
+#include "roomedit/scanstr.h"
+
+using namespace roomedit_panel;
+
+namespace {
+
+constexpr int backrow = direction_count;  // "Back to room edit"
+constexpr int columncount = 4;            // direction, link, door, key
+constexpr int cellx[columncount] = {53, 61, 67, 71};
+constexpr int firstrow = 4;               // screen row of North
+constexpr int exitsitem = 3;              // "Exits" in the main menu
+
+constexpr const char* directionname[direction_count] = {"North", "East", "South", "West", "Up", "Down"};
+
+const char* doorname(const tdirfield* exit) {
+  if (exit && exit->doorflag == 1) return "ND";
+  if (exit && exit->doorflag == 2) return "PP";
+  return "--";
+}
+
+// A number left-aligned in 5 columns.
+std::string numbercell(long value) {
+  std::string text = std::to_string(value);
+  if (text.size() < 5) text.resize(5, ' ');
+  return text;
+}
+
+std::string celltext(const tdirfield* exit, int row, int column) {
+  switch (column) {
+    case 0:
+      return std::string(exit ? "\xFE " : "  ") + directionname[row];
+    case 1:
+      return exit ? numbercell(exit->roomlinked) : "--   ";
+    case 2:
+      return doorname(exit);
+    default:
+      return exit && exit->doorflag != 0 && exit->keynumber >= 0 ? numbercell(exit->keynumber) : "--   ";
+  }
+}
+
+std::string fieldvalue(const tdirfield* exit, int column) {
+  if (!exit) return {};
+  switch (column) {
+    case 1:
+      return std::to_string(exit->roomlinked);
+    case 2:
+      return exit->keywordlist;
+    case 3:
+      return std::to_string(exit->keynumber);
+    default:
+      return {};
+  }
+}
+
+tdirfield& createexit(troom& room, int row) {
+  auto& slot = room.dirfield[static_cast<std::size_t>(row)];
+  if (!slot) {
+    slot = std::make_unique<tdirfield>();
+    slot->rroomlinked = 0 - 100 * room.zonenumber;
+  }
+  return *slot;
+}
+
+void editlink(troom& room, int row) {
+  tdirfield& exit = createexit(room, row);
+  const std::string line = readnumber();
+  if (line.empty()) {
+    room.dirfield[static_cast<std::size_t>(row)].reset();
+    return;
+  }
+  exit.roomlinked = static_cast<std::int32_t>(tonumber(line));
+  exit.rroomlinked = exit.roomlinked - 100 * room.zonenumber;
+}
+
+void editdoor(tdirfield& exit) {
+  exit.doorflag = exit.doorflag == 2 ? 0 : static_cast<std::int16_t>(exit.doorflag + 1);
+  if (exit.doorflag == 0) return;
+  blankfield();
+  std::string text = exit.keywordlist;
+  if (scanstr(text, fieldlength, fieldcol, fieldrow) == 1) exit.keywordlist = text;
+  console::window(1, 1, 80, 23);
+}
+
+void editkey(tdirfield& exit) {
+  const std::string line = readnumber();
+  exit.keynumber = static_cast<std::int32_t>(tonumber(line));
+}
+
+}  // namespace
+
+void troomedit::drawexitsmenu(std::int16_t row, std::int16_t column, troom& room) {
+  console::window(1, 1, 80, 23);
+  const tdirfield* current = row < backrow ? room.dirfield[static_cast<std::size_t>(row)].get() : nullptr;
+  showfield(fieldvalue(current, column));
+
+  normalcolors();
+  putlabel(55, 2, "Dir", false);
+  putlabel(61, 2, "Link", false);
+  putlabel(66, 2, "Door", false);
+  putlabel(71, 2, "Key", false);
+
+  int curx = cellx[0], cury = firstrow + backrow;
+  for (int r = 0; r < direction_count; ++r) {
+    const tdirfield* exit = room.dirfield[static_cast<std::size_t>(r)].get();
+    for (int c = 0; c < columncount; ++c) {
+      const bool lit = r == row && c == column;
+      putlabel(cellx[c], firstrow + r, celltext(exit, r, c), lit);
+      if (lit) curx = cellx[c], cury = firstrow + r;
+    }
+  }
+  putlabel(cellx[0], firstrow + backrow, "Back to room edit", row == backrow);
+
+  console::gotoxy(curx, cury);
+  normalcolors();
+}
+
+void troomedit::runexitsedit(teditor& descedit) {
+  troom* found = room_at(*wld, char_in_room);
+  if (!found) return;
+  troom& room = *found;
+  tdescedit& de = dynamic_cast<tdescedit&>(descedit);
+
+  std::int16_t row = 0, column = 0;
+  bool change = false, done = false;
+  console::window(1, 1, 80, 23);
+  drawexitsmenu(row, column, room);
+
+  for (;;) {
+    std::optional<fieldkeeper> message;  // a refusal of the description editor
+    switch (console::bioskey()) {
+      case console::key::up:
+        row = row == 0 ? backrow : row - 1;
+        change = true;
+        break;
+      case console::key::down:
+        row = row == backrow ? 0 : row + 1;
+        change = true;
+        break;
+      case console::key::left:
+        if (row < backrow) {
+          column = column == 0 ? columncount - 1 : column - 1;
+          change = true;
+        }
+        break;
+      case console::key::right:
+        if (row < backrow) {
+          column = column == columncount - 1 ? 0 : column + 1;
+          change = true;
+        }
+        break;
+      case console::key::esc:
+        done = true;
+        break;
+      case console::key::enter: {
+        if (row == backrow) {
+          done = true;
+          break;
+        }
+        auto& slot = room.dirfield[static_cast<std::size_t>(row)];
+        if (column == 0) {
+          tdirfield& exit = createexit(room, row);
+          if (!de.runedit(exit.description, exit.description_colors)) message.emplace();
+          console::window(1, 1, 80, 23);
+        } else if (column == 1) {
+          editlink(room, row);
+        } else if (slot && column == 2) {
+          editdoor(*slot);
+        } else if (slot && column == 3) {
+          editkey(*slot);
+        }
+        break;
+      }
+      default:
+        break;
+    }
+
+    drawexitsmenu(row, column, room);
+    if (message) message->restore();
+    if (done) return;
+    if (change && row != backrow) {
+      const tdirfield* exit = room.dirfield[static_cast<std::size_t>(row)].get();
+      if (exit) {
+        cursorkeeper keep;
+        showinview(de, exit->description, exit->description_colors);
+        drawmenu(exitsitem, room);
+      }
+    }
+    change = false;
+  }
+}

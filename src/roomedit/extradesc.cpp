@@ -1,0 +1,130 @@
+// The extra descriptions editor of the room editor: the ten slots listed in the side panel
+// (screen column 53, rows 2-11, "Back to room edit" on row 12), the keywords on the field
+// line (row 14), the descriptions in the description editor's view. Positions are 1-based
+// screen columns and rows, in the window of screen columns 1-80, rows 1-23.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "console/console.h"
+#include "descedit/descedit.h"
+#include "roomedit/panel.h"
+#include "roomedit/roomedit.h"
+#include "roomedit/scanstr.h"
+
+using namespace roomedit_panel;
+
+namespace {
+
+constexpr int backrow = extra_count;  // "Back to room edit"
+constexpr int extrasitem = 6;         // "Extra descriptions" in the main menu
+// The parenthesised word is cut so that it stays inside the 15 cells wiped after a removal.
+constexpr std::size_t shownword = 12;
+
+std::string firstword(const std::string& keywords) {
+  const char* const separators = " \t\r\n";
+  const std::size_t start = keywords.find_first_not_of(separators);
+  if (start == std::string::npos) return {};
+  const std::size_t end = keywords.find_first_of(separators, start);
+  return keywords.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// Edits the keywords of an extra on the field line; false when the input was cancelled.
+bool editkeywords(troomextra& extra) {
+  blankfield();
+  std::string text = extra.keywordlist;
+  if (scanstr(text, fieldlength, fieldcol, fieldrow) != 1) return false;
+  extra.keywordlist = text;
+  return true;
+}
+
+}  // namespace
+
+void troomedit::drawextradescmenu(std::int16_t row, troom& room) {
+  console::window(1, 1, 80, 23);
+  const troomextra* current = row >= 0 && row < backrow ? room.roomextra[static_cast<std::size_t>(row)].get() : nullptr;
+  showfield(current ? current->keywordlist : std::string());
+
+  int cury = 2 + backrow;
+  for (int i = 0; i < backrow; ++i) {
+    const troomextra* extra = room.roomextra[static_cast<std::size_t>(i)].get();
+    const std::string number = "Extra #" + std::to_string(i);
+    putlabel(53, 2 + i, (extra ? "\xFE " : "  ") + number, i == row);
+    if (extra)
+      console::cputs(" (" + firstword(extra->keywordlist).substr(0, shownword) + ")");
+    else
+      console::cputs(std::string(15, ' '));
+    if (i == row) cury = 2 + i;
+  }
+  putlabel(53, 2 + backrow, "Back to room edit", row == backrow);
+
+  console::gotoxy(53, cury);
+  normalcolors();
+}
+
+void troomedit::runextradescedit(teditor& descedit) {
+  troom* found = room_at(*wld, char_in_room);
+  if (!found) return;
+  troom& room = *found;
+  tdescedit& de = dynamic_cast<tdescedit&>(descedit);
+
+  std::int16_t row = 0;
+  bool change = false, done = false;
+  console::window(1, 1, 80, 23);
+  if (const troomextra* first = room.roomextra[0].get())
+    showinview(de, first->description, first->description_colors);
+  drawextradescmenu(row, room);
+
+  for (;;) {
+    std::optional<fieldkeeper> message;  // a refusal of the description editor
+    switch (console::bioskey()) {
+      case console::key::up:
+        row = row == 0 ? backrow : row - 1;
+        change = true;
+        break;
+      case console::key::down:
+        row = row == backrow ? 0 : row + 1;
+        change = true;
+        break;
+      case console::key::del:
+        if (row < backrow) {
+          room.roomextra[static_cast<std::size_t>(row)].reset();
+          change = true;
+        }
+        break;
+      case console::key::esc:
+        done = true;
+        break;
+      case console::key::enter: {
+        if (row == backrow) {
+          done = true;
+          break;
+        }
+        auto& slot = room.roomextra[static_cast<std::size_t>(row)];
+        const bool created = !slot;
+        if (created) slot = std::make_unique<troomextra>();
+        if (!editkeywords(*slot) && created) {
+          slot.reset();
+          break;
+        }
+        if (!de.runedit(slot->description, slot->description_colors)) message.emplace();
+        console::window(1, 1, 80, 23);
+        break;
+      }
+      default:
+        break;
+    }
+
+    drawextradescmenu(row, room);
+    if (message) message->restore();
+    if (done) return;
+    if (change && row != backrow) {
+      if (const troomextra* extra = room.roomextra[static_cast<std::size_t>(row)].get()) {
+        cursorkeeper keep;
+        showinview(de, extra->description, extra->description_colors);
+        drawmenu(extrasitem, room);
+      }
+    }
+    change = false;
+  }
+}

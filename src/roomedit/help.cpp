@@ -1,0 +1,35 @@
+// The help screen of the command screen (F1): the help text written from the top left of the
+// window, screen columns 1-80, rows 1-23.
+#include "console/console.h"
+#include "roomedit/roomedit.h"
+
+// 19 lines separated by CR LF, with no line end after the last.
+const char* const helpstr =
+    "  Online help for Quelmar, MUD zone files editor.\r\n"
+    "\r\n"
+    "Available commands:\r\n"
+    "'!': executes previous command used\r\n"
+    "'down', 'east', 'north', 'south', 'up', 'west':\r\n"
+    "   : moves you in the desired direction, allows building up a new room, if none\r\n"
+    "     exists in the specified direction\r\n"
+    "'goto' <number>\r\n"
+    "   : transports you to the room with specified number\r\n"
+    "'quit'\r\n"
+    "   : quits Quelmar (and possibly saves your files)\r\n"
+    "'look' [<extra description> | <direction>]\r\n"
+    "   : swows room [extra description, of direction description]\r\n"
+    "'edit', 'olc'\r\n"
+    "   : runs room editor for the room you are standing in\r\n"
+    "'purge'\r\n"
+    "   : deletes room you are standing in\r\n"
+    "\r\n"
+    "                      <press cokoliv to return to Quelmar>";
+
+void troomedit::runhelp() {
+  console::window(1, 1, 80, 23);
+  console::textcolor(7);
+  console::textbackground(0);
+  console::clrscr();
+  console::gotoxy(1, 1);
+  console::cputs(helpstr);
+}

@@ -1,0 +1,70 @@
+// Drawing helpers shared by the room editor's menu and its sub-editors. Positions are 1-based
+// columns and rows of the room editor's window (screen columns 1-80, rows 1-23).
+#include "roomedit/panel.h"
+
+#include <cstdlib>
+
+#include "console/console.h"
+#include "descedit/descedit.h"
+
+namespace roomedit_panel {
+
+void normalcolors() {
+  console::textcolor(7);
+  console::textbackground(0);
+}
+
+void highlightcolors() {
+  console::textcolor(0);
+  console::textbackground(7);
+}
+
+void putlabel(int x, int y, std::string_view text, bool highlighted) {
+  if (highlighted) highlightcolors(); else normalcolors();
+  console::gotoxy(x, y);
+  console::cputs(text);
+  normalcolors();
+}
+
+void blankfield(int columns) {
+  normalcolors();
+  console::gotoxy(fieldcol, fieldrow);
+  console::cputs(std::string(static_cast<std::size_t>(columns), ' '));
+}
+
+void showfield(std::string_view text) {
+  blankfield();
+  console::gotoxy(fieldcol, fieldrow);
+  console::cputs(text.substr(0, fieldwidth));
+}
+
+std::string readnumber() {
+  cursorkeeper keep;
+  blankfield(fieldlength);
+  console::gotoxy(fieldcol, fieldrow);
+  return console::cgets(6);
+}
+
+long tonumber(const std::string& line) {
+  return std::strtol(line.c_str(), nullptr, 10);
+}
+
+void showinview(tdescedit& descedit, const std::string& text, const colorarray& colors) {
+  descedit.desc = text;
+  descedit.desc_colors = colors.value_or(std::string());
+  descedit.activate();
+}
+
+fieldkeeper::fieldkeeper() {
+  console::gettext(fieldcol, fieldrow, fieldcol + fieldwidth - 1, fieldrow, cells.data());
+}
+
+void fieldkeeper::restore() const {
+  console::puttext(fieldcol, fieldrow, fieldcol + fieldwidth - 1, fieldrow, cells.data());
+}
+
+cursorkeeper::cursorkeeper() : x(console::wherex()), y(console::wherey()) {}
+
+cursorkeeper::~cursorkeeper() { console::gotoxy(x, y); }
+
+}  // namespace roomedit_panel

@@ -1,0 +1,68 @@
+// Drawing helpers shared by the room editor's menu and its sub-editors. Positions are 1-based
+// columns and rows of the room editor's window (screen columns 1-80, rows 1-23), which is
+// also 1-based screen positions for these rows.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "world/room.h"
+
+class tdescedit;
+
+namespace roomedit_panel {
+
+inline constexpr int fieldrow = 14;   // the field line
+inline constexpr int fieldcol = 3;    // its first column
+inline constexpr int fieldwidth = 77; // columns 3-79; column 80 is the frame
+inline constexpr int fieldlength = 76;  // width of the field editor and the number input
+inline constexpr unsigned char mark = 254;  // the "■" of code page 437
+
+// Light grey on black, or black on light grey for the highlighted entry.
+void normalcolors();
+void highlightcolors();
+// Writes text literally at (x, y) in the highlighted or normal colours; colours are back to
+// normal afterwards.
+void putlabel(int x, int y, std::string_view text, bool highlighted);
+
+// Blanks the field line from column 3 for the given number of columns, in light grey.
+void blankfield(int columns = fieldwidth);
+// Blanks the field line and writes text literally from column 3, cut at column 79.
+void showfield(std::string_view text);
+
+// Reads a line of at most 5 characters on the blanked field line with the console's line
+// input; the cursor is put back where it was.
+std::string readnumber();
+// Decimal conversion: leading blanks and a sign allowed, stops at the first non-digit, no
+// digits give 0.
+long tonumber(const std::string& line);
+
+// Shows a description in the description editor's view (an absent colour array as empty).
+void showinview(tdescedit& descedit, const std::string& text, const colorarray& colors);
+
+// The field line's cells (columns 3-79), kept across a redraw so that a message written
+// there survives it.
+class fieldkeeper {
+ public:
+  fieldkeeper();
+  void restore() const;
+
+ private:
+  std::array<std::uint8_t, fieldwidth * 2> cells{};
+};
+
+// Remembers the cursor of the current window and puts it back when it goes out of scope.
+class cursorkeeper {
+ public:
+  cursorkeeper();
+  ~cursorkeeper();
+  cursorkeeper(const cursorkeeper&) = delete;
+  cursorkeeper& operator=(const cursorkeeper&) = delete;
+
+ private:
+  int x, y;
+};
+
+}  // namespace roomedit_panel

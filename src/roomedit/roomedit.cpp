@@ -1,0 +1,254 @@
+// The room editor's screen and main menu: the frame, the header, the eight menu items with
+// their previews, the room number and room name fields. Positions are 1-based screen
+// columns and rows; the menu works in the window of screen columns 1-80, rows 1-23.
+#include "roomedit/roomedit.h"
+
+#include <string>
+
+#include "console/console.h"
+#include "descedit/descedit.h"
+#include "roomedit/panel.h"
+#include "roomedit/scanstr.h"
+#include "shell/globals.h"
+#include "shell/log.h"
+
+using namespace roomedit_panel;
+
+namespace {
+
+constexpr int itemcount = 8;
+
+struct menuitem {
+  const char* label;
+  int x, y;
+};
+
+constexpr menuitem menu[itemcount] = {
+    {"Room number", 3, 4}, {"Room name", 3, 5},          {"Description", 3, 6},
+    {"Exits", 3, 7},       {"Sector type", 3, 8},        {"Room flags", 3, 9},
+    {"Extra descriptions", 3, 10}, {"Exit room edit", 3, 12},
+};
+
+enum : std::int16_t { item_number, item_name, item_description, item_exits, item_sector,
+                      item_flags, item_extras, item_exit };
+
+tdescedit& asdescedit(teditor& descedit) { return dynamic_cast<tdescedit&>(descedit); }
+
+void putframerow(int row, unsigned char left, unsigned char middle, unsigned char right,
+                 unsigned char fill) {
+  std::string line(80, static_cast<char>(fill));
+  line[0] = static_cast<char>(left);
+  line[49] = static_cast<char>(middle);
+  line[79] = static_cast<char>(right);
+  console::gotoxy(1, row);
+  console::cputs(line);
+}
+
+void putvertical(int x, int y) {
+  console::gotoxy(x, y);
+  console::putch(186);
+}
+
+void blanksidepanel() {
+  normalcolors();
+  const std::string blanks(27, ' ');
+  for (int row = 2; row <= 12; ++row) {
+    console::gotoxy(52, row);
+    console::cputs(blanks);
+  }
+}
+
+// The number input of "Room number". A number outside the zone or taken by another room is
+// refused on the field line; a free number of the zone moves the room into its slot.
+void enterroomnumber(troomedit& editor, teditor& descedit, troom& room) {
+  cursorkeeper keep;
+  const long number = tonumber(readnumber());
+  const long slot = number - 100L * room.zonenumber;
+  if (slot < 0 || slot >= worldsize) {
+    showfield(logformat("Room %ld is outside zone %d.", number, static_cast<int>(room.zonenumber)));
+    return;
+  }
+  if (slot != editor.char_in_room) {
+    auto& target = (*editor.wld)[static_cast<std::size_t>(slot)];
+    if (target) {
+      showfield(logformat("Room %ld already exists.", number));
+      return;
+    }
+    target = std::move((*editor.wld)[static_cast<std::size_t>(editor.char_in_room)]);
+    editor.char_in_room = static_cast<std::int32_t>(slot);
+    descedit.char_in_room = editor.char_in_room;
+  }
+  room.vnum = static_cast<std::int32_t>(number);
+}
+
+void enterroomname(troom& room) {
+  cursorkeeper keep;
+  blankfield();
+  std::string text = room.getitemname();
+  if (scanstr(text, fieldlength, fieldcol, fieldrow) == 1) room.setroomname(text);
+}
+
+// What the highlighted item shows in the side panel, the field line and the view.
+void preview(troomedit& editor, tdescedit& descedit, troom& room) {
+  cursorkeeper keep;
+  const std::int16_t item = editor.activeitem;
+  if (item != item_extras) blanksidepanel();
+  switch (item) {
+    case item_number:
+      showfield(std::to_string(room.vnum));
+      break;
+    case item_name:
+      showfield(room.getitemname());
+      break;
+    case item_description:
+      showinview(descedit, room.roomdescription, room.roomdescription_colors);
+      editor.drawmenu(item, room);
+      break;
+    case item_exits:
+      editor.drawexitsmenu(0, 0, room);
+      break;
+    case item_sector:
+      editor.drawsectormenu(0, room);
+      break;
+    case item_flags:
+      editor.drawroomflagsmenu(0, room);
+      break;
+    case item_extras:
+      editor.drawextradescmenu(0, room);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+troomedit::troomedit(wld_table* world, std::int32_t startroom, std::int16_t znumber)
+    : teditor(startroom, znumber), wld(world), activeitem(0) {}
+
+void troomedit::draw(teditor& descedit) {
+  console::window(1, 1, 80, 15);
+  normalcolors();
+  putframerow(1, 201, 203, 187, 205);
+  console::gotoxy(2, 3);
+  console::cputs(std::string(48, static_cast<char>(196)));
+  for (int row = 2; row <= 12; ++row) {
+    putvertical(1, row);
+    putvertical(50, row);
+    putvertical(80, row);
+  }
+  putframerow(13, 204, 202, 185, 205);
+  putvertical(1, 14);
+  putvertical(80, 14);
+  asdescedit(descedit).draw();
+}
+
+void troomedit::drawmenu(std::int16_t item, troom& room) {
+  normalcolors();
+  console::window(1, 1, 80, 23);
+  console::gotoxy(3, 2);
+  console::cputs(std::string("Room number: ") + std::string(6, ' '));
+  console::textcolor(15);
+  console::gotoxy(16, 2);
+  console::cprintf("%ld", static_cast<long>(room.vnum));
+  console::textcolor(7);
+  console::gotoxy(28, 2);
+  console::cputs(std::string("Zone number: ") + std::string(5, ' '));
+  console::textcolor(15);
+  console::gotoxy(41, 2);
+  console::cprintf("%d", static_cast<int>(room.zonenumber));
+
+  for (int i = 0; i < itemcount; ++i) putlabel(menu[i].x, menu[i].y, menu[i].label, i == item);
+
+  console::window(1, 1, 80, 25);
+  console::puttext(1, 25, 80, 25, mainbar.data());
+  console::window(1, 1, 80, 23);
+
+  if (item >= 0 && item < itemcount) console::gotoxy(menu[item].x, menu[item].y);
+  normalcolors();
+}
+
+void troomedit::runedit(teditor& descedit) {
+  troom* found = room_at(*wld, char_in_room);
+  if (!found) {
+    quelmarlog(0, "Attempt to edit desc of invalid room\n");
+    return;
+  }
+  troom& room = *found;
+  tdescedit& de = asdescedit(descedit);
+
+  console::window(1, 1, 80, 23);
+  normalcolors();
+  console::clrscr();
+  draw(descedit);
+  showinview(de, room.roomdescription, room.roomdescription_colors);
+  drawmenu(activeitem, room);
+  {
+    cursorkeeper keep;
+    console::gotoxy(fieldcol, fieldrow);
+    console::cprintf("%ld", static_cast<long>(room.vnum));
+  }
+
+  bool change = false;
+  bool done = false;
+  for (;;) {
+    switch (console::bioskey()) {
+      case console::key::up:
+        activeitem = activeitem == 0 ? itemcount - 1 : activeitem - 1;
+        change = true;
+        break;
+      case console::key::down:
+        activeitem = activeitem == itemcount - 1 ? 0 : activeitem + 1;
+        change = true;
+        break;
+      case console::key::esc:
+        done = true;
+        break;
+      case console::key::enter:
+        switch (activeitem) {
+          case item_number:
+            enterroomnumber(*this, descedit, room);
+            break;
+          case item_name:
+            enterroomname(room);
+            change = true;
+            break;
+          case item_description:
+            de.runedit(room.roomdescription, room.roomdescription_colors);
+            console::window(1, 1, 80, 23);
+            break;
+          case item_exits:
+            runexitsedit(descedit);
+            console::window(1, 1, 80, 23);
+            break;
+          case item_sector:
+            runsectoredit(descedit);
+            console::window(1, 1, 80, 23);
+            break;
+          case item_flags:
+            runroomflagedit(descedit);
+            console::window(1, 1, 80, 23);
+            break;
+          case item_extras:
+            runextradescedit(descedit);
+            console::window(1, 1, 80, 23);
+            break;
+          default:
+            done = true;
+            break;
+        }
+        break;
+      default:
+        break;
+    }
+    drawmenu(activeitem, room);
+    if (done) {
+      activeitem = 0;
+      return;
+    }
+    if (change) {
+      preview(*this, de, room);
+      change = false;
+    }
+  }
+}

@@ -1,0 +1,94 @@
+// The one-line field editor of the room editor. x, y are the 1-based column and row of the
+// field's first cell in the current window; cells of the field are 0-based (cell 0 at x).
+#include "roomedit/scanstr.h"
+
+#include "console/console.h"
+
+namespace {
+
+// Keys as the field editor holds them: a plain character, or 255 + scan code for an
+// extended key.
+constexpr int key_backspace = 8;
+constexpr int key_enter = 13;
+constexpr int key_esc = 27;
+constexpr int key_home = 255 + 71;
+constexpr int key_left = 255 + 75;
+constexpr int key_right = 255 + 77;
+constexpr int key_end = 255 + 79;
+constexpr int key_del = 255 + 83;
+
+int readkey() {
+  int ch = console::getch();
+  if (ch == 0) ch = 255 + console::getch();
+  return ch;
+}
+
+// Removes the cell at p; the cells after it move one to the left and a blank fills the last.
+void deletecell(std::string& field, int p) {
+  field.erase(static_cast<std::size_t>(p), 1);
+  field.push_back(' ');
+}
+
+}  // namespace
+
+int scanstr(std::string& text, int length, int x, int y) {
+  if (length < 1) return 0;
+  int esc = 0;
+  if (text.size() > static_cast<std::size_t>(length)) text.resize(static_cast<std::size_t>(length));
+
+  console::gotoxy(x, y);
+  console::cputs(text);
+  int index = static_cast<int>(text.size());
+  console::gotoxy(x + index, y);
+
+  std::string field = text;
+  field.resize(static_cast<std::size_t>(length), ' ');
+
+  for (;;) {
+    const int ch = readkey();
+    switch (ch) {
+      case key_left:
+        if (index > 0) --index;
+        break;
+      case key_right:
+        if (index < length - 1) ++index;
+        break;
+      case key_home:
+        index = 0;
+        break;
+      case key_end:
+        index = length - 1;
+        break;
+      case key_del:
+        if (index < length) deletecell(field, index);
+        break;
+      case key_backspace:
+        if (index > 0) deletecell(field, --index);
+        break;
+      case key_enter:
+        break;
+      case key_esc:
+        if (esc != 0) return 0;
+        field.assign(static_cast<std::size_t>(length), ' ');
+        index = 0;
+        esc = 2;
+        break;
+      default:
+        if (index < length - 1) {
+          field[static_cast<std::size_t>(index)] = static_cast<char>(ch > 255 ? ch - 255 : ch);
+          ++index;
+        }
+        break;
+    }
+
+    console::gotoxy(x, y);
+    console::cputs(field);
+    console::gotoxy(x + index, y);
+    if (esc > 0) --esc;
+    if (ch == key_enter) break;
+  }
+
+  const std::size_t last = field.find_last_not_of(' ');
+  text = last == std::string::npos ? std::string() : field.substr(0, last + 1);
+  return 1;
+}

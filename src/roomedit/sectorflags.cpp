@@ -1,0 +1,99 @@
+// The sector and room flag editors of the room editor: two lists in the side panel (from
+// screen column 53, rows 2-12; the flag list's "Exit" at column 69, row 2). Positions are
+// 1-based screen columns and rows, in the window of screen columns 1-80, rows 1-23.
+#include <string>
+
+#include "console/console.h"
+#include "roomedit/panel.h"
+#include "roomedit/roomedit.h"
+
+using namespace roomedit_panel;
+
+namespace {
+
+constexpr int sectorback = sectortype_count;  // "Back to room edit"
+constexpr int flagexit = roombitv_count;      // "Exit"
+
+std::string marked(bool set, const char* name) { return std::string(set ? "\xFE " : "  ") + name; }
+
+struct listrow {
+  int x, y;
+  std::string text;
+};
+
+// Draws one list: rows of (x, y, text), the highlighted one in the highlight colours, and
+// leaves the cursor on it.
+template <typename Row>
+void drawlist(int count, int highlighted, Row rowat) {
+  console::window(1, 1, 80, 23);
+  blankfield();
+  int curx = 0, cury = 0;
+  for (int i = 0; i < count; ++i) {
+    const auto [x, y, text] = rowat(i);
+    putlabel(x, y, text, i == highlighted);
+    if (i == highlighted) curx = x, cury = y;
+  }
+  if (curx != 0) console::gotoxy(curx, cury);
+  normalcolors();
+}
+
+// The key loop of both lists: Up and Down wrap over count rows, Enter on the last row or Esc
+// leaves, Enter on another row acts on it.
+template <typename Draw, typename Act>
+void runlist(int count, Draw draw, Act act) {
+  int row = 0;
+  console::window(1, 1, 80, 23);
+  draw(row);
+  for (bool done = false; !done;) {
+    switch (console::bioskey()) {
+      case console::key::up:
+        row = row == 0 ? count - 1 : row - 1;
+        break;
+      case console::key::down:
+        row = row == count - 1 ? 0 : row + 1;
+        break;
+      case console::key::enter:
+        if (row == count - 1) done = true; else act(row);
+        break;
+      case console::key::esc:
+        done = true;
+        break;
+      default:
+        break;
+    }
+    draw(row);
+  }
+}
+
+}  // namespace
+
+void troomedit::drawsectormenu(std::int16_t row, troom& room) {
+  drawlist(sectorback + 1, row, [&room](int i) {
+    if (i == sectorback) return listrow{53, 12, "Back to room edit"};
+    return listrow{53, 2 + i, marked(room.sectortype == i, sectortype[static_cast<std::size_t>(i)])};
+  });
+}
+
+void troomedit::drawroomflagsmenu(std::int16_t row, troom& room) {
+  drawlist(flagexit + 1, row, [&room](int i) {
+    if (i == flagexit) return listrow{69, 2, "Exit"};
+    const std::int32_t bit = roombitv[static_cast<std::size_t>(i)].offset;
+    return listrow{53, 2 + i, marked((room.roombitv & bit) != 0, roombitv[static_cast<std::size_t>(i)].flag)};
+  });
+}
+
+void troomedit::runsectoredit(teditor&) {
+  troom* room = room_at(*wld, char_in_room);
+  if (!room) return;
+  runlist(
+      sectorback + 1, [&](int row) { drawsectormenu(static_cast<std::int16_t>(row), *room); },
+      [&](int row) { room->sectortype = static_cast<std::int16_t>(row); });
+}
+
+void troomedit::runroomflagedit(teditor&) {
+  troom* room = room_at(*wld, char_in_room);
+  if (!room) return;
+  runlist(
+      flagexit + 1, [&](int row) { drawroomflagsmenu(static_cast<std::int16_t>(row), *room); },
+      [&](int row) { room->roombitv ^= roombitv[static_cast<std::size_t>(row)].offset; });
+}

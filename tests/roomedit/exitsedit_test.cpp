@@ -1,0 +1,238 @@
+// The exits editor: the table in the side panel (screen columns 51-79, rows 2-10), the
+// highlight and the field line (row 14), the column actions and the previews in the view
+// (row 16). Positions are 1-based screen columns and rows.
+#include "console/headless.h"
+#include "roomedit/fixture.h"
+
+namespace roomedit_test {
+namespace {
+
+using namespace console::key;
+
+// A row of the table as columns 51-79 show it.
+std::string exitrow(const std::string& direction, const std::string& link, const std::string& door,
+                    const std::string& key) {
+  return pad("  " + pad(direction, 8) + pad(link, 5) + " " + door + "  " + pad(key, 5), 29);
+}
+
+const std::string headings = pad(pad("    Dir", 10) + "Link Door Key", 29);
+const std::string northrow = exitrow(mark + " North", "3002", "ND", "40000");
+const std::string eastrow = exitrow(mark + " East", "-1", "--", "--");
+const std::string southrow = exitrow(mark + " South", "3003", "PP", "--");
+const std::string westrow = exitrow("  West", "--", "--", "--");
+const std::string uprow = exitrow("  Up", "--", "--", "--");
+const std::string downrow = exitrow("  Down", "--", "--", "--");
+const std::string backrow = pad("  Back to room edit", 29);
+
+class exitseditor : public editorfixture {
+ protected:
+  troom* room = nullptr;
+
+  void SetUp() override {
+    editorfixture::SetUp();
+    room = &addroom(3001, "The Temple", "Temple desc.\n");
+    addexit(0, 3002, 1, 40000, "door oak", "A gate north.\n");
+    addexit(1, -1, 0, 5, "", "");
+    addexit(2, 3003, 2, -1, "grate", "Stairs down.\n");
+    open(3001);
+  }
+
+  tdirfield& addexit(int dir, std::int32_t link, std::int16_t door, std::int32_t key, std::string keywords,
+                     std::string description) {
+    auto& exit = room->dirfield[static_cast<std::size_t>(dir)];
+    exit = std::make_unique<tdirfield>();
+    exit->roomlinked = link;
+    exit->rroomlinked = link - 100 * zone;
+    exit->doorflag = door;
+    exit->keynumber = key;
+    exit->keywordlist = std::move(keywords);
+    exit->description_colors = std::string(description.size(), '\x07');
+    exit->description = std::move(description);
+    return *exit;
+  }
+
+  tdirfield* exitat(int dir) { return room->dirfield[static_cast<std::size_t>(dir)].get(); }
+
+  // Opens the exits editor, plays the script, leaves both editors.
+  void runexits(const keyscript& script) {
+    push({down, down, down, enter});
+    play(script);
+    push({esc, esc});
+    run();
+  }
+
+  std::string panelrow(int row) { return console::text_at(51, row, 29); }
+  std::string fieldline() { return console::text_at(3, 14, 77); }
+};
+
+TEST_F(exitseditor, TableAtItsPositions) {
+  runexits({});
+  const std::vector<std::string> rows = {headings, blanks(29), northrow, eastrow, southrow,
+                                         westrow, uprow, downrow, backrow, blanks(29), blanks(29)};
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    EXPECT_EQ(panelrow(static_cast<int>(i) + 2), rows[i]) << "row " << i + 2;
+  EXPECT_EQ(highlighted(51, 2, 79, 12), (litrun{53, 4, 7}));
+  EXPECT_EQ(fieldline(), blanks(77));
+  EXPECT_EQ(highlighted(2, 2, 49, 12), (litrun{3, 7, 5})) << "the main menu stays on Exits";
+}
+
+struct navcase {
+  const char* name;
+  keyscript moves;
+  litrun cell;           // the highlighted cell
+  std::string field;  // the field line
+  std::string view;   // the first row of the view
+};
+
+class exitsnav : public exitseditor, public ::testing::WithParamInterface<navcase> {};
+
+TEST_P(exitsnav, HighlightFieldLineAndView) {
+  const navcase& c = GetParam();
+  runexits(c.moves);
+  EXPECT_EQ(highlighted(51, 2, 79, 12), c.cell);
+  EXPECT_EQ(fieldline(), pad(c.field, 77));
+  EXPECT_EQ(console::row_text(16), pad(c.view, 80));
+  EXPECT_EQ(highlighted(2, 2, 49, 12), (litrun{3, 7, 5}));
+  EXPECT_EQ(keys->cursor_at(4 + c.moves.size()), std::pair(c.cell.x, c.cell.y)) << "cursor on the cell";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, exitsnav,
+    ::testing::Values(
+        navcase{"OpensOnNorthDirection", {}, {53, 4, 7}, "", "Temple desc."},
+        navcase{"LeftFromDirectionWrapsToKey", {left}, {71, 4, 5}, "40000", "A gate north."},
+        navcase{"DoorShowsKeywords", {left, left}, {67, 4, 2}, "door oak", "A gate north."},
+        navcase{"RightToLink", {right}, {61, 4, 5}, "3002", "A gate north."},
+        navcase{"RightFromKeyWrapsToDirection", {right, right, right, right}, {53, 4, 7}, "", "A gate north."},
+        navcase{"UpFromNorthToBack", {up}, {53, 10, 17}, "", "Temple desc."},
+        navcase{"DownFromBackToNorth", {up, down}, {53, 4, 7}, "", "A gate north."},
+        navcase{"SevenDownsComeRound", {down, down, down, down, down, down, down}, {53, 4, 7}, "", "A gate north."},
+        navcase{"BackIgnoresLeftRightAndKeepsColumn", {right, up, left, left, right, down}, {61, 4, 5}, "3002",
+                "A gate north."},
+        navcase{"KeyFieldShownWithoutDoor", {down, left}, {71, 5, 5}, "5", ""},
+        navcase{"SouthLink", {down, down, right}, {61, 6, 5}, "3003", "Stairs down."},
+        navcase{"MissingExitKeepsView", {down, down, down, right}, {61, 7, 5}, "", "Stairs down."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct doorcase {
+  const char* name;
+  std::int16_t kind;        // door kind before Enter
+  keyscript keywordinput;   // keys for the keyword field, if it is asked for
+  std::int16_t newkind;
+  std::string keywords;
+  std::string row;          // row 4 afterwards
+};
+
+class exitsdoor : public exitseditor, public ::testing::WithParamInterface<doorcase> {};
+
+TEST_P(exitsdoor, EnterStepsTheDoorKind) {
+  const doorcase& c = GetParam();
+  exitat(0)->doorflag = c.kind;
+  keyscript script = {left, left, enter};
+  script.insert(script.end(), c.keywordinput.begin(), c.keywordinput.end());
+  runexits(script);
+  EXPECT_EQ(exitat(0)->doorflag, c.newkind);
+  EXPECT_EQ(exitat(0)->keywordlist, c.keywords);
+  EXPECT_EQ(panelrow(4), c.row);
+  EXPECT_EQ(fieldline(), pad(c.keywords, 77));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, exitsdoor,
+    ::testing::Values(
+        doorcase{"NoneToDoorAsksKeywords", 0, {"\x1b", "iron gate\r"}, 1, "iron gate",
+                 exitrow(mark + " North", "3002", "ND", "40000")},
+        doorcase{"KeywordsEditedInPlace", 0, {" arch\r"}, 1, "door oak arch",
+                 exitrow(mark + " North", "3002", "ND", "40000")},
+        doorcase{"CancelKeepsKeywordsNotKind", 1, {"\x1b\x1b"}, 2, "door oak",
+                 exitrow(mark + " North", "3002", "PP", "40000")},
+        doorcase{"PickProofToNoneAsksNothing", 2, {}, 0, "door oak",
+                 exitrow(mark + " North", "3002", "--", "--")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(exitseditor, DoorAndKeyOfMissingExitDoNothing) {
+  runexits({down, down, down, left, enter, left, enter});
+  EXPECT_EQ(exitat(3), nullptr);
+  EXPECT_EQ(panelrow(7), westrow);
+}
+
+struct numbercase {
+  const char* name;
+  keyscript moves;  // to the cell
+  std::string typed;
+  int dir;
+  bool exists;
+  std::int32_t link, key;
+  std::string row;  // the direction's row afterwards
+};
+
+class exitsnumber : public exitseditor, public ::testing::WithParamInterface<numbercase> {};
+
+TEST_P(exitsnumber, LinkAndKeyInput) {
+  const numbercase& c = GetParam();
+  keyscript script = c.moves;
+  script.push_back(enter);
+  script.push_back(c.typed);
+  runexits(script);
+  tdirfield* exit = exitat(c.dir);
+  ASSERT_EQ(exit != nullptr, c.exists);
+  if (exit) {
+    EXPECT_EQ(exit->roomlinked, c.link);
+    EXPECT_EQ(exit->rroomlinked, c.link - 100 * zone);
+    EXPECT_EQ(exit->keynumber, c.key);
+  }
+  EXPECT_EQ(panelrow(4 + c.dir), c.row);
+}
+
+const keyscript northlink = {right}, northkey = {left}, westlink = {down, down, down, right};
+
+INSTANTIATE_TEST_SUITE_P(
+    Input, exitsnumber,
+    ::testing::Values(
+        numbercase{"EmptyLinkDeletesExit", northlink, "\r", 0, false, 0, 0, exitrow("  North", "--", "--", "--")},
+        numbercase{"EmptyLinkOnMissingLeavesNone", westlink, "\r", 3, false, 0, 0, westrow},
+        numbercase{"ShorterLinkWipesOldDigits", northlink, "5\r", 0, true, 5, 40000,
+                   exitrow(mark + " North", "5", "ND", "40000")},
+        numbercase{"LinkOnMissingCreatesExit", westlink, "3004\r", 3, true, 3004, 0,
+                   exitrow(mark + " West", "3004", "--", "--")},
+        numbercase{"BlankLineIsLinkZero", northlink, "   \r", 0, true, 0, 40000,
+                   exitrow(mark + " North", "0", "ND", "40000")},
+        numbercase{"LinkNowhere", northlink, "-1\r", 0, true, -1, 40000,
+                   exitrow(mark + " North", "-1", "ND", "40000")},
+        numbercase{"EscIsACharacterOfTheLine", northlink, "\x1b" "12\r", 0, true, 0, 40000,
+                   exitrow(mark + " North", "0", "ND", "40000")},
+        numbercase{"SixthCharacterNotTaken", northlink, "300456\r", 0, true, 30045, 40000,
+                   exitrow(mark + " North", "30045", "ND", "40000")},
+        numbercase{"KeyAbove16BitsKept", northkey, "32768\r", 0, true, 3002, 32768,
+                   exitrow(mark + " North", "3002", "ND", "32768")},
+        numbercase{"NegativeKeyHidden", northkey, "-1\r", 0, true, 3002, -1,
+                   exitrow(mark + " North", "3002", "ND", "--")},
+        numbercase{"EmptyKeyIsZero", northkey, "\r", 0, true, 3002, 0,
+                   exitrow(mark + " North", "3002", "ND", "0")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(exitseditor, EnterOnMissingDirectionCreatesExitAndEditsIt) {
+  runexits({down, down, down, enter, esc});
+  tdirfield* exit = exitat(3);
+  ASSERT_NE(exit, nullptr);
+  EXPECT_EQ(exit->roomlinked, 0);
+  EXPECT_EQ(exit->rroomlinked, -3000);
+  EXPECT_EQ(exit->doorflag, 0);
+  EXPECT_EQ(exit->description, "");
+  EXPECT_EQ(panelrow(7), exitrow(mark + " West", "0", "--", "--"));
+}
+
+TEST_F(exitseditor, RefusedDescriptionKeepsTextAndMessage) {
+  std::string longtext;
+  for (int i = 0; i < 25; ++i) longtext += "row " + std::to_string(i) + "\n";
+  exitat(0)->description = longtext;
+  exitat(0)->description_colors = std::string(longtext.size(), '\x07');
+  runexits({enter});
+  EXPECT_EQ(exitat(0)->description, longtext);
+  // keys read: Down Down Down Enter (main menu), Enter (North); then the Esc
+  ASSERT_GT(keys->fields.size(), 5u);
+  EXPECT_NE(keys->fields[5], blanks(77)) << "the refusal stays on the field line after the redraw";
+}
+
+}  // namespace
+}  // namespace roomedit_test

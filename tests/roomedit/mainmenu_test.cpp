@@ -1,0 +1,282 @@
+// The room editor's screen, main menu, room number and room name fields, and the help
+// screen, driven headless. Positions are 1-based screen columns and rows.
+#include <vector>
+
+#include "console/headless.h"
+#include "roomedit/fixture.h"
+#include "shell/globals.h"
+
+namespace roomedit_test {
+namespace {
+
+using console::key::down;
+using console::key::enter;
+using console::key::esc;
+using console::key::up;
+
+const std::string V = "\xBA";  // ║
+
+std::string framerow(std::string left, std::string right = "") {
+  return V + pad(std::move(left), 48) + V + pad(std::move(right), 29) + V;
+}
+
+class mainmenu : public editorfixture {
+ protected:
+  void SetUp() override {
+    editorfixture::SetUp();
+    addroom(3001, "The Temple", "A small room.\n");
+    addroom(3003, "Other");
+    open(3001);
+  }
+  troom& temple() { return *roomat(3001); }
+};
+
+TEST_F(mainmenu, OpeningDrawsFrameHeaderMenuAndFieldLine) {
+  console::model().cells[23][0].ch = 'X';  // row 24 must stay as it was
+  push({esc});
+  run();
+
+  const std::string top = "\xC9" + std::string(48, '\xCD') + "\xCB" + std::string(29, '\xCD') + "\xBB";
+  const std::string sep = "\xCC" + std::string(48, '\xCD') + "\xCA" + std::string(29, '\xCD') + "\xB9";
+  const std::vector<std::string> rows = {
+      top,
+      framerow(pad(" Room number: 3001", 26) + "Zone number: 30"),
+      framerow(std::string(48, '\xC4')),
+      framerow(" Room number"),
+      framerow(" Room name"),
+      framerow(" Description"),
+      framerow(" Exits"),
+      framerow(" Sector type"),
+      framerow(" Room flags"),
+      framerow(" Extra descriptions"),
+      framerow(""),
+      framerow(" Exit room edit"),
+      sep,
+      V + pad(" 3001", 78) + V,
+      "\xC8" + std::string(78, '\xCD') + "\xBC",
+      pad("A small room.", 80),
+  };
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    EXPECT_EQ(console::row_text(static_cast<int>(i) + 1), rows[i]) << "row " << i + 1;
+
+  std::string header_fg(80, '7');
+  header_fg.replace(15, 4, "FFFF");
+  header_fg.replace(40, 2, "FF");
+  EXPECT_EQ(console::row_fg(2), header_fg);
+  EXPECT_EQ(console::row_bg(2), std::string(80, '0'));
+  EXPECT_EQ(highlighted(1, 1, 80, 14), (litrun{3, 4, 11}));
+
+  EXPECT_EQ(console::char_at(1, 24), 'X');
+  for (int col = 1; col <= 80; ++col) {
+    EXPECT_EQ(console::char_at(col, 25), mainbar[static_cast<std::size_t>(2 * (col - 1))]) << col;
+    EXPECT_EQ(console::attr_at(col, 25), 0x1F) << col;
+  }
+  EXPECT_EQ(roomedit->activeitem, 0);
+}
+
+struct navcase {
+  const char* name;
+  std::vector<std::uint16_t> keys;  // the last one leaves the editor
+  litrun label;                        // highlighted menu label
+  std::string field;                // field line, columns 3-79
+  int panelrow;                     // a row of the side panel to check
+  std::string panel;                // its columns 51-79
+};
+
+class mainmenunav : public mainmenu, public ::testing::WithParamInterface<navcase> {};
+
+TEST_P(mainmenunav, HighlightFieldLineAndPanel) {
+  const navcase& c = GetParam();
+  for (auto k : c.keys) push({k});
+  run();
+  EXPECT_EQ(highlighted(2, 2, 49, 12), c.label);
+  EXPECT_EQ(keys->cursor_at(c.keys.size() - 1), std::pair(c.label.x, c.label.y)) << "cursor on the label";
+  EXPECT_EQ(console::text_at(3, 14, 77), pad(c.field, 77));
+  EXPECT_EQ(console::text_at(51, c.panelrow, 29), pad(c.panel, 29));
+  EXPECT_EQ(roomedit->activeitem, 0);
+}
+
+const std::string exitsrow4 = "    North --    --  --   ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, mainmenunav,
+    ::testing::Values(
+        navcase{"UpFromFirstWrapsToExit", {up, esc}, {3, 12, 14}, "3001", 2, ""},
+        navcase{"DownFromExitWrapsToFirst", {up, down, esc}, {3, 4, 11}, "3001", 2, ""},
+        navcase{"EightDownsComeRound", {down, down, down, down, down, down, down, down, esc}, {3, 4, 11}, "3001", 2, ""},
+        navcase{"NameShowsOnFieldLine", {down, esc}, {3, 5, 9}, "The Temple", 2, ""},
+        navcase{"NameStaysOnDescription", {down, down, esc}, {3, 6, 11}, "The Temple", 2, ""},
+        navcase{"OtherKeysDoNothing", {0x2D78, console::key::f1, console::key::left, esc}, {3, 4, 11}, "3001", 2, ""},
+        navcase{"ExitsPreview", {down, down, down, esc}, {3, 7, 5}, "", 4, exitsrow4},
+        navcase{"SectorPreviewWipesExits", {down, down, down, down, esc}, {3, 8, 11}, "", 9, "    WATER_NOSWIM"},
+        navcase{"FlagPreview", {down, down, down, down, down, esc}, {3, 9, 10}, "", 2, pad("    DARK", 18) + "Exit"},
+        navcase{"ExtrasPreview", {up, up, esc}, {3, 10, 18}, "", 2, "    Extra #0"},
+        navcase{"ExitItemBlanksThePanel", {up, up, down, esc}, {3, 12, 14}, "", 2, ""},
+        navcase{"EnterOnExitItemLeaves", {up, enter}, {3, 12, 14}, "3001", 2, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(mainmenu, SubEditorListStaysWithItsHighlight) {
+  push({down, down, down, down, enter, down, esc, esc});
+  run();
+  EXPECT_EQ(highlighted(51, 2, 79, 12), (litrun{53, 3, 6}));
+  EXPECT_EQ(highlighted(2, 2, 49, 12), (litrun{3, 8, 11}));
+}
+
+TEST_F(mainmenu, LongNameStopsBeforeTheFrame) {
+  temple().roomname = std::string(90, 'n');
+  push({down, esc});
+  run();
+  EXPECT_EQ(console::row_text(14), V + " " + std::string(77, 'n') + V);
+  EXPECT_EQ(console::row_text(15), "\xC8" + std::string(78, '\xCD') + "\xBC");
+}
+
+TEST_F(mainmenu, EveryVisitStartsOnRoomNumber) {
+  push({down, down, esc});
+  run();
+  EXPECT_EQ(roomedit->activeitem, 0);
+  push({esc});
+  run();
+  EXPECT_EQ(highlighted(2, 2, 49, 12), (litrun{3, 4, 11}));
+  EXPECT_EQ(console::text_at(3, 14, 77), pad("3001", 77));
+}
+
+TEST_F(mainmenu, DescriptionItemStoresTheEditedText) {
+  temple().roomdescription = "A small room.";
+  temple().roomdescription_colors = std::string(13, '\x0b');
+  push({down, down, enter, esc, esc});
+  run();
+  EXPECT_EQ(temple().roomdescription, "A small room.\n");
+  EXPECT_EQ(temple().roomdescription_colors, std::string(14, '\x0b'));
+}
+
+TEST_F(mainmenu, TooLongDescriptionIsRefusedAndKeptWhole) {
+  std::string longtext;
+  for (int i = 0; i < 25; ++i) longtext += "line " + std::to_string(i) + "\n";
+  temple().roomdescription = longtext;
+  temple().roomdescription_colors = std::string(longtext.size(), '\x0b');
+  push({down, down, enter, esc});
+  run();
+  EXPECT_EQ(temple().roomdescription, longtext);
+  EXPECT_NE(console::text_at(3, 14, 77), blanks(77)) << "the refusal is shown on the field line";
+}
+
+TEST_F(mainmenu, InvalidCurrentRoomIsFatal) {
+  open(3050);
+  push({enter});  // the key the fatal log waits for
+  EXPECT_THROW(roomedit->runedit(*descedit), program_exit);
+  EXPECT_NE(logtext().find("Attempt to edit desc of invalid room"), std::string::npos);
+}
+
+struct numbercase {
+  const char* name;
+  std::string typed;
+  std::int32_t vnum;     // the room's number afterwards
+  std::string field;     // field line afterwards
+};
+
+class roomnumber : public mainmenu, public ::testing::WithParamInterface<numbercase> {};
+
+// Enter on "Room number", the typed line, then Esc to leave.
+TEST_P(roomnumber, RefusesOrMovesTheRoom) {
+  const numbercase& c = GetParam();
+  troom* const edited = &temple();
+  push({enter});
+  type(c.typed);
+  push({esc});
+  run();
+
+  const std::int32_t slot = c.vnum - 100 * zone;
+  EXPECT_EQ(edited->vnum, c.vnum);
+  EXPECT_EQ(roomat(c.vnum), edited) << "the room stands in the slot of its number";
+  EXPECT_EQ(roomedit->char_in_room, slot);
+  EXPECT_EQ(descedit->char_in_room, slot);
+  if (c.vnum != 3001) {
+    EXPECT_EQ(roomat(3001), nullptr);
+  }
+  EXPECT_EQ(roomat(3003)->roomname, "Other");
+  EXPECT_EQ(console::text_at(3, 14, 77), pad(c.field, 77));
+  EXPECT_EQ(console::text_at(16, 2, 6), pad(std::to_string(c.vnum), 6));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Input, roomnumber,
+    ::testing::Values(
+        numbercase{"FreeNumberMovesRoom", "3005\r", 3005, "3005"},
+        numbercase{"LastSlotOfZone", "3199\r", 3199, "3199"},
+        numbercase{"OwnNumberKept", "3001\r", 3001, "3001"},
+        numbercase{"SixthCharacterNotTaken", "030059\r", 3005, "03005"},
+        numbercase{"LettersEndTheNumber", "3007x\r", 3007, "3007x"},
+        numbercase{"AboveZoneRefused", "3205\r", 3001, "Room 3205 is outside zone 30."},
+        numbercase{"BelowZoneRefused", "2999\r", 3001, "Room 2999 is outside zone 30."},
+        numbercase{"NegativeRefused", " -5\r", 3001, "Room -5 is outside zone 30."},
+        numbercase{"EmptyLineIsZero", "\r", 3001, "Room 0 is outside zone 30."},
+        numbercase{"EscIsACharacter", "\x1b" "3005\r", 3001, "Room 0 is outside zone 30."},
+        numbercase{"TakenNumberRefused", "3003\r", 3001, "Room 3003 already exists."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct namecase {
+  const char* name;
+  std::string typed;  // after Enter on "Room name"
+  std::string result;
+};
+
+class roomname : public mainmenu, public ::testing::WithParamInterface<namecase> {};
+
+TEST_P(roomname, FieldEditorOnTheName) {
+  const namecase& c = GetParam();
+  push({down, enter});
+  type(c.typed);
+  push({esc});
+  run();
+  EXPECT_EQ(temple().roomname, c.result);
+  EXPECT_EQ(console::text_at(3, 14, 77), pad(c.result, 77));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Input, roomname,
+    ::testing::Values(
+        namecase{"EscTwiceCancels", "\x1b\x1b", "The Temple"},
+        namecase{"EscThenEnterEmpties", "\x1b\r", ""},
+        namecase{"TypedAfterTheText", " of Doom\r", "The Temple of Doom"},
+        namecase{"PercentShownAsTyped", "\x1b" "100%s %d sure\r", "100%s %d sure"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(helpscreen, WritesTheNineteenLinesFromTheTop) {
+  console::use_headless();
+  for (int col = 1; col <= 80; ++col) console::model().cells[22][col - 1].ch = '#';
+  wld_table wld{};
+  troomedit editor(&wld, 0, zone);
+  editor.runhelp();
+
+  const std::vector<std::string> lines = {
+      "  Online help for Quelmar, MUD zone files editor.",
+      "",
+      "Available commands:",
+      "'!': executes previous command used",
+      "'down', 'east', 'north', 'south', 'up', 'west':",
+      "   : moves you in the desired direction, allows building up a new room, if none",
+      "     exists in the specified direction",
+      "'goto' <number>",
+      "   : transports you to the room with specified number",
+      "'quit'",
+      "   : quits Quelmar (and possibly saves your files)",
+      "'look' [<extra description> | <direction>]",
+      "   : swows room [extra description, of direction description]",
+      "'edit', 'olc'",
+      "   : runs room editor for the room you are standing in",
+      "'purge'",
+      "   : deletes room you are standing in",
+      "",
+      "                      <press cokoliv to return to Quelmar>",
+  };
+  std::string joined;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(console::row_text(static_cast<int>(i) + 1), pad(lines[i], 80)) << "row " << i + 1;
+    joined += (i ? "\r\n" : "") + lines[i];
+  }
+  for (int row = 20; row <= 23; ++row) EXPECT_EQ(console::row_text(row), blanks(80)) << "row " << row;
+  EXPECT_EQ(std::string(helpstr), joined);
+}
+
+}  // namespace
+}  // namespace roomedit_test

@@ -1,0 +1,148 @@
+// The sector and room flag lists in the side panel (screen columns 51-79, rows 2-12): marks,
+// highlight, wrap-around and what Enter stores. Positions are 1-based screen columns and rows.
+#include "console/headless.h"
+#include "roomedit/fixture.h"
+
+namespace roomedit_test {
+namespace {
+
+using namespace console::key;
+
+class listeditors : public editorfixture {
+ protected:
+  troom* room = nullptr;
+
+  void SetUp() override {
+    editorfixture::SetUp();
+    room = &addroom(3001, "The Temple");
+    open(3001);
+  }
+
+  // Opens the main menu item (4 sector type, 5 room flags), plays the script inside the
+  // list, leaves the list with Esc and the room editor with Esc.
+  void runlist(int item, const keyscript& script) {
+    for (int i = 0; i < item; ++i) push({down});
+    push({enter});
+    play(script);
+    push({esc, esc});
+    run();
+  }
+
+  std::string panelrow(int row) { return console::text_at(51, row, 29); }
+};
+
+TEST_F(listeditors, SectorListMarksTheRoomsSector) {
+  room->sectortype = 3;
+  runlist(4, {});
+  const char* names[] = {"INSIDE", "CITY", "FIELD", "FOREST", "HILLS", "MOUNTAIN",
+                         "WATER_SWIM", "WATER_NOSWIM", "UNDERWATER", "FLYING"};
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(panelrow(2 + i), pad("  " + (i == 3 ? mark + " " : "  ") + names[i], 29)) << names[i];
+  EXPECT_EQ(panelrow(12), pad("  Back to room edit", 29));
+  EXPECT_EQ(highlighted(51, 2, 79, 12), (litrun{53, 2, 8}));
+  EXPECT_EQ(console::text_at(3, 14, 77), blanks(77));
+}
+
+TEST_F(listeditors, SectorOutsideTableShowsNoMark) {
+  room->sectortype = 12;
+  runlist(4, {});
+  for (int row = 2; row <= 11; ++row) EXPECT_EQ(console::char_at(53, row), ' ') << "row " << row;
+  EXPECT_EQ(room->sectortype, 12);
+}
+
+TEST_F(listeditors, FlagListMarksSetBitsAndExitAtTopRight) {
+  room->roombitv = 1 | 8 | 1024;
+  runlist(5, {});
+  const char* names[] = {"DARK", "DEATH", "NOMOB", "INDOORS", "PEACEFUL", "SOUNDPROOF",
+                         "NOTRACK", "NOMAGIC", "TUNNEL", "PRIVATE", "GODROOM"};
+  for (int i = 0; i < 11; ++i) {
+    std::string row = pad("  " + ((i == 0 || i == 3 || i == 10) ? mark + " " : "  ") + names[i], 18);
+    if (i == 0) row += "Exit";
+    EXPECT_EQ(panelrow(2 + i), pad(row, 29)) << names[i];
+  }
+  EXPECT_EQ(highlighted(51, 2, 79, 12), (litrun{53, 2, 6}));
+}
+
+struct navcase {
+  const char* name;
+  int item;         // 4 sector type, 5 room flags
+  keyscript moves;
+  litrun lit;
+};
+
+class listnav : public listeditors, public ::testing::WithParamInterface<navcase> {};
+
+TEST_P(listnav, UpAndDownWrap) {
+  const navcase& c = GetParam();
+  runlist(c.item, c.moves);
+  EXPECT_EQ(highlighted(51, 2, 79, 12), c.lit);
+  EXPECT_EQ(keys->cursor_at(static_cast<std::size_t>(c.item) + 1 + c.moves.size()), std::pair(c.lit.x, c.lit.y));
+  EXPECT_EQ(room->sectortype, 0);
+  EXPECT_EQ(room->roombitv, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, listnav,
+    ::testing::Values(
+        navcase{"SectorUpFromFirstToBack", 4, {up}, {53, 12, 17}},
+        navcase{"SectorDownFromBackToFirst", 4, {up, down}, {53, 2, 8}},
+        navcase{"SectorDownToCity", 4, {down}, {53, 3, 6}},
+        navcase{"SectorOtherKeyNothing", 4, {left, right}, {53, 2, 8}},
+        navcase{"FlagUpFromDarkToExit", 5, {up}, {69, 2, 4}},
+        navcase{"FlagUpFromExitToGodroom", 5, {up, up}, {53, 12, 9}},
+        navcase{"FlagDownFromGodroomToExit", 5, {up, up, down}, {69, 2, 4}},
+        navcase{"FlagDownFromExitToDark", 5, {up, down}, {53, 2, 6}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct entercase {
+  const char* name;
+  int item;
+  std::int16_t sector;
+  std::int32_t bits;
+  keyscript moves;  // Enter included; the list is then left with Esc
+  std::int16_t newsector;
+  std::int32_t newbits;
+};
+
+class listenter : public listeditors, public ::testing::WithParamInterface<entercase> {};
+
+TEST_P(listenter, EnterStoresAtOnce) {
+  const entercase& c = GetParam();
+  room->sectortype = c.sector;
+  room->roombitv = c.bits;
+  runlist(c.item, c.moves);
+  EXPECT_EQ(room->sectortype, c.newsector);
+  EXPECT_EQ(room->roombitv, c.newbits);
+}
+
+constexpr std::int32_t high = 0x800 | 0x10000 | 0x40000000;  // bits no row names
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, listenter,
+    ::testing::Values(
+        entercase{"SectorChosen", 4, 0, 0, {down, down, enter}, 2, 0},
+        entercase{"SectorChosenTwiceLastWins", 4, 12, 0, {down, enter, down, enter}, 2, 0},
+        entercase{"FlagSet", 5, 0, 0, {down, enter}, 0, 2},
+        entercase{"FlagCleared", 5, 0, 1 | 2, {enter}, 0, 2},
+        entercase{"FlagTwiceUnchanged", 5, 0, 5, {down, down, enter, enter}, 0, 5},
+        entercase{"HighBitsKept", 5, 0, high, {enter, up, up, enter, down, down, enter}, 0, high | 1024}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(listeditors, EnterOnLastRowLeaves) {
+  // Enter on "Back to room edit" / "Exit" leaves the list; the final Esc leaves the editor.
+  for (int item : {4, 5}) {
+    for (int i = 0; i < item; ++i) push({down});
+    push({enter, up, enter, esc});
+    run();
+  }
+}
+
+TEST_F(listeditors, ChosenSectorMovesTheMark) {
+  runlist(4, {down, down, enter});
+  EXPECT_EQ(panelrow(2), pad("    INSIDE", 29));
+  EXPECT_EQ(panelrow(4), pad("  " + mark + " FIELD", 29));
+  EXPECT_EQ(highlighted(51, 2, 79, 12), (litrun{53, 4, 7}));
+}
+
+}  // namespace
+}  // namespace roomedit_test
