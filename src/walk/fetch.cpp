@@ -1,0 +1,90 @@
+// The command loop of the command screen: reads keys, edits the command line, hands each
+// finished line to the interpreter and writes the next prompt. F1 and F3 lend the console to
+// the room editor's help text and to the room editor. Cursor positions are 1-based and
+// relative to the command screen's window (columns 1-80, rows 1-23).
+#include <cctype>
+#include <cstdint>
+
+#include "console/console.h"
+#include "roomedit/roomedit.h"
+#include "walk/mudenv.h"
+
+namespace {
+
+constexpr std::size_t maxline = 78;  // the prompt ">" is at column 1, so the line ends by column 79
+constexpr std::uint16_t key_exclamation = 0x0221;
+
+bool isalnum_ascii(std::uint8_t c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+}  // namespace
+
+void tmudenv::fetch(teditor& descedit, teditor& roomedit) {
+  auto& editor = dynamic_cast<troomedit&>(roomedit);
+  for (;;) {
+    // commandstr holds the line up to its terminator; after Backspace it keeps one blank
+    // past index, which covers the erased character when the line is redrawn.
+    std::size_t index = 0;
+    commandstr.clear();
+    const int oldx = console::wherex();
+    const int oldy = console::wherey();
+
+    auto redraw = [&] {
+      console::gotoxy(oldx, oldy);
+      console::cputs(commandstr);
+    };
+    auto add = [&](char c) {
+      commandstr.resize(index);
+      commandstr.push_back(c);
+      ++index;
+      redraw();
+    };
+
+    for (;;) {
+      const std::uint16_t ch = console::bioskey();
+      const auto low = static_cast<std::uint8_t>(ch & 0xFF);
+
+      if (ch == console::key::f1) {
+        savepos();
+        savescr();
+        editor.runhelp();
+        if (console::getch() == 0) console::getch();  // an extended key comes in two reads
+        loadscr();
+        activate();
+      } else if (ch == console::key::f3) {
+        savepos();
+        savescr();
+        editor.runedit(descedit);
+        loadscr();
+        activate();
+        // The editor may have renumbered the room and moved it to another slot.
+        char_in_room = editor.char_in_room;
+        descedit.char_in_room = editor.char_in_room;
+      } else if (ch == console::key::backspace) {
+        if (index > 0) {
+          --index;
+          commandstr[index] = ' ';
+          redraw();
+          console::gotoxy(oldx + static_cast<int>(index), oldy);
+        }
+      } else if (ch == console::key::enter) {
+        break;
+      } else if (ch == console::key::space) {
+        if (index > 0 && index < maxline) add(' ');
+      } else if (ch == key_exclamation) {
+        if (index < maxline) add('!');
+      } else if (isalnum_ascii(low)) {
+        if (index < maxline) add(static_cast<char>(low));
+      }
+    }
+
+    commandstr.resize(index);
+    if (commandstr != "!") oldcommandstr = commandstr;
+    if (execcmd(commandstr, descedit, roomedit) == 0) return;
+    activate();
+    console::textcolor(7);
+    console::cputs("\r\n>");
+    savepos();
+  }
+}

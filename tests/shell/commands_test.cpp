@@ -1,0 +1,145 @@
+// The commands of the command screen in whole runs: goto, look, the movement words, the
+// refusals, purge and the room editor hand-over. Runs start in room 3005, whose display
+// fills the window, so every later line is written at the bottom: the typed command, its
+// output, then the prompt on row 23. Screen rows are 1-based absolute.
+#include <gtest/gtest.h>
+
+#include "shell/scenario.h"
+
+namespace {
+
+using namespace scenario;
+using rowlist = std::vector<std::string>;
+
+class commands_test : public zonedir {
+ protected:
+  void SetUp() override {
+    zonedir::SetUp();
+    write("30.wld", zone30());
+  }
+
+  // Runs from the hall with the keys and returns while the run waits for the next key.
+  void from_hall(const script& keys) {
+    script all = {"30\r", "3005\r"};
+    all.insert(all.end(), keys.begin(), keys.end());
+    ASSERT_FALSE(run(all)) << "the run ended";
+  }
+};
+
+const rowlist gatehouse_display = {"Gatehouse [3000] [INSIDE]", "[ * ]", "A small gatehouse.", "Extras: [ * ]",
+                                   "Exits:", "[North] Courtyard [3001]", "[East ] Hall of Echoes [3005]", "", ">"};
+
+rowlist after(std::initializer_list<std::string> head, const rowlist& rest) {
+  rowlist out(head);
+  out.insert(out.end(), rest.begin(), rest.end());
+  return out;
+}
+
+TEST_F(commands_test, CommandsWriteTheirMessagesAndDisplays) {
+  const struct {
+    script keys;
+    rowlist tail;
+  } cases[] = {
+      {{"goto 2999\r"}, {">goto 2999", "You cannot travel out of the zone.", ">"}},
+      {{"goto 3200\r"}, {">goto 3200", "You cannot travel out of the zone.", ">"}},
+      {{"goto abc\r"}, {">goto abc", "You cannot travel out of the zone.", ">"}},
+      {{"goto 3003\r"}, {">goto 3003", "This room does not exist.", ">"}},
+      {{"goto\r"}, {">goto", "Go where?", ">"}},
+      {{"g 3001\r"},
+       {">g 3001", "Courtyard [3001] [CITY]", "[ * ]", "A quiet courtyard.", "Extras: [ * ]", "Exits:",
+        "[South] Gatehouse [3000]", "", ">"}},
+      {{"look n\r"}, {">look n", "A gate stands north.", "", ">"}},
+      {{"LOOK N\r"}, {">LOOK N", "A gate stands north.", "", ">"}},
+      {{"look s\r"}, {">look s", "The road leads south.", "", ">"}},  // the direction before "sign"
+      {{"look sig\r"}, {">look sig", "The sign reads: welcome.", "", ">"}},
+      {{"look bo\r"}, {">look bo", "The sign reads: welcome.", "", ">"}},  // second keyword
+      {{"l che\r"}, {">l che", "A dusty chest.", "", ">"}},
+      {{"look w\r"}, {">look w", "You see nothing special that way.", ">"}},
+      {{"look foo bar\r"}, {">look foo bar", "You cannot see any foo bars here.", ">"}},
+      {{"look chests\r"}, {">look chests", "You cannot see any chestss here.", ">"}},
+      {{"goto 3002\r", "look\r"},
+       {">look", "Well [3002] [INSIDE]", "[ * ]", "A deep well.", "Extras: [ * ]", "Exits:", "  None.", ">"}},
+      {{"q\r"}, {">q", "You must type whole 'quit' to quit :)", ">"}},
+      {{"qui\r"}, {">qui", "You must type whole 'quit' to quit :)", ">"}},
+      {{"quitx\r"}, {">quitx", "Huh?!?", ">"}},
+      {{"xyzzy\r"}, {">xyzzy", "Huh?!?", ">"}},
+      {{"n foo 3\r"}, after({">n foo 3"}, gatehouse_display)},  // words after a direction are ignored
+      {{"e\r", "n\r"}, {">e", "You cannot go this way.", "Create new room [3006/(n)o]? n", ">"}},
+  };
+  for (const auto& c : cases) {
+    from_hall(c.keys);
+    EXPECT_EQ(tail(static_cast<int>(c.tail.size())), c.tail) << c.keys.front().text;
+  }
+}
+
+TEST_F(commands_test, PurgeTakesTheRoomAwayAndMovesToTheLowestRoomLeft) {
+  const struct {
+    script keys;
+    rowlist tail;
+  } cases[] = {
+      // "n": the hall is still there.
+      {{"purge\rn", "look n\r"},
+       {">purge", "Are you sure you want to purge this room [Y/n]?", ">look n", "A gate stands north.", "", ">"}},
+      // Enter is yes; the lowest room is 3000, whose exit east now leads to nothing.
+      {{"purge\r\r"},
+       {">purge", "Are you sure you want to purge this room [Y/n]?", "Gatehouse [3000] [INSIDE]", "[ * ]",
+        "A small gatehouse.", "Extras: [ * ]", "Exits:", "[North] Courtyard [3001]",
+        "[East ] >>Unbuilded room<< [3005]", "", ">"}},
+      // Purging the lowest room leads to the next one up.
+      {{"goto 3000\r", "purge\ry"},
+       {">purge", "Are you sure you want to purge this room [Y/n]?", "Courtyard [3001] [CITY]", "[ * ]",
+        "A quiet courtyard.", "Extras: [ * ]", "Exits:", "[South] >>Unbuilded room<< [3000]", "", ">"}},
+      {{"goto 3000\r", "purge\ry", "goto 3000\r"}, {">goto 3000", "This room does not exist.", ">"}},
+  };
+  for (const auto& c : cases) {
+    from_hall(c.keys);
+    EXPECT_EQ(tail(static_cast<int>(c.tail.size())), c.tail) << c.keys.front().text;
+  }
+}
+
+TEST_F(commands_test, TheOnlyRoomIsNotPurged) {
+  write("31.wld", record(3100, "Alone", hall_description(), "0", 0) + "$\n");
+  // No question is asked: "qui" is the next command.
+  ASSERT_FALSE(run({"31\r", "3100\r", "purge\r", "qui\r"}));
+  EXPECT_EQ(tail(5), (rowlist{">purge", "You cannot purge the last room of the zone.", ">qui",
+                              "You must type whole 'quit' to quit :)", ">"}));
+}
+
+TEST_F(commands_test, RoomEditorOpensOnTheCurrentRoom) {
+  const struct {
+    script keys;
+    const char* header;
+  } cases[] = {
+      {{"ed\r"}, "Room number: 3005"},
+      {{"olc\r"}, "Room number: 3005"},
+      {{std::uint16_t{0x3D00}}, "Room number: 3005"},
+      {{"goto 3000\r", "purge\ry", "edit\r"}, "Room number: 3001"},
+      {{"goto 3002\r", "edit\r"}, "Room number: 3002"},
+  };
+  for (const auto& c : cases) {
+    from_hall(c.keys);
+    EXPECT_EQ(console::text_at(3, 2, 17), c.header) << c.keys.front().text;
+  }
+}
+
+// The room editor may give the room a free number of the zone, which moves it to another
+// slot; the command screen must follow it there.
+TEST_F(commands_test, CommandScreenFollowsARenumberedRoom) {
+  const std::uint16_t f3 = 0x3D00, esc = 0x011B;
+  const script openers[] = {{"edit\r"}, {f3}};
+  for (const script& open : openers) {
+    script keys = open;
+    keys.insert(keys.end(), {"\r", "3010\r", esc, "look n\r", "goto 3005\r"});
+    from_hall(keys);
+    EXPECT_EQ(tail(6), (rowlist{">look n", "A gate stands north.", "", ">goto 3005", "This room does not exist.", ">"}))
+        << open.front().text;
+  }
+}
+
+TEST_F(commands_test, EditShowsTheRoomAgainOnReturn) {
+  from_hall({"goto 3002\r", "edit\r", std::uint16_t{0x011B}});
+  EXPECT_EQ(tail(10), (rowlist{"Exits:", "  None.", ">edit", "Well [3002] [INSIDE]", "[ * ]", "A deep well.",
+                               "Extras: [ * ]", "Exits:", "  None.", ">"}));
+}
+
+}  // namespace

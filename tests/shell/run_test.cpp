@@ -1,0 +1,141 @@
+// Start-up and shutdown of whole runs: the zone and start-room prompts, the empty and the
+// missing zone, the quit questions with the saved file, the log and the heap figures.
+// Screen rows are 1-based absolute.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "shell/scenario.h"
+
+namespace {
+
+using namespace scenario;
+
+class run_test : public zonedir {
+ protected:
+  void SetUp() override {
+    zonedir::SetUp();
+    write("30.wld", zone30());
+  }
+};
+
+TEST_F(run_test, StartRoomIsAskedUntilARoomOfTheZoneIsNamed) {
+  const struct {
+    const char* answer;
+    bool accepted;
+  } cases[] = {
+      {"2999", false}, {"3200", false}, {"abc", false},  {"3003", false}, {"", false},
+      {"-3005", false}, {"3005", true}, {"+3005", true}, {" 30051", true},  // a sixth character is not taken
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(run({"30\r", std::string(c.answer) + "\r"})) << c.answer;
+    if (c.accepted) {
+      EXPECT_EQ(tail(4), (std::vector<std::string>{"[North] Gatehouse [3000]", "[South] Courtyard [3001]", "", ">"}))
+          << c.answer;
+    } else {
+      std::string echoed = "Start in what room? " + std::string(c.answer);
+      echoed.erase(echoed.find_last_not_of(' ') + 1);
+      EXPECT_EQ(rows(1, 5), (std::vector<std::string>{"Edit zone: 30", echoed, "Room does not exist",
+                                                      "Start in what room?", ""}))
+          << c.answer;
+    }
+  }
+}
+
+TEST_F(run_test, StartRoomIsShownFromRowTwoOfACleanScreenWithTheBar) {
+  script keys = {"30\r"};
+  for (int i = 0; i < 14; ++i) keys.push_back("abc\r");  // enough refusals to scroll the screen
+  keys.push_back("3000\r");
+  ASSERT_FALSE(run(keys));
+  EXPECT_EQ(rows(1, 11), (std::vector<std::string>{"", "Gatehouse [3000] [INSIDE]", "[ * ]", "A small gatehouse.",
+                                                   "Extras: [ * ]", "Exits:", "[North] Courtyard [3001]",
+                                                   "[East ] Hall of Echoes [3005]", "", ">", ""}));
+  EXPECT_EQ(row(24), "");
+  EXPECT_EQ(row(25), " <F1>: Help" + std::string(55, ' ') + "Quelmar v 0.1");
+}
+
+TEST_F(run_test, NormalEndShowsTheLogThenBothHeapFiguresAndReturnsOne) {
+  // Out of order: a warning that must wait for the end of the run.
+  write("31.wld", record(3101, "B", "b\n", "0", 0) + record(3100, "A", "a\n", "0", 0) + "$\n");
+  ASSERT_TRUE(run({"31\r", "3100\r", "quit\r", "\r", "n", "x"}));
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(left_over, 0u);
+  EXPECT_EQ(row(1), "Incorrect order of room vnums in .wld file.");
+  const std::regex start("Free memory on heap when program starts is : [0-9]+ bytes\\.");
+  const std::regex end("Free memory on heap after memory cleanup is: [0-9]+ bytes\\.");
+  EXPECT_TRUE(std::regex_match(row(2), start)) << row(2);
+  EXPECT_TRUE(std::regex_match(row(3), end)) << row(3);
+}
+
+TEST_F(run_test, EmptyZoneGoesToShutdownWithoutTheStartQuestion) {
+  write("32.wld", "$\n");
+  ASSERT_TRUE(run({"32\r", "x"}));  // no answer is read for a start room
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(left_over, 0u);
+  EXPECT_FALSE(shows("Start in what room?"));
+  EXPECT_EQ(rows(1, 2), (std::vector<std::string>{"Empty .wld file.", "The zone has no rooms."}));
+  EXPECT_TRUE(shows("Free memory on heap after memory cleanup is: "));
+  EXPECT_EQ(read("32.wld"), "$\n");
+}
+
+TEST_F(run_test, MissingZoneFileEndsTheRunThroughTheLog) {
+  try {
+    run({"nofile\r", "x"});
+    ADD_FAILURE() << "the run went on without a zone file";
+  } catch (const program_exit& e) {
+    EXPECT_EQ(e.code, 1);
+  }
+  EXPECT_TRUE(shows("Cannot open .wld file!"));
+  EXPECT_FALSE(std::filesystem::exists("nofile.bak"));
+}
+
+// Room 3005 is purged first, so a saved file differs from the one read.
+TEST_F(run_test, QuitAnswersDecideWhetherTheZoneIsWritten) {
+  const struct {
+    script answers;  // after "quit" and Enter
+    bool saved;
+  } cases[] = {
+      {{"Y\r"}, true},
+      {{"\r\r"}, true},
+      {{"\rn"}, false},
+      {{"yN"}, false},
+      {{"xy", "zq\r"}, true},                    // other keys are ignored
+      {{"n", "quit\r", "yy"}, true},              // "n" is back at the prompt
+      {{std::uint16_t{0x6E00}, "\r\r"}, true},    // an extended key is no "n", whatever its scan code
+  };
+  const std::string original = zone30();
+  for (const auto& c : cases) {
+    write("30.wld", original);
+    script keys = {"30\r", "3005\r", "purge\ry", "quit\r"};
+    keys.insert(keys.end(), c.answers.begin(), c.answers.end());
+    keys.push_back("x");
+    ASSERT_TRUE(run(keys)) << "case " << (&c - cases);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(save, c.saved ? 1 : 0) << "case " << (&c - cases);
+    const std::string file = read("30.wld");
+    if (c.saved) {
+      EXPECT_EQ(file.find("#3005\n"), std::string::npos) << "case " << (&c - cases);
+      EXPECT_NE(file.find("#3002\n"), std::string::npos) << "case " << (&c - cases);
+    } else {
+      EXPECT_EQ(file, original) << "case " << (&c - cases);
+    }
+    EXPECT_EQ(read("30.bak"), original) << "case " << (&c - cases);
+  }
+}
+
+TEST_F(run_test, QuitAnswersAreEchoedInLowerCase) {
+  const struct {
+    const char* answer;
+    std::vector<std::string> tail;
+  } cases[] = {
+      {"Y", {">quit", "Are you sure you want to quit [Y/n]? y", "Do you want to save .wld file [Y/n]?"}},
+      {"\r", {">quit", "Are you sure you want to quit [Y/n]?", "Do you want to save .wld file [Y/n]?"}},
+      {"N", {">quit", "Are you sure you want to quit [Y/n]? n", ">"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(run({"30\r", "3005\r", "quit\r", c.answer}));
+    EXPECT_EQ(tail(3), c.tail) << c.answer;
+  }
+}
+
+}  // namespace

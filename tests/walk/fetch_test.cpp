@@ -1,0 +1,153 @@
+// The command line of the command screen in whole runs: the keys that edit the line, the
+// help and the room editor lent the console in the middle of a line, where the next prompt
+// goes, and the repeat of the previous line. Screen rows and columns are 1-based absolute.
+#include <gtest/gtest.h>
+
+#include "console/console.h"
+#include "shell/scenario.h"
+
+namespace {
+
+using namespace scenario;
+using rowlist = std::vector<std::string>;
+namespace key = console::key;
+
+class fetch_test : public zonedir {
+ protected:
+  void SetUp() override {
+    zonedir::SetUp();
+    write("30.wld", zone30());
+  }
+
+  // Runs from a room with the keys and returns while the run waits for the next key.
+  void from(const char* room, const script& keys) {
+    script all = {"30\r", std::string(room) + "\r"};
+    all.insert(all.end(), keys.begin(), keys.end());
+    ASSERT_FALSE(run(all)) << "the run ended";
+  }
+};
+
+TEST_F(fetch_test, KeysEditTheLine) {
+  const std::string longest(78, 'a');
+  const struct {
+    const char* name;
+    script keys;
+    std::string line;  // row 23, trimmed
+    int cursor_x;
+  } cases[] = {
+      {"letters and digits", {"aZ09"}, ">aZ09", 6},
+      {"upper case stays", {"NORTH"}, ">NORTH", 7},
+      {"backspace", {"ab\b"}, ">a", 3},
+      {"backspace then type", {"ab\b\bc"}, ">c", 3},
+      {"backspace on an empty line", {"\b\b"}, ">", 2},
+      {"space on an emptied line", {"a\b "}, ">", 2},
+      {"space inside", {"a b"}, ">a b", 5},
+      {"exclamation mark", {"!"}, ">!", 3},
+      {"exclamation mark with another scan code", {std::uint16_t{0x0021}}, ">", 2},
+      {"punctuation and control keys",
+       {".,?-\t\x1b", key::left, key::del, key::up, key::home, std::uint16_t{0x3C00}},
+       ">",
+       2},
+      {"79 letters", {longest + "b"}, ">" + longest, 80},
+  };
+  for (const auto& c : cases) {
+    from("3005", c.keys);
+    EXPECT_EQ(row(23), c.line) << c.name;
+    EXPECT_EQ(console::model().cur_x, c.cursor_x) << c.name;
+    EXPECT_EQ(console::model().cur_y, 23) << c.name;
+  }
+}
+
+// Help (F1) and the room editor (F3) take the whole window; when they give it back, rows 1-23
+// and the cursor are as they were and the line goes on.
+TEST_F(fetch_test, LendingTheConsoleInTheMiddleOfALineRestoresIt) {
+  const struct {
+    const char* name;
+    script lend;
+    script give_back;
+    int check_row, check_col;
+    const char* shown;  // what the other screen shows at (check_col, check_row)
+  } cases[] = {
+      {"help, any key", {key::f1}, {"x"}, 1, 1, "  Online help for Quelmar, MUD zone files editor."},
+      // Alt+F7: its scan code is the letter "n", which must not answer a later question.
+      {"help, an extended key", {key::f1}, {std::uint16_t{0x6E00}}, 1, 1,
+       "  Online help for Quelmar, MUD zone files editor."},
+      {"room editor", {key::f3}, {key::esc}, 2, 3, "Room number: 3000"},
+  };
+  from("3000", {"nor"});
+  const snapshot before = snapshot::take();
+  const int line_row = before.cur_y;
+  ASSERT_EQ(row(line_row), ">nor");
+  const std::string bar = " <F1>: Help" + std::string(55, ' ') + "Quelmar v 0.1 ";
+  EXPECT_EQ(console::row_text(25), bar);
+  for (int col = 1; col <= console::width; ++col) EXPECT_EQ(console::attr_at(col, 25), 0x1F) << col;
+
+  for (const auto& c : cases) {
+    script keys = {"nor"};
+    keys.insert(keys.end(), c.lend.begin(), c.lend.end());
+    from("3000", keys);
+    const std::string shown = c.shown;
+    EXPECT_EQ(console::text_at(c.check_col, c.check_row, static_cast<int>(shown.size())), shown) << c.name;
+
+    keys.insert(keys.end(), c.give_back.begin(), c.give_back.end());
+    from("3000", keys);
+    EXPECT_TRUE(snapshot::take() == before) << c.name;
+
+    keys.push_back("th\r");
+    keys.push_back("quit\r");
+    from("3000", keys);
+    EXPECT_EQ(row(line_row), ">north") << c.name;
+    EXPECT_EQ(row(line_row + 1), "Courtyard [3001] [CITY]") << c.name;
+    EXPECT_EQ(row(console::model().cur_y), "Are you sure you want to quit [Y/n]?") << c.name;
+  }
+}
+
+TEST_F(fetch_test, PromptFollowsDisplaysAndStaysAfterMessages) {
+  from("3000", {});
+  const int prompt = console::model().cur_y;
+  ASSERT_EQ(row(prompt), ">");
+  ASSERT_LT(prompt + 9, 23);
+
+  // A message does not move the saved position: the next prompt goes one row down and its
+  // ">" covers the message's first character.
+  from("3000", {"qui\r"});
+  EXPECT_EQ(rows(prompt, prompt + 2), (rowlist{">qui", ">ou must type whole 'quit' to quit :)", ""}));
+  EXPECT_EQ(console::model().cur_x, 2);
+  EXPECT_EQ(console::model().cur_y, prompt + 1);
+
+  // A display saves where it ended: the prompt comes after it.
+  from("3000", {"look\r"});
+  EXPECT_EQ(rows(prompt, prompt + 9),
+            (rowlist{">look", "Gatehouse [3000] [INSIDE]", "[ * ]", "A small gatehouse.", "Extras: [ * ]", "Exits:",
+                     "[North] Courtyard [3001]", "[East ] Hall of Echoes [3005]", "", ">"}));
+  EXPECT_EQ(console::model().cur_y, prompt + 9);
+
+  // On the last row a message scrolls the window: command, message, prompt from the top down.
+  from("3005", {"qui\r"});
+  EXPECT_EQ(tail(3), (rowlist{">qui", "You must type whole 'quit' to quit :)", ">"}));
+  EXPECT_EQ(console::model().cur_x, 2);
+  EXPECT_EQ(console::model().cur_y, 23);
+}
+
+TEST_F(fetch_test, RepeatRunsThePreviousLine) {
+  const char* const refusal = "You must type whole 'quit' to quit :)";
+  const struct {
+    const char* name;
+    script keys;
+    rowlist tail;
+  } cases[] = {
+      {"first command", {"!\r"}, {"", ">!", ">"}},
+      {"repeat a message", {"qui\r", "!\r"}, {refusal, ">!", refusal, ">"}},
+      {"repeat twice", {"qui\r", "!\r", "!\r"}, {">!", refusal, ">!", refusal, ">"}},
+      {"an empty line is stored", {"qui\r", "\r", "!\r"}, {refusal, ">", ">!", ">"}},
+      {"repeat a display", {"look n\r", "!\r"}, {"", ">!", "A gate stands north.", "", ">"}},
+      {"words after the mark", {"! qui\r"}, {">! qui", "Huh?!?", ">"}},
+      {"a stored line with the mark", {"! qui\r", "!\r"}, {"Huh?!?", ">!", ">"}},
+  };
+  for (const auto& c : cases) {
+    from("3005", c.keys);
+    EXPECT_EQ(tail(static_cast<int>(c.tail.size())), c.tail) << c.name;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// The command words and their abbreviations, the matching routine, the leading number, and
+// the commands whose faults show without a whole run (the repeat guard, the literal look
+// message). Screen rows are 1-based absolute.
+#include "walk/interpreter.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "console/headless.h"
+#include "descedit/descedit.h"
+#include "roomedit/roomedit.h"
+#include "shell/log.h"
+#include "walk/mudenv.h"
+
+namespace {
+
+struct abbrevcase {
+  const char* text;
+  const char* vzor;
+  int result;
+  const char* arguments;  // expected rest on a match
+};
+
+TEST(Isabbrev, MatchesTheFirstWordAsAPrefix) {
+  const abbrevcase cases[] = {
+      {"n", "north", 1, ""},
+      {"NoR", "north", 1, ""},
+      {"north", "north", 1, ""},
+      {"norths", "north", 0, nullptr},       // longer than the word
+      {"nx", "north", 0, nullptr},
+      {"", "north", 0, nullptr},
+      {"n", "", 0, nullptr},
+      {"north foo bar", "north", 1, "foo bar"},
+      {"look  two", "look", 1, " two"},      // exactly one blank is skipped
+      {"look ", "look", 1, ""},
+      {" look", "look", 0, nullptr},
+      {"che x", "chest box", 1, "x"},         // vzor may go on past the word
+      {"chestb", "chest box", 0, nullptr},
+      {"chest box", "chest", 1, "box"},
+      {"!", "!", 1, ""},
+      {"!!", "!", 0, nullptr},
+  };
+  for (const abbrevcase& c : cases) {
+    std::string_view arguments = "untouched";
+    EXPECT_EQ(isabbrev(c.text, c.vzor, arguments), c.result) << '"' << c.text << "\" against \"" << c.vzor << '"';
+    EXPECT_EQ(arguments, c.result ? c.arguments : "untouched") << '"' << c.text << "\" against \"" << c.vzor << '"';
+  }
+}
+
+struct commandcase {
+  const char* typed;
+  int command;  // cmdlist index, -1 for none
+};
+
+TEST(CommandList, ShortestFormsSelectTheirCommands) {
+  const commandcase cases[] = {
+      {"!", cmd_repeat},  {"! more", cmd_repeat}, {"d", cmd_down},     {"do", cmd_down},   {"down", cmd_down},
+      {"e", cmd_east},    {"ea", cmd_east},       {"east", cmd_east},  {"ed", cmd_edit},   {"edi", cmd_edit},
+      {"edit", cmd_edit}, {"g", cmd_goto},        {"goto", cmd_goto},  {"l", cmd_look},    {"look", cmd_look},
+      {"n", cmd_north},   {"north", cmd_north},   {"o", cmd_olc},      {"olc", cmd_olc},   {"p", cmd_purge},
+      {"purge", cmd_purge}, {"q", cmd_qui},       {"qu", cmd_qui},     {"qui", cmd_qui},   {"quit", cmd_quit},
+      {"s", cmd_south},   {"south", cmd_south},   {"u", cmd_up},       {"up", cmd_up},     {"w", cmd_west},
+      {"west", cmd_west}, {"QUIT", cmd_quit},     {"EdIt", cmd_edit},  {"north 3 x", cmd_north},
+      {"quitx", -1},      {"edits", -1},          {"x", -1},           {"!!", -1},         {"", -1},
+      {"lo0k", -1},
+  };
+  for (const commandcase& c : cases) {
+    std::string_view arguments;
+    EXPECT_EQ(findcommand(c.typed, arguments), c.command) << '"' << c.typed << '"';
+  }
+  EXPECT_STREQ(cmdlist[cmd_qui], "qui");
+  EXPECT_STREQ(cmdlist[cmd_quit], "quit");
+}
+
+TEST(LeadingNumber, ReadsSignAndDigitsAndStopsAtTheRest) {
+  const struct {
+    const char* text;
+    std::int32_t value;
+  } cases[] = {
+      {"3005", 3005},       {"  3005", 3005},     {"-12", -12},          {"+7", 7},
+      {"12ab", 12},         {"abc", 0},           {"", 0},               {"- 5", 0},
+      {"99999999999", 2147483647},                {"-99999999999", -2147483647 - 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(leadingnumber(c.text), c.value) << '"' << c.text << '"';
+}
+
+// One room of zone 30 in slot 0 and the three screens standing in it.
+class commandscreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    console::use_headless();
+    old_handler = set_exit_handler([](int c) { throw program_exit{c}; });
+    logreset();
+    auto room = std::make_unique<troom>(3000, 30, &world);
+    room->roomname = "Gatehouse";
+    room->roomdescription = "A gate.\n";
+    room->roomdescription_colors = std::string(8, '\x0b');
+    world[0] = std::move(room);
+    mudenv = std::make_unique<tmudenv>(&world, 0, 30);
+    descedit = std::make_unique<tdescedit>(&world, 0, 30);
+    roomedit = std::make_unique<troomedit>(&world, 0, 30);
+  }
+  void TearDown() override {
+    set_exit_handler(old_handler);
+    logreset();
+  }
+
+  int exec(const std::string& line) { return mudenv->execcmd(line, *descedit, *roomedit); }
+
+  static std::string trimmed(int row) {
+    std::string text = console::row_text(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  }
+
+  wld_table world;
+  std::unique_ptr<tmudenv> mudenv;
+  std::unique_ptr<teditor> descedit, roomedit;
+  std::function<void(int)> old_handler;
+};
+
+TEST_F(commandscreen, RepeatNeverRunsALineThatRepeatsAgain) {
+  const struct {
+    const char* stored;
+    const char* line;
+    const char* row2;  // what the command wrote on the row after the cursor's
+  } cases[] = {
+      {"!", "!", ""},                 // would otherwise recurse for ever
+      {"! qui", "!", ""},
+      {"", "!", ""},
+      {"qui", "!", "You must type whole 'quit' to quit :)"},
+      {"qui", "! qui", "Huh?!?"},     // only the bare "!" repeats
+      {"qui", "!x", "Huh?!?"},
+  };
+  for (const auto& c : cases) {
+    console::use_headless();
+    mudenv->oldcommandstr = c.stored;
+    EXPECT_EQ(exec(c.line), 1) << c.stored << " / " << c.line;
+    EXPECT_EQ(trimmed(2), c.row2) << c.stored << " / " << c.line;
+  }
+}
+
+TEST_F(commandscreen, LookFailureShowsTheWordsLiterally) {
+  EXPECT_EQ(exec("look %s%n %d"), 1);
+  EXPECT_EQ(trimmed(2), "You cannot see any %s%n %ds here.");
+}
+
+}  // namespace
