@@ -30,6 +30,13 @@ test: setup build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
+# Release build of the benchmarks; every figure is printed as a ratio to a baseline measured
+# in the same run.
+bench: setup
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUELMAR_BENCH=ON >/dev/null
+	cmake --build build-bench -j $(JOBS)
+	bash bench/run.sh build-bench
+
 install: build
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
 
