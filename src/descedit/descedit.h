@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "descedit/editimage.h"
 #include "walk/editor.h"
 #include "world/room.h"
 
@@ -16,6 +17,7 @@ class tdescedit : public teditor {
   wld_table* wld;
   std::string desc;         // working copy of the description being edited or previewed
   std::string desc_colors;  // its colour array, same length
+  editimage image;          // the 20 x 80 edit image, laid out by activate()
 
   tdescedit(wld_table* world, std::int32_t startroom, std::int16_t znumber);
 

@@ -1,0 +1,67 @@
+// The description editing loop: entry, the key loop with the view (screen rows 16-22) and
+// the mode indicator (screen column 78, row 23), leaving with Tab or Esc. The editor's window
+// is screen columns 1-80, rows 16-23; gotoxy positions are relative to it. Image cells are
+// 0-based.
+#include <string>
+
+#include "console/console.h"
+#include "descedit/descedit.h"
+#include "descedit/editkeys.h"
+
+namespace {
+
+// Field line of the room editor: screen row 14, from column 3.
+void fieldmessage(const std::string& text) {
+  console::window(1, 1, 80, 25);
+  console::textcolor(7);
+  console::gotoxy(3, 14);
+  console::cputs(std::string(77, ' '));
+  console::gotoxy(3, 14);
+  console::cputs(text);
+}
+
+void showview(const editimage& img, const editstate& st) {
+  console::puttext(1, 16, 80, 15 + viewrows, img.data() + 2 * st.topleft);
+  console::gotoxy(st.relpos % imagecols + 1, st.relpos / imagecols + 1);
+}
+
+void showmode(const editstate& st) {
+  console::gotoxy(78, 8);
+  console::textcolor(7);
+  console::putch(st.insert == 1 ? 'I' : ' ');
+  console::gotoxy(st.relpos % imagecols + 1, st.relpos / imagecols + 1);
+}
+
+}  // namespace
+
+bool tdescedit::runedit(std::string& pdesc, colorarray& pdesc_colors) {
+  if (!fits(pdesc)) {
+    fieldmessage("Description too long for the editor: more than 20 rows.");
+    console::window(1, 16, 80, 23);
+    return false;
+  }
+  editstate st;
+  desc = pdesc;
+  desc_colors = pdesc_colors.value_or(std::string());
+  teditor& protocol = *this;
+  protocol.activate();
+  showmode(st);
+
+  const keysource nextkey = [&] {
+    showview(image, st);
+    return console::bioskey();
+  };
+  while (st.done == 0) {
+    const std::uint16_t k = console::bioskey();
+    const std::int16_t mode = st.insert;
+    editkey(image, st, k, nextkey);
+    if (st.done != 0) break;
+    if (st.insert != mode) showmode(st);
+    showview(image, st);
+  }
+
+  protocol.savepos();
+  pdesc = desc;
+  pdesc_colors = desc_colors;
+  return true;
+}
