@@ -53,14 +53,7 @@ void tmudenv::fetch(teditor& descedit, teditor& roomedit) {
         loadscr();
         activate();
       } else if (ch == console::key::f3) {
-        savepos();
-        savescr();
-        editor.runedit(descedit);
-        loadscr();
-        activate();
-        // The editor may have renumbered the room and moved it to another slot.
-        char_in_room = editor.char_in_room;
-        descedit.char_in_room = editor.char_in_room;
+        runroomeditor(descedit, roomedit);
       } else if (ch == console::key::backspace) {
         if (index > 0) {
           --index;

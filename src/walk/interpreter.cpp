@@ -216,15 +216,7 @@ int tmudenv::execcmd(const std::string& commandstr, teditor& descedit, teditor& 
 
     case cmd_edit:
     case cmd_olc: {
-      auto& editor = dynamic_cast<troomedit&>(roomedit);
-      savepos();
-      savescr();
-      editor.runedit(descedit);
-      loadscr();
-      activate();
-      // The editor may have renumbered the room and moved it to another slot.
-      char_in_room = editor.char_in_room;
-      descedit.char_in_room = editor.char_in_room;
+      runroomeditor(descedit, roomedit);
       if (!room_at(*wld, char_in_room)) quelmarlog(0, "Char in nonexisting room!!!!\n");
       showroom();
       return 1;

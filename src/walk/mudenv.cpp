@@ -5,6 +5,7 @@
 #include "walk/mudenv.h"
 
 #include "console/console.h"
+#include "roomedit/roomedit.h"
 
 namespace {
 constexpr int area_left = 1, area_top = 1, area_right = 80, area_bottom = 23;
@@ -33,3 +34,14 @@ void tmudenv::savepos() {
 void tmudenv::savescr() { console::gettext(area_left, area_top, area_right, area_bottom, buf.data()); }
 
 void tmudenv::loadscr() { console::puttext(area_left, area_top, area_right, area_bottom, buf.data()); }
+
+void tmudenv::runroomeditor(teditor& descedit, teditor& roomedit) {
+  auto& editor = dynamic_cast<troomedit&>(roomedit);
+  savepos();
+  savescr();
+  editor.runedit(descedit);
+  loadscr();
+  activate();
+  char_in_room = editor.char_in_room;
+  descedit.char_in_room = editor.char_in_room;
+}

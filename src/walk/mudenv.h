@@ -31,4 +31,7 @@ class tmudenv : public teditor {
   // 0 when the current room has no exit that way (after the message), else 1.
   int move_to_direction(std::int16_t direction, teditor& descedit, teditor& roomedit);
   void createroom(std::int16_t direction, teditor& descedit, teditor& roomedit);
+  // Lends the console to the room editor and takes over its current room afterwards (the
+  // editor may have renumbered the room and moved it to another slot).
+  void runroomeditor(teditor& descedit, teditor& roomedit);
 };
