@@ -2,6 +2,8 @@
 // on the way out.
 #include <cstdio>
 #include <exception>
+#include <new>
+#include <string>
 
 #include "console/terminal.h"
 #include "shell/log.h"
@@ -18,9 +20,17 @@ int main() {
   int code = 1;
   try {
     code = quelmar_run();
+  } catch (const std::bad_alloc&) {
+    console::close_terminal();
+    std::fprintf(stderr, "quelmar: not enough memory\n");
+    return 1;
   } catch (const std::exception& e) {
     console::close_terminal();
     std::fprintf(stderr, "quelmar: %s\n", e.what());
+    return 1;
+  } catch (...) {
+    console::close_terminal();
+    std::fprintf(stderr, "quelmar: ended by an unexpected error\n");
     return 1;
   }
   console::close_terminal();

@@ -1,0 +1,19 @@
+// The round trip of a zone through its text form: read bytes as a zone file, write the zone,
+// read what was written and write it again. Shared by the zone file fuzz target and its
+// regression tests, so that both check exactly the same things. Works in memory only.
+#pragma once
+
+#include <string>
+
+struct roundtripresult {
+  bool loaded = false;  // false: the reader ended the program with a fatal message
+  std::string log;      // the log after the first read (the fatal message included)
+  std::string fault;    // empty when every check held; otherwise what went wrong
+};
+
+// Where the bytes load, checks that the written zone loads again without a fatal end and
+// without a warning (except "Empty .wld file.\n" for a zone without rooms), that it equals
+// the zone first read in every field, and that writing it again gives the same bytes.
+// While it runs, a fatal message throws instead of ending the process and its key wait is
+// answered at once; the log is emptied before and the console's backend put back after.
+roundtripresult zoneroundtrip(const std::string& bytes);
