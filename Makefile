@@ -3,6 +3,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 SCRATCH    ?= $(BUILD)/scratch
+FUZZ_SECONDS ?= 60
 
 .PHONY: all setup build build-asan run test install bench clean
 
@@ -29,6 +30,7 @@ run: setup build
 test: setup build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+	bash fuzz/run.sh $(FUZZ_SECONDS)
 
 # Release build of the benchmarks; every figure is printed as a ratio to a baseline measured
 # in the same run.

@@ -37,3 +37,10 @@ std::uint8_t lettercolor(char letter);
 colorarray parsecolors(std::string& s, std::uint8_t basecolor);
 // The marked-up form of a plain text with its colour array.
 std::string reparsecolors(std::string_view text, const colorarray& colors, std::uint8_t basecolor);
+// Whether the reader of a description keeps its blank lines (room descriptions) or drops
+// them (exit and extra descriptions).
+enum class blanklines { kept, dropped };
+// The same, for a text read back under the given rule: where blank lines are dropped, each
+// one is written with a code before its newline, so that it reads back as a line.
+std::string reparsecolors(std::string_view text, const colorarray& colors, std::uint8_t basecolor,
+                          blanklines reader);

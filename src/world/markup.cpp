@@ -1,5 +1,7 @@
 // The inline colour markup of descriptions: "&" and a code letter set the colour of the text
 // after it. Conversion between marked-up text and plain text with one colour per character.
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "shell/log.h"
@@ -12,6 +14,20 @@ constexpr const char colorletters[] = "bgcrmywKBGCRMYW";
 
 void colorerror() { quelmarlog(1, "Error in parsing colors\n"); }
 
+// The characters that may need a code before them when written: "&", "~" and the newline.
+constexpr std::array<bool, 256> looktable = [] {
+  std::array<bool, 256> table{};
+  table['&'] = table['~'] = table['\n'] = true;
+  return table;
+}();
+
+// The colour of every character as a code letter, 0 for the characters that are none.
+constexpr std::array<std::uint8_t, 256> lettertable = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (int i = 0; i < 15; ++i) table[static_cast<unsigned char>(colorletters[i])] = static_cast<std::uint8_t>(i + 1);
+  return table;
+}();
+
 }  // namespace
 
 char colorletter(std::uint8_t color) {
@@ -19,72 +35,110 @@ char colorletter(std::uint8_t color) {
   return colorletters[color - 1];
 }
 
-std::uint8_t lettercolor(char letter) {
-  if (letter == 0) return 0;
-  const char* p = std::strchr(colorletters, letter);
-  return p ? static_cast<std::uint8_t>(p - colorletters + 1) : 0;
-}
+std::uint8_t lettercolor(char letter) { return lettertable[static_cast<unsigned char>(letter)]; }
 
 // A code is "&", a letter and the character it colours. A code cut short by the end of the
 // text keeps its characters as literal text in the colour in force, with a warning; an
 // unknown letter keeps the colour, warns, and the character after it is still taken.
 colorarray parsecolors(std::string& s, std::uint8_t basecolor) {
-  std::string plain;
-  std::string colors;
-  plain.reserve(s.size());
-  colors.reserve(s.size());
-  std::uint8_t current = basecolor;
+  // The plain text is never longer than the marked-up one: both results are written in place
+  // and cut to length at the end (a zone file holds megabytes of descriptions).
   const std::size_t n = s.size();
+  std::string plain(n, '\0');
+  std::string colors(n, '\0');
+  const char* in = s.data();
+  char* text = plain.data();
+  char* cols = colors.data();
+  std::size_t out = 0;
+  std::uint8_t current = basecolor;
   std::size_t i = 0;
   while (i < n) {
-    if (s[i] != '&') {
-      plain += s[i];
-      colors += static_cast<char>(current);
-      ++i;
-      continue;
-    }
+    // The run of text up to the next "&", all in the colour in force.
+    const void* amp = std::memchr(in + i, '&', n - i);
+    const std::size_t stop = amp != nullptr ? static_cast<std::size_t>(static_cast<const char*>(amp) - in) : n;
+    std::memcpy(text + out, in + i, stop - i);
+    std::memset(cols + out, current, stop - i);
+    out += stop - i;
+    i = stop;
+    if (i == n) break;
     if (i + 2 >= n) {
       // "&" last, or "&" and one more character last: no character left to colour.
       colorerror();
-      for (; i < n; ++i) {
-        plain += s[i];
-        colors += static_cast<char>(current);
-      }
+      std::memcpy(text + out, in + i, n - i);
+      std::memset(cols + out, current, n - i);
+      out += n - i;
       break;
     }
-    std::uint8_t c = lettercolor(s[i + 1]);
+    const std::uint8_t c = lettercolor(in[i + 1]);
     if (c != 0)
       current = c;
     else
       colorerror();
-    plain += s[i + 2];
-    colors += static_cast<char>(current);
+    text[out] = in[i + 2];
+    cols[out] = static_cast<char>(current);
+    ++out;
     i += 3;
   }
+  plain.resize(out);
+  colors.resize(out);
   s = std::move(plain);
   return colors;
 }
 
-// A code is written where the colour changes, and before every literal "&" and every "~"
-// that starts a line (either would otherwise be taken as markup or as the end of the text
-// when read back). Characters without a usable colour keep the colour in force.
-std::string reparsecolors(std::string_view text, const colorarray& colors, std::uint8_t basecolor) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 8 + 8);
+// A code is written where the colour changes, and before every character that would read
+// back as something else without one: a literal "&" (the start of a code), a "~" that
+// starts a line (the end of the text), a newline right after a carriage return (the pair
+// reads as a plain line end) and, where the reader drops blank lines, a newline that starts
+// a line. Characters without a usable colour keep the colour in force.
+std::string reparsecolors(std::string_view text, const colorarray& colors, std::uint8_t basecolor,
+                          blanklines reader) {
+  // At most a code of two characters before every character; cut to length at the end.
+  std::string out(3 * text.size(), '\0');
+  char* o = out.data();
+  const std::size_t known = colors ? colors->size() : 0;
+  const char* given = colors ? colors->data() : nullptr;
   std::uint8_t current = basecolor;
-  for (std::size_t k = 0; k < text.size(); ++k) {
+  bool usable = colorletter(current) != 0;  // whether the colour in force has a code letter
+  const std::size_t n = text.size();
+  std::size_t k = 0;
+  while (k < n) {
+    // Most characters go out as they are: a run in the colour in force, with no character
+    // that may need a code.
+    if (usable) {
+      std::size_t end = k;
+      const std::size_t coloured = std::min(n, known);
+      while (end < coloured && static_cast<std::uint8_t>(given[end]) == current &&
+             !looktable[static_cast<unsigned char>(text[end])])
+        ++end;
+      if (end >= coloured)
+        while (end < n && !looktable[static_cast<unsigned char>(text[end])]) ++end;
+      std::memcpy(o, text.data() + k, end - k);
+      o += end - k;
+      k = end;
+      if (k == n) break;
+    }
     const char ch = text[k];
     std::uint8_t color = current;
-    if (colors && k < colors->size()) color = static_cast<std::uint8_t>((*colors)[k]);
+    if (k < known) color = static_cast<std::uint8_t>(given[k]);
     if (colorletter(color) == 0) color = current;
     if (colorletter(color) == 0) color = 7;
     const bool linestart = k == 0 || text[k - 1] == '\n';
-    if (color != current || ch == '&' || (ch == '~' && linestart)) {
-      out += '&';
-      out += colorletter(color);
+    const bool needscode = ch == '&' || (ch == '~' && linestart) ||
+                           (ch == '\n' && k > 0 && text[k - 1] == '\r') ||
+                           (ch == '\n' && linestart && reader == blanklines::dropped);
+    if (color != current || needscode) {
+      *o++ = '&';
+      *o++ = colorletter(color);
       current = color;
+      usable = true;
     }
-    out += ch;
+    *o++ = ch;
+    ++k;
   }
+  out.resize(static_cast<std::size_t>(o - out.data()));
   return out;
+}
+
+std::string reparsecolors(std::string_view text, const colorarray& colors, std::uint8_t basecolor) {
+  return reparsecolors(text, colors, basecolor, blanklines::kept);
 }

@@ -14,6 +14,7 @@ constexpr std::int32_t malformed = -3;
 constexpr std::int32_t endmarker = -1;
 constexpr std::int32_t endoffile = -2;
 constexpr long long maxroomnumber = 32767;
+constexpr long long maxzonenumber = maxroomnumber / 100;
 
 // Reads the fields of one line the way the file's numbers and words are written: a number
 // may have leading blanks and a sign ("0x" and leading "0" pick hex and octal for the
@@ -99,11 +100,19 @@ bool digitsonly(const std::string& w) {
 }
 
 void appenddescription(std::string& out, const std::string& text, const colorarray& colors,
-                       std::uint8_t basecolor) {
-  out += reparsecolors(text, colors, basecolor);
+                       std::uint8_t basecolor, blanklines reader) {
+  out += reparsecolors(text, colors, basecolor, reader);
   // The "~" must stand on a line of its own, or the text would run on into the next lines.
   if (!text.empty() && text.back() != '\n') out += '\n';
   out += "~\n";
+}
+
+// The flags word of the flags line. Letters stand only for bits 0 to 21; flags with a
+// higher bit set are written as a decimal number, which reads back as the same bits.
+std::string flagsword(std::int32_t bitv) {
+  const auto bits = static_cast<std::uint32_t>(bitv);
+  if (bits >> 22) return std::to_string(bits);
+  return titem::bitvtostr(bitv);
 }
 
 }  // namespace
@@ -144,6 +153,12 @@ std::int32_t troom::load(linereader& in, int& linesparsed) {
       roombitv = bitvtonum(flags);
     }
     sectortype = static_cast<std::int16_t>(sector);
+    // The first room of a file tells its zone on this line; a zone whose rooms all lie in
+    // its upper hundred would otherwise read back as the next zone. A number that cannot
+    // hold this room leaves the zone to be taken from the room number.
+    if (zonenumber == -1 && ignored >= 0 && ignored <= maxzonenumber && vnum - 100 * ignored >= 0 &&
+        vnum - 100 * ignored < worldsize)
+      zonenumber = static_cast<std::int16_t>(ignored);
   }
 
   // Exits and extra descriptions, in any order, up to "S".
@@ -205,13 +220,15 @@ std::int32_t troom::save(std::string& out) {
   out += logformat("#%ld\n", static_cast<long>(vnum));
   out += roomname;
   out += "~\n";
-  appenddescription(out, roomdescription, roomdescription_colors, ROOM_DESCRIPTION_COLOR);
-  out += logformat("%d %s %d\n", zonenumber, bitvtostr(roombitv).c_str(), sectortype);
+  appenddescription(out, roomdescription, roomdescription_colors, ROOM_DESCRIPTION_COLOR,
+                    blanklines::kept);
+  out += logformat("%d %s %d\n", zonenumber, flagsword(roombitv).c_str(), sectortype);
   for (int d = 0; d < direction_count; ++d) {
     const tdirfield* exit = dirfield[static_cast<std::size_t>(d)].get();
     if (!exit) continue;
     out += logformat("D%d\n", d);
-    appenddescription(out, exit->description, exit->description_colors, EXTRA_DESCRIPTION_COLOR);
+    appenddescription(out, exit->description, exit->description_colors, EXTRA_DESCRIPTION_COLOR,
+                      blanklines::dropped);
     out += exit->keywordlist;
     out += "~\n";
     out += logformat("%d %d %ld\n", exit->doorflag, static_cast<int>(exit->keynumber),
@@ -222,7 +239,8 @@ std::int32_t troom::save(std::string& out) {
     out += "E\n";
     out += extra->keywordlist;
     out += "~\n";
-    appenddescription(out, extra->description, extra->description_colors, EXTRA_DESCRIPTION_COLOR);
+    appenddescription(out, extra->description, extra->description_colors, EXTRA_DESCRIPTION_COLOR,
+                      blanklines::dropped);
   }
   out += "S\n";
   return 1;

@@ -43,11 +43,19 @@ std::string backupname(const std::string& filename) {
   return filename.substr(0, filename.size() - 3) + "bak";
 }
 
-std::int16_t twldfile::load() {
+std::string twldfile::readtext() {
   std::string contents;
   if (!readfile(filename, contents)) quelmarlog(0, "Cannot open .wld file!\n");
-  if (!writefile_atomic(backupname(filename), contents)) quelmarlog(0, "Cannot open .bak file!\n");
+  return contents;
+}
 
+std::int16_t twldfile::load() {
+  std::string contents = readtext();
+  if (!writefile_atomic(backupname(filename), contents)) quelmarlog(0, "Cannot open .bak file!\n");
+  return loadtext(std::move(contents));
+}
+
+std::int16_t twldfile::loadtext(std::string contents) {
   for (auto& slot : items) slot.reset();
   linereader in(std::move(contents));
   crlf = in.crlf();
@@ -61,7 +69,8 @@ std::int16_t twldfile::load() {
       if (zonenumber < 0) quelmarlog(1, "Empty .wld file.\n");
       return 1;
     }
-    if (zonenumber < 0) zonenumber = static_cast<std::int16_t>(r / 100);
+    if (zonenumber < 0)
+      zonenumber = room->zonenumber >= 0 ? room->zonenumber : static_cast<std::int16_t>(r / 100);
     room->setzonenumber(zonenumber);
     const std::int32_t s = r - 100 * zonenumber;
     if (s < 0 || s >= worldsize)
@@ -79,13 +88,36 @@ std::int16_t twldfile::load() {
   }
 }
 
+namespace {
+
+// About the size of the zone file text: every text of every room, a quarter more for colour
+// codes, and the short lines around them. The text is then built in one allocation instead of
+// being copied again at every doubling.
+std::size_t textestimate(wld_table& items) {
+  std::size_t n = 0;
+  for (int slot = 0; slot < worldsize; ++slot) {
+    const troom* room = room_at(items, slot);
+    if (!room) continue;
+    n += 64 + room->roomname.size() + room->roomdescription.size();
+    for (const auto& exit : room->dirfield)
+      if (exit) n += 48 + exit->description.size() + exit->keywordlist.size();
+    for (const auto& extra : room->roomextra)
+      if (extra) n += 16 + extra->description.size() + extra->keywordlist.size();
+  }
+  return n + n / 4 + 2;
+}
+
+}  // namespace
+
 std::string twldfile::savetext() {
   std::string text;
+  text.reserve(textestimate(items));
   for (auto& item : items) {
     if (item && item->save(text) == 0) quelmarlog(0, "Error saving .wld file.\n");
   }
   text += "$\n";
-  return crlf ? withcrlf(text) : text;
+  if (crlf) return withcrlf(text);
+  return text;
 }
 
 std::int16_t twldfile::save() {

@@ -32,6 +32,12 @@ class twldfile : public titemfile {
   explicit twldfile(std::string fname) : titemfile(std::move(fname)) {}
 
   std::int16_t load() override;
+  // The zone file's whole contents, as load reads them (a file that cannot be read is fatal:
+  // "Cannot open .wld file!"); nothing is written.
+  std::string readtext();
+  // What load does once the file has been read and backed up: fills the table from the
+  // file's whole contents, with the same checks and messages.
+  std::int16_t loadtext(std::string contents);
   std::int16_t save() override;
   // The whole zone file text for the table as it is now ("\n" line ends, or "\r\n" when the
   // file read used them).

@@ -1,5 +1,6 @@
 // Colour markup of descriptions: reading it into plain text and colours, writing it back,
 // and the promise that whatever is written reads back the same.
+#include <cstring>
 #include <random>
 
 #include "world/format.h"
@@ -95,6 +96,31 @@ TEST_F(markup, reparsecolors) {
     EXPECT_EQ(reparsecolors(c.plain, colors, c.base), c.marked) << '"' << c.plain << '"';
   }
   EXPECT_EQ(logtext(), "");
+}
+
+// A carriage return and newline read back as a bare newline, and the reader of exit and
+// extra descriptions drops blank lines: both are kept by a code before the newline.
+TEST_F(markup, reparsecolorsforlinesthereaderwouldchange) {
+  struct linecase {
+    const char* plain;
+    blanklines reader;
+    const char* marked;
+  };
+  const linecase cases[] = {
+      {"a\r\n", blanklines::kept, "a\r&w\n"},
+      {"a\rb\n", blanklines::kept, "a\rb\n"},
+      {"a\n\nb\n", blanklines::kept, "a\n\nb\n"},
+      {"\n", blanklines::kept, "\n"},
+      {"a\n\nb\n", blanklines::dropped, "a\n&w\nb\n"},
+      {"\n\n", blanklines::dropped, "&w\n&w\n"},
+      {"a\r\n\n", blanklines::dropped, "a\r&w\n&w\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string colors(std::strlen(c.plain), '\x07');
+    EXPECT_EQ(reparsecolors(c.plain, colors, 7, c.reader), c.marked) << '"' << c.plain << '"';
+  }
+  // The three-argument form keeps blank lines as they are.
+  EXPECT_EQ(reparsecolors("a\n\n", std::string(3, '\x07'), 7), "a\n\n");
 }
 
 // Whatever the editor can hold (any characters, any colours 1..15) is written so that it

@@ -318,21 +318,17 @@ TEST_F(record, descriptionwithoutfinalnewlinestillendsonitsownline) {
   EXPECT_EQ(r.room->roomdescription, "No newline\n");
 }
 
-// Random descriptions (any characters but blank lines in exit and extra texts, which the
-// format drops) come back from a written record unchanged.
+// Random descriptions, blank lines and carriage returns included, come back from a written
+// record unchanged.
 TEST_F(record, randomdescriptionsroundtrip) {
   std::mt19937 rng(7);
-  const std::string alphabet = "ab &~\n#$SDE.";
+  const std::string alphabet = "ab &~\n\n\r#$SDE.";
   std::uniform_int_distribution<int> pick(0, static_cast<int>(alphabet.size()) - 1);
   std::uniform_int_distribution<int> length(0, 30);
   std::uniform_int_distribution<int> color(1, 15);
-  auto randomtext = [&](bool blanklines) {
+  auto randomtext = [&]() {
     std::string text;
-    for (int n = length(rng); n > 0; --n) {
-      char c = alphabet[static_cast<std::size_t>(pick(rng))];
-      if (c == '\n' && !blanklines && (text.empty() || text.back() == '\n')) c = 'x';
-      text += c;
-    }
+    for (int n = length(rng); n > 0; --n) text += alphabet[static_cast<std::size_t>(pick(rng))];
     if (!text.empty() && text.back() != '\n') text += '\n';
     std::string colors;
     for (std::size_t i = 0; i < text.size(); ++i) colors += static_cast<char>(color(rng));
@@ -340,11 +336,11 @@ TEST_F(record, randomdescriptionsroundtrip) {
   };
   for (int round = 0; round < 300; ++round) {
     troom room(3001, 30, &world);
-    std::tie(room.roomdescription, room.roomdescription_colors) = randomtext(true);
+    std::tie(room.roomdescription, room.roomdescription_colors) = randomtext();
     room.dirfield[2] = std::make_unique<tdirfield>();
-    std::tie(room.dirfield[2]->description, room.dirfield[2]->description_colors) = randomtext(false);
+    std::tie(room.dirfield[2]->description, room.dirfield[2]->description_colors) = randomtext();
     room.roomextra[0] = std::make_unique<troomextra>();
-    std::tie(room.roomextra[0]->description, room.roomextra[0]->description_colors) = randomtext(false);
+    std::tie(room.roomextra[0]->description, room.roomextra[0]->description_colors) = randomtext();
     std::string out;
     room.save(out);
     readout r = read(out);

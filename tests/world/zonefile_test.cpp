@@ -60,6 +60,38 @@ TEST_F(zonefile, firstroomsettlesthezone) {
   EXPECT_EQ(vnums(*file), (std::vector<int>{3050, 3150}));
 }
 
+// The first room's flags line tells the zone when it can hold that room; otherwise the zone
+// comes from the room number.
+TEST_F(zonefile, firstflagslinesettlesthezonewhenitholdstheroom) {
+  struct testcase {
+    const char* what;
+    std::string text;
+    int zone;
+    std::vector<int> rooms;
+  } cases[] = {
+      {"upper hundred only", room(3150) + room(3199) + "$\n", 30, {3150, 3199}},
+      {"a single room in the upper hundred", room(3150) + "$\n", 30, {3150}},
+      {"flags zone cannot hold the room", room(3150, 12) + room(3160) + "$\n", 31, {3150, 3160}},
+      {"negative flags zone", room(3150, -1) + "$\n", 31, {3150}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    logreset();
+    auto file = load(c.text);
+    EXPECT_EQ(logtext(), "");
+    EXPECT_EQ(file->zonenumber, c.zone);
+    EXPECT_EQ(vnums(*file), c.rooms);
+  }
+}
+
+TEST_F(zonefile, exitsofthefirstroomtakeitsflagslinezone) {
+  auto file = load("#3150\nHigh~\nHigh.\n~\n30 0 0\nD0\n~\n~\n0 0 3010\nS\n$\n");
+  troom* r = room_at(file->items, 150);
+  ASSERT_NE(r, nullptr);
+  ASSERT_NE(r->dirfield[0], nullptr);
+  EXPECT_EQ(r->dirfield[0]->rroomlinked, 10);
+}
+
 TEST_F(zonefile, endswithoutendmarker) {
   auto file = load(room(3001) + room(3002));
   EXPECT_EQ(logtext(), "");

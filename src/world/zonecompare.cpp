@@ -1,0 +1,146 @@
+// Field-by-field comparison of two world tables; a difference is described with the slot
+// (0-based index of the world table), the room number and the field, texts shown escaped.
+#include "world/zonecompare.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// A text with its control and non-ASCII bytes written as escapes, in quotes.
+std::string shown(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\\' || c == '"') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c >= 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+// Colours as one hex digit each; a value above 15 in braces.
+std::string shown(const colorarray& colors) {
+  std::string out = "[";
+  for (unsigned char c : colors.value_or(std::string{})) {
+    if (c < 16)
+      out += "0123456789ABCDEF"[c];
+    else
+      out += "{" + std::to_string(c) + "}";
+  }
+  return out + "]";
+}
+
+std::string shown(long long n) { return std::to_string(n); }
+
+// Collects the first difference found; every check after it is skipped.
+class differ {
+ public:
+  explicit differ(std::string* why) : why(why) {}
+
+  bool same() const { return !found; }
+
+  template <typename T>
+  void field(const std::string& where, const char* name, const T& a, const T& b) {
+    if (found || a == b) return;
+    note(where + ": " + name + " " + shown(a) + " against " + shown(b));
+  }
+  void colors(const std::string& where, const char* name, const colorarray& a, const colorarray& b) {
+    if (found || a.value_or(std::string{}) == b.value_or(std::string{})) return;
+    note(where + ": " + name + " " + shown(a) + " against " + shown(b));
+  }
+  void note(const std::string& text) {
+    if (found) return;
+    found = true;
+    if (why) *why = text;
+  }
+
+ private:
+  std::string* why;
+  bool found = false;
+};
+
+void compareexit(differ& d, const std::string& where, const tdirfield& a, const tdirfield& b) {
+  d.field(where, "description", a.description, b.description);
+  d.colors(where, "description_colors", a.description_colors, b.description_colors);
+  d.field(where, "keywordlist", a.keywordlist, b.keywordlist);
+  d.field<long long>(where, "doorflag", a.doorflag, b.doorflag);
+  d.field<long long>(where, "keynumber", a.keynumber, b.keynumber);
+  d.field<long long>(where, "roomlinked", a.roomlinked, b.roomlinked);
+  d.field<long long>(where, "rroomlinked", a.rroomlinked, b.rroomlinked);
+}
+
+void compareextra(differ& d, const std::string& where, const troomextra& a, const troomextra& b) {
+  d.field(where, "keywordlist", a.keywordlist, b.keywordlist);
+  d.field(where, "description", a.description, b.description);
+  d.colors(where, "description_colors", a.description_colors, b.description_colors);
+}
+
+// The room's extra descriptions in slot order, empty slots left out.
+std::vector<const troomextra*> extras(const troom& room) {
+  std::vector<const troomextra*> out;
+  for (const auto& x : room.roomextra)
+    if (x) out.push_back(x.get());
+  return out;
+}
+
+void compareroom(differ& d, const std::string& where, const troom& a, const troom& b) {
+  d.field<long long>(where, "vnum", a.vnum, b.vnum);
+  d.field<long long>(where, "zonenumber", a.zonenumber, b.zonenumber);
+  d.field(where, "roomname", a.roomname, b.roomname);
+  d.field<long long>(where, "roombitv", a.roombitv, b.roombitv);
+  d.field<long long>(where, "sectortype", a.sectortype, b.sectortype);
+  d.field(where, "roomdescription", a.roomdescription, b.roomdescription);
+  d.colors(where, "roomdescription_colors", a.roomdescription_colors, b.roomdescription_colors);
+  for (int dir = 0; dir < direction_count; ++dir) {
+    const auto& ea = a.dirfield[static_cast<std::size_t>(dir)];
+    const auto& eb = b.dirfield[static_cast<std::size_t>(dir)];
+    const std::string at = where + " exit " + std::to_string(dir);
+    if (!ea != !eb) d.note(at + (ea ? ": only in the first" : ": only in the second"));
+    if (ea && eb) compareexit(d, at, *ea, *eb);
+  }
+  // The file keeps the extra descriptions in slot order without the empty slots between
+  // them, so they are compared as that sequence.
+  const auto xa = extras(a);
+  const auto xb = extras(b);
+  for (std::size_t k = 0; k < xa.size() || k < xb.size(); ++k) {
+    const std::string at = where + " extra " + std::to_string(k);
+    if (k >= xb.size()) d.note(at + ": only in the first");
+    if (k >= xa.size()) d.note(at + ": only in the second");
+    if (k < xa.size() && k < xb.size()) compareextra(d, at, *xa[k], *xb[k]);
+  }
+}
+
+}  // namespace
+
+bool samezone(const wld_table& a, const wld_table& b, std::string* why) {
+  differ d(why);
+  for (int s = 0; s < worldsize && d.same(); ++s) {
+    const titem* ia = a[static_cast<std::size_t>(s)].get();
+    const titem* ib = b[static_cast<std::size_t>(s)].get();
+    const std::string where = "slot " + std::to_string(s);
+    if (!ia && !ib) continue;
+    if (!ia || !ib) {
+      d.note(where + (ia ? ": a room only in the first" : ": a room only in the second"));
+      break;
+    }
+    const auto* ra = dynamic_cast<const troom*>(ia);
+    const auto* rb = dynamic_cast<const troom*>(ib);
+    if (!ra || !rb) {
+      d.note(where + ": not a room");
+      break;
+    }
+    compareroom(d, where + " (room " + std::to_string(ra->vnum) + ")", *ra, *rb);
+  }
+  return d.same();
+}

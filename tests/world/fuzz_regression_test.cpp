@@ -1,0 +1,84 @@
+// Inputs the zone file fuzz target found faulty, and its seed corpus, put through the same
+// round trip: read, write, read back, compare, write again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "support/zoneroundtrip.h"
+
+namespace {
+
+struct foundinput {
+  const char* label;
+  std::string bytes;
+  bool loads;
+};
+
+const std::string hall = "#3001\nHall~\nA hall.\n~\n30 0 0\n";
+
+TEST(fuzzregression, foundinputsroundtrip) {
+  const foundinput cases[] = {
+      // Flags above bit 21 came back as 0: their letters are not read.
+      {"flag bit 22 given as a number", "#3199\nLast~\n~\n30 4194304 -4\nS\n$\n", true},
+      {"every flag bit", "#3001\nHall~\n~\n30 4294967295 0\nS\n", true},
+      {"flag bit 31 and a letter", "#3001\nHall~\n~\n30 2147483649 0\nS\n", true},
+      // A code right before a newline makes a blank line, which the reader of exit and extra
+      // descriptions drops unless it is written with a code again.
+      {"blank line in an exit description (as found)",
+       "#3001\r\nHall~\r\nA hall\r\nwith two lines.\r\n~\xA9\r\n14 0 1\r\nD0\r\nAll~\n&2\r\nD2\r\n~\r\n~\r\n"
+       "0 -1 3001\r\nS\r\n$\r\n",
+       true},
+      {"exit description starting with a blank line", hall + "D0\n&w\nNorth.\n~\n~\n0 0 3002\nS\n", true},
+      {"blank line at the end of an extra description", hall + "E\nsign~\nRead me.\n&w\n~\nS\n", true},
+      // A carriage return right before a newline inside a text reads back as a plain line end.
+      {"carriage return ending a room description line", "#3001\nHall~\nA hall.\r\r\n~\n30 0 0\nS\n", true},
+      {"carriage return before a coloured newline", hall + "D1\nEast.\r&w\n~\n~\n0 0 3002\nS\n", true},
+      // Line ends written as "\r\n" must not swallow the code.
+      {"carriage return in a crlf file", "#3001\r\nHall~\r\nA hall.\r\r\n~\r\n30 0 0\r\nS\r\n", true},
+  };
+  for (const auto& c : cases) {
+    const roundtripresult r = zoneroundtrip(c.bytes);
+    EXPECT_EQ(r.loaded, c.loads) << c.label << "\nlog: " << r.log;
+    EXPECT_EQ(r.fault, "") << c.label;
+  }
+}
+
+// The checker itself: a fatal input is told apart from one that loads, and it leaves the
+// log empty for whatever runs next.
+TEST(fuzzregression, fatalinputsdonotload) {
+  const roundtripresult bad = zoneroundtrip("#3001\nHall\n");
+  EXPECT_FALSE(bad.loaded);
+  EXPECT_EQ(bad.log, "Bad format of room in .wld file, line 2.");
+  EXPECT_EQ(bad.fault, "");
+  const roundtripresult empty = zoneroundtrip("");
+  EXPECT_TRUE(empty.loaded);
+  EXPECT_EQ(empty.log, "Empty .wld file.\n");
+  EXPECT_EQ(empty.fault, "");
+}
+
+std::vector<std::filesystem::path> seeds() {
+  std::vector<std::filesystem::path> files;
+  for (const auto& e : std::filesystem::directory_iterator(std::string(QUELMAR_SOURCE_DIR) + "/fuzz/corpus"))
+    files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST(fuzzregression, seedcorpusloadsandroundtrips) {
+  const auto files = seeds();
+  EXPECT_GE(files.size(), 10u);
+  for (const auto& f : files) {
+    std::ifstream in(f, std::ios::binary);
+    ASSERT_TRUE(in) << f;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const roundtripresult r = zoneroundtrip(bytes);
+    EXPECT_TRUE(r.loaded) << f.filename() << "\nlog: " << r.log;
+    EXPECT_EQ(r.fault, "") << f.filename();
+  }
+}
+
+}  // namespace
