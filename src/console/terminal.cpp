@@ -28,7 +28,7 @@
 #include "console/cp437.h"
 #include "console/keydecode.h"
 #include "console/termlayout.h"
-#include "shell/log.h"
+#include "shell/abandon.h"
 
 // Last: ncurses' names must not leak into the headers above. No <term.h>: its capability
 // macros (lines, columns...) would take over ordinary names.
@@ -70,8 +70,9 @@ void on_signal(int sig) {
 constexpr int handled_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGWINCH, SIGCONT};
 
 // The terminal went away (hang-up, end of input) or the process was told to end: the run
-// ends here, with exit code 1; the exit cleanup installed by main restores the terminal.
-[[noreturn]] void abandon_run() { quelmar_exit(1); }
+// ends here, with exit code 1, after the rescue of the zone as edited (during the
+// interactive phase); the terminal is restored on the way out.
+[[noreturn]] void abandon_run() { quelmar_abandon(1); }
 
 // How one attribute byte is drawn.
 struct style {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "descedit/editimage.h"
@@ -32,4 +33,16 @@ class tdescedit : public teditor {
 
   // True when the text lays out into at most 20 rows of the image.
   static bool fits(const std::string& text);
+
+  // While runedit runs: its edit state and the description it hands the result to. Read
+  // from outside by checks that watch the editor, and by the rescue of a run that ends
+  // abruptly (which hands the image back first, as leaving the editor would).
+  struct editingrun {
+    const editstate* state;
+    std::string* desc;
+    colorarray* colors;
+  };
+  std::optional<editingrun> editing;
+  // Hands the image as it is now to the description being edited; nothing when none is.
+  void handback();
 };

@@ -47,6 +47,12 @@ bool tdescedit::runedit(std::string& pdesc, colorarray& pdesc_colors) {
   protocol.activate();
   showmode(st);
 
+  editing = editingrun{&st, &pdesc, &pdesc_colors};
+  // However the loop is left: the state it points at lives no longer than the loop.
+  struct clearing {
+    std::optional<editingrun>& run;
+    ~clearing() { run.reset(); }
+  } const clear{editing};
   const keysource nextkey = [&] {
     showview(image, st);
     return console::bioskey();
@@ -64,4 +70,10 @@ bool tdescedit::runedit(std::string& pdesc, colorarray& pdesc_colors) {
   pdesc = desc;
   pdesc_colors = desc_colors;
   return true;
+}
+
+void tdescedit::handback() {
+  if (!editing) return;
+  storeimage(image, *editing->desc, desc_colors);
+  *editing->colors = desc_colors;
 }

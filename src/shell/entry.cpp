@@ -1,14 +1,21 @@
 // The run of the program on the current console: the zone and start-room prompts, the
-// interactive phase, then shutdown with saving, the message log and the heap figures.
-// Console positions are 1-based and relative to the current window.
+// interactive phase, then shutdown with saving (or the rescue file), the message log and the
+// heap figures. Console positions are 1-based and relative to the current window.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
+#include "descedit/descedit.h"
+#include "shell/abandon.h"
 #include "shell/globals.h"
 #include "shell/log.h"
+#include "shell/rescue.h"
 #include "shell/run.h"
+#include "shell/savezone.h"
+#include "shell/zonelock.h"
+#include "shell/zoneprompt.h"
 #include "walk/interpreter.h"
 #include "world/zonefile.h"
 
@@ -32,14 +39,37 @@ std::int32_t askstartroom(const wld_table& items, std::int16_t zonenumber) {
   }
 }
 
+// While it lives, a run that cannot go on (the terminal gone, told to stop) first writes the
+// zone as edited to its rescue file, with the description in the editor as far as it got.
+class rescuewhileediting {
+ public:
+  explicit rescuewhileediting(twldfile& zone) {
+    set_abandon_rescue([&zone] {
+      if (tdescedit* editor = current_screens().descedit) editor->handback();
+      return "quelmar: " + rescuemessage(writerescue(zone));
+    });
+  }
+  ~rescuewhileediting() { set_abandon_rescue(nullptr); }
+  rescuewhileediting(const rescuewhileediting&) = delete;
+  rescuewhileediting& operator=(const rescuewhileediting&) = delete;
+};
+
 }  // namespace
 
-int quelmar_run() {
+int quelmar_run() { return quelmar_run(std::nullopt); }
+
+int quelmar_run(const std::optional<std::string>& zoneanswer) {
   save = 0;
   console::clrscr();
   console::stdout_write("Edit zone: ");
-  const std::string wldfile = console::cgets(13) + ".wld";
+  const std::string wldfile = answerzone(zoneanswer) + ".wld";
+  logreserve();
   const unsigned long freememory = console::freeheap();
+
+  // Before anything is written, the backup included: a second run on the same file stops here.
+  const zonelock lock(wldfile);
+  if (lock.status() == zonelock::state::busy) quelmarlog(0, busymessage(wldfile));
+  if (lock.status() == zonelock::state::unlockable) quelmarlog(1, unlockablemessage(wldfile));
 
   auto zone = std::make_unique<twldfile>(wldfile);
   zone->load();
@@ -47,6 +77,7 @@ int quelmar_run() {
 
   if (hasrooms(zone->items)) {
     const std::int32_t startroom = askstartroom(zone->items, zonenumber);
+    const rescuewhileediting rescue(*zone);
     interactive_phase(zone->items, startroom, zonenumber);
   } else {
     // No answer could name a room. The log is what the user sees next (showing it clears
@@ -54,10 +85,16 @@ int quelmar_run() {
     quelmarlog(1, "The zone has no rooms.\n");
   }
 
-  if (save) zone->save();
-  zone.reset();
-
-  printquelmarlog();
+  {
+    // A log too full to take what the save told would hide where the zone went: that is
+    // shown after the log then.
+    const std::size_t dropped = logdropped();
+    const std::string told = save ? savezone(*zone, lock) : std::string();
+    const bool unseen = logdropped() > dropped;
+    zone.reset();
+    printquelmarlog();
+    if (unseen) console::stdout_write(told);
+  }
   console::stdout_printf("Free memory on heap when program starts is : %lu bytes.\n", freememory);
   console::stdout_printf("Free memory on heap after memory cleanup is: %lu bytes.\n", console::freeheap());
   if (console::getch() == 0) console::getch();  // an extended key comes in two reads

@@ -62,6 +62,8 @@ std::string logtext() {
 
 std::size_t logdropped() { return state().dropped; }
 
+void logreserve() { state().text.reserve(logcapacity); }
+
 void logreset() {
   state().text.clear();
   state().dropped = 0;
@@ -70,6 +72,9 @@ void logreset() {
 void printquelmarlog() {
   console::clrscr();
   console::textcolor(7);
+  // From here on the standard output shows what the run ends with: it is written again on
+  // the ordinary terminal once the full screen has ended.
+  console::stdout_record();
   console::stdout_write(logtext());
 }
 

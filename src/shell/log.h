@@ -21,6 +21,9 @@ std::string logtext();
 // Number of messages that did not fit and were left out.
 std::size_t logdropped();
 void logreset();
+// Takes the log's whole capacity at once, so that collecting messages later allocates
+// nothing: the heap figure taken at the start of a run then compares with the one at its end.
+void logreserve();
 
 // Every end of the program goes through here. The default ends the process after the
 // installed cleanup (terminal restore); tests install a handler that throws instead.

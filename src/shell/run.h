@@ -2,10 +2,29 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "world/room.h"
 
+class tmudenv;
+class tdescedit;
+class troomedit;
+
 // Steps 1 to 11 of a run on the current console; returns the exit code (1).
 int quelmar_run();
+// The same, with the zone prompt answered by zoneanswer when one is given (the command line's
+// ZONE, at most 12 characters).
+int quelmar_run(const std::optional<std::string>& zoneanswer);
 // The interactive phase: the three screens, the start room, the command loop.
 void interactive_phase(wld_table& world, std::int32_t startroom, std::int16_t zonenumber);
+
+// The screens of the interactive phase while it runs, for what watches a run from outside
+// (the random session tests); every pointer is null outside the interactive phase.
+struct interactive_screens {
+  wld_table* world = nullptr;
+  tmudenv* mudenv = nullptr;
+  tdescedit* descedit = nullptr;
+  troomedit* roomedit = nullptr;
+};
+const interactive_screens& current_screens();

@@ -1,0 +1,63 @@
+// The final save with its checks (changed or deleted since the start, read-only) and the
+// rescue file where the zone file is not written.
+#include "shell/savezone.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "shell/log.h"
+#include "shell/rescue.h"
+#include "shell/zonelock.h"
+#include "world/atomicwrite.h"
+#include "world/zonefile.h"
+
+namespace {
+
+// A zone file that is there and that nobody may write (no write bit at all, which even an
+// administrator's run respects), or that this user may not write.
+bool readonly(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+// Collects what it tells the log.
+struct teller {
+  std::string told;
+  void tell(const std::string& message) {
+    quelmarlog(1, message);
+    told += message;
+  }
+  void rescue(const std::string& zonefile, const std::string& text) {
+    tell(rescuemessage(writerescue(zonefile, text)));
+  }
+};
+
+}  // namespace
+
+std::string savezone(twldfile& zone, const zonelock& lock) {
+  const std::string& name = zone.filename;
+  const std::string text = zone.savetext();
+  teller report;
+  switch (lock.since(name)) {
+    case zonelock::change::changed:
+      report.tell(logformat("%s was changed by another program during editing; it was left as it is.\n", name.c_str()));
+      report.rescue(name, text);
+      return report.told;
+    case zonelock::change::deleted:
+      report.tell(logformat("%s was deleted during editing; it was written anew.\n", name.c_str()));
+      break;
+    case zonelock::change::none:
+      break;
+  }
+  if (readonly(name)) {
+    report.tell(logformat("%s is read-only; it was left as it is.\n", name.c_str()));
+    report.rescue(name, text);
+  } else if (!writefile_atomic(name, text)) {
+    report.tell("Error saving .wld file.\n");
+    report.rescue(name, text);
+  }
+  return report.told;
+}

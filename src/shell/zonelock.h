@@ -1,0 +1,46 @@
+// The advisory lock a run holds on its zone file while editing it (flock on the zone file
+// itself, exclusive, never waited for), and what the file was when it was locked, so that
+// the save at the end can tell whether someone else changed or deleted it since.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+class zonelock {
+ public:
+  enum class state {
+    locked,      // ours until the object goes
+    busy,        // another run holds it
+    unlockable,  // the file system takes no lock; editing goes on without one
+    missing,     // the file cannot be opened (the zone file reader says so)
+  };
+  enum class change { none, deleted, changed };
+
+  // Opens path and tries to lock it. Reads the file once to remember its contents.
+  explicit zonelock(const std::string& path);
+  ~zonelock();
+  zonelock(const zonelock&) = delete;
+  zonelock& operator=(const zonelock&) = delete;
+
+  state status() const { return st; }
+  // How the file at path stands now against the file locked: the same (also when only its
+  // time changed, or it was replaced by the same bytes), gone, or other contents.
+  change since(const std::string& path) const;
+
+ private:
+  int fd = -1;
+  state st = state::missing;
+  bool known = false;  // a regular file was read at the start
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  std::timespec mtime{};
+  std::uint64_t digest = 0;
+};
+
+// The messages of a refused or missing lock, for the log.
+std::string busymessage(const std::string& zonefile);
+std::string unlockablemessage(const std::string& zonefile);

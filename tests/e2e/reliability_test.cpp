@@ -1,0 +1,200 @@
+// The program in a real (pseudo-)terminal when things go wrong: the terminal going away or a
+// signal in the middle of editing (the zone as edited is rescued), two runs on one zone file
+// (the second is refused before it writes anything), and a zone file full of terminal
+// control sequences (none of them reaches the terminal). Screen positions are 1-based
+// columns and rows of the terminal.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "support/pty.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+std::string sample() {
+  std::ifstream in(std::string(QUELMAR_SOURCE_DIR) + "/examples/30.wld", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string enter() { return std::string(pty::keys::enter); }
+
+// Starts on the sample zone in room 3001 and waits for its display.
+void start(pty::session& s) {
+  ASSERT_TRUE(s.wait_for("Edit zone: "));
+  s.send("30" + enter());
+  ASSERT_TRUE(s.wait_for("Start in what room?"));
+  s.send("3001" + enter());
+  ASSERT_TRUE(s.wait_for("Ferry Landing [3001]"));
+}
+
+// The run ends while the room's name has been changed and a description is half typed: the
+// rescue file holds both, the zone file is as it was, the terminal is restored.
+TEST(Rescue, TheTerminalGoingAwayOrASignalWritesTheZoneAsEdited) {
+  struct way_out {
+    const char* what;
+    int sig;  // 0: the terminal is hung up
+  };
+  const way_out cases[] = {{"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}, {"hang-up", 0}};
+  for (const way_out& c : cases) {
+    SCOPED_TRACE(c.what);
+    pty::temp_dir dir;
+    dir.write("30.wld", sample());
+    pty::session s(pty::options().in(dir.path()));
+    start(s);
+    // The name in the room editor's field, then the description editor, left open.
+    s.send("edit" + enter() + std::string(pty::keys::down) + enter());
+    ASSERT_TRUE(s.wait_for("Ferry Landing"));
+    s.send("X" + enter());
+    ASSERT_TRUE(s.wait_for("Ferry LandingX"));
+    s.send(std::string(pty::keys::down) + enter());
+    s.send("Quelmar was here ");
+    ASSERT_TRUE(s.wait_for("Quelmar was here Weathered"));
+
+    if (c.sig != 0) {
+      s.signal(c.sig);
+    } else {
+      s.hang_up();
+    }
+    ASSERT_TRUE(s.wait_exit());
+    EXPECT_EQ(s.exit_code(), 1);
+    EXPECT_EQ(dir.read("30.wld"), sample());
+    const std::optional<std::string> rescue = dir.read("30.wld.rescue");
+    ASSERT_TRUE(rescue.has_value());
+    EXPECT_NE(rescue->find("#3001\nFerry LandingX~\nQuelmar was here Weathered planks"), std::string::npos)
+        << rescue->substr(0, 200);
+    EXPECT_EQ(rescue->substr(rescue->size() - 2), "$\n");
+    if (c.sig != 0) {
+      EXPECT_TRUE(s.terminal_restored());
+      EXPECT_TRUE(s.contains("quelmar: The zone as edited was written to 30.wld.rescue."));
+    }
+  }
+}
+
+// Outside the editing (at the start-room question) there is nothing to rescue.
+TEST(Rescue, NoRescueBeforeTheEditingBegins) {
+  pty::temp_dir dir;
+  dir.write("30.wld", sample());
+  pty::session s(pty::options().in(dir.path()));
+  ASSERT_TRUE(s.wait_for("Edit zone: "));
+  s.send("30" + enter());
+  ASSERT_TRUE(s.wait_for("Start in what room?"));
+  s.signal(SIGTERM);
+  ASSERT_TRUE(s.wait_exit());
+  EXPECT_EQ(s.exit_code(), 1);
+  EXPECT_TRUE(s.terminal_restored());
+  EXPECT_FALSE(dir.exists("30.wld.rescue"));
+  EXPECT_EQ(dir.read("30.wld"), sample());
+}
+
+// While one run edits a zone file, another on the same file is refused before it writes
+// anything, not even the backup; once the first has ended, the file can be edited again.
+TEST(OneEditor, ASecondRunOnTheSameZoneFileIsRefused) {
+  pty::temp_dir dir;
+  dir.write("30.wld", sample());
+  pty::session first(pty::options().in(dir.path()));
+  start(first);
+  dir.write("30.bak", "the first run's backup, as a marker\n");
+
+  pty::session second(pty::options().in(dir.path()));
+  ASSERT_TRUE(second.wait_for("Edit zone: "));
+  second.send("30" + enter());
+  ASSERT_TRUE(second.wait_for("30.wld is already being edited in another run of quelmar!"));
+  EXPECT_FALSE(second.contains("Start in what room?"));
+  second.send("x");
+  ASSERT_TRUE(second.wait_exit());
+  EXPECT_EQ(second.exit_code(), 1);
+  EXPECT_TRUE(second.terminal_restored());
+  EXPECT_EQ(dir.read("30.bak"), "the first run's backup, as a marker\n");
+  EXPECT_EQ(dir.read("30.wld"), sample());
+
+  first.send("quit" + enter() + "yn");
+  ASSERT_TRUE(first.wait_for("Free memory on heap after memory cleanup is"));
+  first.send("x");
+  ASSERT_TRUE(first.wait_exit());
+
+  pty::session third(pty::options().in(dir.path()));
+  ASSERT_TRUE(third.wait_for("Edit zone: "));
+  third.send("30" + enter());
+  ASSERT_TRUE(third.wait_for("Start in what room?"));
+  EXPECT_FALSE(third.contains("already being edited"));
+  third.signal(SIGTERM);
+  ASSERT_TRUE(third.wait_exit());
+}
+
+// Names, keywords and descriptions holding escape sequences, BEL, backspaces and shift
+// characters are shown as the PC glyphs of those bytes, and the terminal never gets them.
+TEST(NoInjection, ControlBytesFromTheZoneFileNeverReachTheTerminal) {
+  const std::string zone =
+      "#3001\n"
+      "Evil\x1b]0;pwned\x07Room\x0e~\n"
+      "Bell\x07 here\x1b[6n and\x08\x08\x08" "back\x1bPdcs\x1b\\ end\x0f.\n"
+      "~\n"
+      "30 0 0\n"
+      "D0\n"
+      "North\x1b[5i lies\x1b]52;c;cHduZWQ=\x07 more.\n"
+      "~\n"
+      "door\x1b[31m~\n"
+      "1 0 3002\n"
+      "E\n"
+      "sign\x1b[?1049l~\n"
+      "A sign\x1b" "c resets\x9b" "6n nothing.\n"
+      "~\n"
+      "S\n"
+      "#3002\n"
+      "Plain~\n"
+      "Plain.\n"
+      "~\n"
+      "30 0 0\n"
+      "S\n"
+      "$\n";
+  pty::temp_dir dir;
+  dir.write("30.wld", zone);
+  pty::session s(pty::options().in(dir.path()));
+  ASSERT_TRUE(s.wait_for("Edit zone: "));
+  s.send("30" + enter());
+  ASSERT_TRUE(s.wait_for("Start in what room?"));
+  const std::size_t from = s.received().size();
+  s.send("3001" + enter());
+  ASSERT_TRUE(s.wait_for("Evil←]0;pwned•Room♫ [3001]"));
+  EXPECT_TRUE(s.contains("Bell• here←[6n and◘◘◘back←Pdcs←\\ end☼.")) << s.dump();
+  EXPECT_TRUE(s.contains("(SIGN←[?1049L)")) << s.dump();
+  s.send("look sign" + enter());
+  ASSERT_TRUE(s.wait_for("A sign←c resets¢6n nothing."));
+  s.send("look north" + enter());
+  ASSERT_TRUE(s.wait_for("North←[5i lies←]52;c;cHduZWQ=• more."));
+  // The room editor shows the name on its field line and the description in its view.
+  s.send("edit" + enter() + std::string(pty::keys::down));
+  ASSERT_TRUE(s.wait_for("Evil←]0;pwned•Room♫"));
+  s.send(std::string(pty::keys::down));
+  ASSERT_TRUE(s.wait_for("Bell• here←[6n"));
+  s.send(std::string(pty::keys::esc));
+  ASSERT_TRUE(s.wait_idle());
+
+  const std::string out = s.received().substr(from);
+  struct forbidden {
+    const char* what;
+    std::string bytes;
+  };
+  const forbidden never[] = {
+      {"BEL", "\x07"},          {"an OSC sequence", "\x1b]"},      {"a DCS sequence", "\x1bP"},
+      {"a status report request", "\x1b[6n"}, {"a printer switch", "\x1b[5i"}, {"a reset", "\x1b" "c"},
+      {"shift out", "\x0e"},    {"shift in", "\x0f"},              {"leaving the alternate screen", "\x1b[?1049l"},
+  };
+  for (const forbidden& f : never) {
+    EXPECT_EQ(out.find(f.bytes), std::string::npos) << f.what << " reached the terminal: " << pty::printable(out);
+  }
+  s.send("quit" + enter() + "yn");
+  ASSERT_TRUE(s.wait_for("Free memory on heap after memory cleanup is"));
+  s.send("x");
+  ASSERT_TRUE(s.wait_exit());
+  EXPECT_EQ(dir.read("30.wld"), zone);
+}
+
+}  // namespace

@@ -1,0 +1,350 @@
+// Faults on the files of a run: the final save failing at every step of the write, the zone
+// file deleted, replaced or made read-only while it is edited, rescue files in the way, and
+// the backup that cannot be written at the start. In every case the zone file keeps its
+// bytes unless a save completed, the zone as edited is not lost (it is in the zone file or
+// in a rescue file) and the log says what happened. Screen rows are 1-based absolute.
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/watched.h"
+#include "world/atomicwrite.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+// The write fault seam failing the first `count` files written (every step of them).
+std::function<void()> failwrites(int count) {
+  return [count] {
+    auto files = std::make_shared<int>(0);
+    set_write_fault([count, files](writestep step) {
+      if (step == writestep::create) ++*files;
+      return *files <= count;
+    });
+  };
+}
+
+class saving : public watched::zone {
+ protected:
+  void SetUp() override {
+    zone::SetUp();
+    // What the edits of the script give when nothing fails: the bytes a rescue must hold.
+    ASSERT_TRUE(runwith(watched::editandsave(), watched::savequestion, [] {}));
+    edited = read("30.wld");
+    ASSERT_NE(edited, original);
+    ASSERT_NE(edited.find("Lantern LaneX~\n"), std::string::npos);
+    write("30.wld", original);
+    logreset();
+    tmp = dir / "tmp";
+    fs::create_directory(tmp);
+    oldtmpdir = std::getenv("TMPDIR") ? std::optional<std::string>(std::getenv("TMPDIR")) : std::nullopt;
+    setenv("TMPDIR", tmp.c_str(), 1);
+  }
+  void TearDown() override {
+    if (oldtmpdir) {
+      setenv("TMPDIR", oldtmpdir->c_str(), 1);
+    } else {
+      unsetenv("TMPDIR");
+    }
+    zone::TearDown();
+  }
+
+  // The rescue files left in the temporary directory.
+  std::vector<fs::path> temprescues() const {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(tmp)) out.push_back(e.path());
+    return out;
+  }
+
+  // Nothing of a half-done write is left beside the zone file.
+  void expectnoleftovers() const {
+    for (const auto& e : fs::directory_iterator(dir)) {
+      const std::string name = e.path().filename().string();
+      EXPECT_NE(name.front(), '.') << "a temporary file was left: " << name;
+    }
+  }
+
+  std::string edited;
+  fs::path tmp;
+  std::optional<std::string> oldtmpdir;
+};
+
+TEST_F(saving, AFailedSaveLeavesTheZoneFileAndWritesTheRescueBesideIt) {
+  for (const writestep failing : {writestep::create, writestep::write, writestep::sync, writestep::close,
+                                  writestep::rename}) {
+    SCOPED_TRACE("failing step " + std::to_string(static_cast<int>(failing)));
+    write("30.wld", original);
+    std::error_code ec;
+    fs::remove("30.wld.rescue", ec);
+    logreset();
+    bool once = true;
+    ASSERT_TRUE(runwith(watched::editandsave(), watched::savequestion, [&] {
+      set_write_fault([&](writestep step) {
+        if (step != failing || !once) return false;
+        once = false;  // the zone file's write only: the rescue goes through
+        return true;
+      });
+    }));
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(left_over, 0u);
+    EXPECT_EQ(read("30.wld"), original);
+    EXPECT_EQ(read("30.wld.rescue"), edited);
+    const std::vector<std::string> log = logrows();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()),
+              (std::vector<std::string>{"Error saving .wld file.", "The zone as edited was written to 30.wld.rescue."}));
+    EXPECT_TRUE(scenario::shows("Free memory on heap after memory cleanup is: "));  // shutdown went on
+    expectnoleftovers();
+    set_write_fault(nullptr);
+  }
+}
+
+// Where the rescue goes, and what the log says, when more than the zone file's write fails or
+// something is in the way.
+TEST_F(saving, TheRescueTakesTheFirstPlaceThatWorks) {
+  struct rescuecase {
+    const char* what;
+    std::function<void()> before;  // before the run
+    std::function<void()> atsave;  // at the save question
+    const char* beside;            // the rescue file beside the zone file, or nullptr: in $TMPDIR
+    bool lost;                     // nowhere would take it
+  };
+  const rescuecase cases[] = {
+      {"the rescue beside fails too", [] {}, failwrites(2), nullptr, false},
+      {"every write fails", [] {}, failwrites(1000), nullptr, true},
+      {"an earlier rescue of other contents stays", [] { write("30.wld.rescue", "earlier work\n"); }, failwrites(1),
+       "30.wld.rescue.1", false},
+      {"a rescue of the same contents already there is taken as it is", [this] { write("30.wld.rescue", edited); },
+       failwrites(1), "30.wld.rescue", false},
+      {"a link in the rescue's place is not written through",
+       [] { fs::create_symlink("30.wld", "30.wld.rescue"); }, failwrites(1), "30.wld.rescue.1", false},
+      {"a directory in the rescue's place", [] { fs::create_directory("30.wld.rescue"); }, failwrites(1),
+       "30.wld.rescue.1", false},
+  };
+  for (const rescuecase& c : cases) {
+    SCOPED_TRACE(c.what);
+    write("30.wld", original);
+    for (const auto& e : fs::directory_iterator(dir)) {
+      if (e.path().filename().string().rfind("30.wld.rescue", 0) == 0) fs::remove_all(e.path());
+    }
+    for (const auto& e : fs::directory_iterator(tmp)) fs::remove(e.path());
+    logreset();
+    c.before();
+    ASSERT_TRUE(runwith(watched::editandsave(), watched::savequestion, c.atsave));
+    set_write_fault(nullptr);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(read("30.wld"), original);
+    // The log's text: a path in the temporary directory may be longer than a row.
+    const std::string log = logtext();
+    const std::vector<fs::path> intemp = temprescues();
+    std::string told;
+    if (c.lost) {
+      told = "The zone as edited could not be written to a rescue file either!\n";
+      EXPECT_TRUE(intemp.empty());
+      EXPECT_FALSE(fs::exists("30.wld.rescue"));
+    } else if (c.beside != nullptr) {
+      told = "The zone as edited was written to "s + c.beside + ".\n";
+      EXPECT_EQ(read(c.beside), edited);
+      EXPECT_TRUE(intemp.empty());
+    } else {
+      ASSERT_EQ(intemp.size(), 1u);
+      const std::string path = intemp.front().string();
+      EXPECT_EQ(intemp.front().filename().string().rfind("30.wld.rescue.", 0), 0u) << path;
+      EXPECT_EQ(read(path), edited);
+      struct stat st {};
+      ASSERT_EQ(::stat(path.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0600u);  // private in a shared directory
+      told = "The zone as edited was written to " + path + ".\n";
+      EXPECT_FALSE(fs::exists("30.wld.rescue"));  // the name claimed beside is given up again
+    }
+    const std::string tail = "Error saving .wld file.\n" + told;
+    ASSERT_GE(log.size(), tail.size());
+    EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
+    // An earlier file in the rescue's place is left as it was.
+    if (fs::is_symlink("30.wld.rescue")) {
+      EXPECT_EQ(fs::read_symlink("30.wld.rescue"), "30.wld");
+    }
+    if (std::string(c.what).find("earlier") != std::string::npos) {
+      EXPECT_EQ(read("30.wld.rescue"), "earlier work\n");
+    }
+    expectnoleftovers();
+  }
+}
+
+// The zone file as others may leave it while it is edited.
+TEST_F(saving, TheZoneFileChangedDuringEditing) {
+  const std::string other = scenario::record(3001, "Somebody else's", "Their work.\n", "0", 0) + "$\n";
+  struct changecase {
+    const char* what;
+    std::function<void()> atsave;
+    std::function<std::string()> zonefile;  // its bytes afterwards
+    std::vector<std::string> told;          // the last rows of the log
+    bool rescued;
+  };
+  const changecase cases[] = {
+      {"deleted", [] { fs::remove("30.wld"); }, [&] { return edited; },
+       {"30.wld was deleted during editing; it was written anew."}, false},
+      {"replaced by other contents", [&] { write("30.wld", other); }, [&] { return other; },
+       {"30.wld was changed by another program during editing; it was left as it is.",
+        "The zone as edited was written to 30.wld.rescue."},
+       true},
+      {"rewritten with the same contents",
+       [&] {
+         fs::remove("30.wld");
+         write("30.wld", original);
+       },
+       [&] { return edited; }, {}, false},
+      {"made read-only", [] { fs::permissions("30.wld", fs::perms(0444)); }, [&] { return original; },
+       {"30.wld is read-only; it was left as it is.", "The zone as edited was written to 30.wld.rescue."}, true},
+  };
+  for (const changecase& c : cases) {
+    SCOPED_TRACE(c.what);
+    write("30.wld", original);
+    fs::permissions("30.wld", fs::perms(0644));
+    std::error_code ec;
+    fs::remove("30.wld.rescue", ec);
+    logreset();
+    ASSERT_TRUE(runwith(watched::editandsave(), watched::savequestion, c.atsave));
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(read("30.wld"), c.zonefile());
+    EXPECT_EQ(fs::exists("30.wld.rescue"), c.rescued);
+    if (c.rescued) {
+      EXPECT_EQ(read("30.wld.rescue"), edited);
+    }
+    const std::vector<std::string> log = logrows();
+    ASSERT_GE(log.size(), c.told.size());
+    EXPECT_EQ(std::vector<std::string>(log.end() - static_cast<long>(c.told.size()), log.end()), c.told);
+    // The sample zone's own warning comes first and is all that is left when nothing was told.
+    EXPECT_EQ(log.size(), 3 + c.told.size());
+    if (std::string(c.what) == "made read-only") {
+      struct stat st {};
+      ASSERT_EQ(::stat("30.wld", &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0444u);
+    }
+  }
+}
+
+// A log already full still shows where the zone went: after the log.
+TEST_F(saving, AFullLogStillShowsWhereTheZoneWent) {
+  ASSERT_TRUE(runwith(watched::editandsave(), watched::savequestion, [] {
+    while (logdropped() == 0) quelmarlog(1, std::string(70, 'w') + "\n");
+    failwrites(1)();
+  }));
+  EXPECT_EQ(read("30.wld"), original);
+  EXPECT_EQ(read("30.wld.rescue"), edited);
+  EXPECT_TRUE(scenario::shows_row("Error saving .wld file."));
+  EXPECT_TRUE(scenario::shows_row("The zone as edited was written to 30.wld.rescue."));
+  EXPECT_TRUE(scenario::shows("Free memory on heap after memory cleanup is: "));
+}
+
+// The backup is written at the start, before any room is read: when it cannot be, the run
+// ends there and the zone file stays as it was.
+TEST_F(saving, ABackupThatCannotBeWrittenEndsTheRunBeforeAnyEditing) {
+  struct backupcase {
+    const char* what;
+    std::function<void()> before;
+  };
+  const backupcase cases[] = {
+      {"a directory named as the backup", [] { fs::create_directory("30.bak"); }},
+      {"the write fails", [] { set_write_fault([](writestep) { return true; }); }},
+      {"the write fails at the rename", [] { set_write_fault([](writestep s) { return s == writestep::rename; }); }},
+  };
+  for (const backupcase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ec;
+    fs::remove_all("30.bak", ec);
+    logreset();
+    c.before();
+    try {
+      runwith({"30\r", "x"}, "", [] {});
+      ADD_FAILURE() << "the run went on without its backup";
+    } catch (const program_exit& e) {
+      EXPECT_EQ(e.code, 1);
+    }
+    set_write_fault(nullptr);
+    EXPECT_TRUE(scenario::shows_row("Cannot open .bak file!"));
+    EXPECT_FALSE(scenario::shows("Start in what room?"));
+    EXPECT_EQ(read("30.wld"), original);
+    EXPECT_FALSE(fs::is_regular_file("30.bak"));
+    expectnoleftovers();
+  }
+}
+
+// Where the permission bits stop the writer (not as root: root writes through them).
+TEST_F(saving, AReadOnlyDirectoryStopsTheRunAtTheBackup) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root; the write fault cases cover this";
+  fs::permissions(dir, fs::perms(0555));
+  try {
+    runwith({"30\r", "x"}, "", [] {});
+    ADD_FAILURE() << "the run went on without its backup";
+  } catch (const program_exit&) {
+  }
+  fs::permissions(dir, fs::perms(0755));
+  EXPECT_TRUE(scenario::shows_row("Cannot open .bak file!"));
+  EXPECT_EQ(read("30.wld"), original);
+}
+
+}  // namespace
+
+namespace {
+
+// A file system of its own, small enough to fill up; unmounted with the object.
+class smallfs {
+ public:
+  explicit smallfs(const fs::path& where) : path(where) {
+    fs::create_directory(path);
+    mounted = ::mount("quelmar-test", path.c_str(), "tmpfs", 0, "size=256k") == 0;
+  }
+  ~smallfs() {
+    if (mounted) ::umount2(path.c_str(), MNT_DETACH);
+  }
+  smallfs(const smallfs&) = delete;
+  smallfs& operator=(const smallfs&) = delete;
+  bool ok() const { return mounted; }
+
+  // Writes a filler file until the file system takes no more.
+  void fill() const {
+    std::ofstream out(path / "filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (out.write(block.data(), static_cast<std::streamsize>(block.size())) && out.flush()) {
+    }
+  }
+
+ private:
+  fs::path path;
+  bool mounted = false;
+};
+
+TEST_F(saving, AFullDiskLeavesTheZoneFileAndRescuesIntoTheTemporaryDirectory) {
+  smallfs disk(dir / "fs");
+  if (!disk.ok()) GTEST_SKIP() << "no small file system can be mounted here (needs the right to mount)";
+  fs::copy_file(sample(), "fs/30.wld");
+  ASSERT_TRUE(runwith(watched::editandsave("fs/30"), watched::savequestion, [&] { disk.fill(); }));
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(read("fs/30.wld"), original);
+  const std::vector<fs::path> intemp = temprescues();
+  ASSERT_EQ(intemp.size(), 1u);
+  EXPECT_EQ(read(intemp.front().string()), edited);
+  const std::string tail = "Error saving .wld file.\nThe zone as edited was written to " + intemp.front().string() + ".\n";
+  const std::string log = logtext();
+  ASSERT_GE(log.size(), tail.size());
+  EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
+  for (const auto& e : fs::directory_iterator(dir / "fs")) {
+    const std::string name = e.path().filename().string();
+    EXPECT_TRUE(name == "30.wld" || name == "30.bak" || name == "filler") << "left on the full disk: " << name;
+  }
+}
+
+}  // namespace
