@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "console/headless.h"
+#include "console/stdoutrecord.h"
 
 namespace console {
 
@@ -146,7 +147,10 @@ std::unique_ptr<backend> set_backend(std::unique_ptr<backend> b) {
 
 backend* current_backend() { return backend_slot().get(); }
 
-void reset() { the_screen = screen{}; }
+void reset() {
+  the_screen = screen{};
+  stdout_forget();
+}
 
 // --- window, cursor, colours ---
 
@@ -284,6 +288,7 @@ std::string cgets(int capacity) {
 // --- the standard output stream ---
 
 void stdout_write(std::string_view text) {
+  stdout_add_to_record(text);
   for (char c : text) stdout_put(static_cast<unsigned char>(c));
 }
 

@@ -98,6 +98,16 @@ std::string cgets(int capacity);
 void stdout_write(std::string_view text);
 void stdout_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
+// A record of the standard output stream, so that what it showed last (the message log and
+// the lines after it at the end of a run) can be written again on the ordinary terminal once
+// the full screen has ended. stdout_record starts a new record, dropping the old one; from
+// then on everything stdout_write writes is added to it. The record is held outside operator
+// new, like the C library's stream buffers, so it never moves the free heap figure.
+void stdout_record();
+// The record's text ("" when none was started); stdout_forget drops it and stops recording.
+std::string stdout_recorded();
+void stdout_forget();
+
 // Free heap in bytes: a fixed figure less the bytes the program holds through operator new,
 // so a run that frees all it allocated shows the same figure at start and end.
 unsigned long freeheap();

@@ -1,9 +1,9 @@
-// The help screen of the command screen (F1): the help text written from the top left of the
-// window, screen columns 1-80, rows 1-23.
+// The help screen of the command screen (F1 or the command "help"): the help text written
+// from the top left of the window, screen columns 1-80, rows 1-23.
 #include "console/console.h"
 #include "roomedit/roomedit.h"
 
-// 19 lines separated by CR LF, with no line end after the last.
+// 21 lines separated by CR LF, with no line end after the last.
 const char* const helpstr =
     "  Online help for Quelmar, MUD zone files editor.\r\n"
     "\r\n"
@@ -22,6 +22,8 @@ const char* const helpstr =
     "   : runs room editor for the room you are standing in\r\n"
     "'purge'\r\n"
     "   : deletes room you are standing in\r\n"
+    "'help'\r\n"
+    "   : shows this help (as F1 does)\r\n"
     "\r\n"
     "                      <press cokoliv to return to Quelmar>";
 

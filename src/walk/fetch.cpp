@@ -1,7 +1,7 @@
 // The command loop of the command screen: reads keys, edits the command line, hands each
 // finished line to the interpreter and writes the next prompt. F1 and F3 lend the console to
-// the room editor's help text and to the room editor. Cursor positions are 1-based and
-// relative to the command screen's window (columns 1-80, rows 1-23).
+// the room editor's help text (as the command "help" does) and to the room editor. Cursor
+// positions are 1-based and relative to the command screen's window (columns 1-80, rows 1-23).
 #include <cctype>
 #include <cstdint>
 
@@ -20,8 +20,16 @@ bool isalnum_ascii(std::uint8_t c) {
 
 }  // namespace
 
+void tmudenv::showhelp(teditor& roomedit) {
+  savepos();
+  savescr();
+  dynamic_cast<troomedit&>(roomedit).runhelp();
+  if (console::getch() == 0) console::getch();  // an extended key comes in two reads
+  loadscr();
+  activate();
+}
+
 void tmudenv::fetch(teditor& descedit, teditor& roomedit) {
-  auto& editor = dynamic_cast<troomedit&>(roomedit);
   for (;;) {
     // commandstr holds the line up to its terminator; after Backspace it keeps one blank
     // past index, which covers the erased character when the line is redrawn.
@@ -46,12 +54,7 @@ void tmudenv::fetch(teditor& descedit, teditor& roomedit) {
       const auto low = static_cast<std::uint8_t>(ch & 0xFF);
 
       if (ch == console::key::f1) {
-        savepos();
-        savescr();
-        editor.runhelp();
-        if (console::getch() == 0) console::getch();  // an extended key comes in two reads
-        loadscr();
-        activate();
+        showhelp(roomedit);
       } else if (ch == console::key::f3) {
         runroomeditor(descedit, roomedit);
       } else if (ch == console::key::backspace) {

@@ -15,7 +15,7 @@
 #include "walk/mudenv.h"
 
 const std::array<const char*, cmdcount> cmdlist = {
-    "!", "down", "east", "goto", "north", "qui", "quit", "south", "up", "west", "look", "edit", "olc", "purge",
+    "!", "down", "east", "goto", "north", "qui", "quit", "south", "up", "west", "look", "edit", "olc", "purge", "help",
 };
 
 namespace {
@@ -244,6 +244,10 @@ int tmudenv::execcmd(const std::string& commandstr, teditor& descedit, teditor& 
       showroom();
       return 1;
     }
+
+    case cmd_help:
+      showhelp(roomedit);
+      return 1;
 
     default:
       return 1;

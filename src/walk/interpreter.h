@@ -7,7 +7,7 @@
 #include <string_view>
 
 // The command words in the order they are tried: the first that accepts the typed word wins.
-inline constexpr int cmdcount = 14;
+inline constexpr int cmdcount = 15;
 extern const std::array<const char*, cmdcount> cmdlist;
 
 // Indexes into cmdlist.
@@ -26,6 +26,7 @@ enum command : int {
   cmd_edit,
   cmd_olc,
   cmd_purge,
+  cmd_help,  // last, so that no word that selected another command selects this one
 };
 
 // 1 when the first word of text (up to its end or a blank) is a non-empty prefix of vzor,

@@ -34,4 +34,6 @@ class tmudenv : public teditor {
   // Lends the console to the room editor and takes over its current room afterwards (the
   // editor may have renumbered the room and moved it to another slot).
   void runroomeditor(teditor& descedit, teditor& roomedit);
+  // Lends the console to the room editor's help text until a key is pressed (F1, "help").
+  void showhelp(teditor& roomedit);
 };

@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
         namecase{"PercentShownAsTyped", "\x1b" "100%s %d sure\r", "100%s %d sure"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(helpscreen, WritesTheNineteenLinesFromTheTop) {
+TEST(helpscreen, WritesTheTwentyOneLinesFromTheTop) {
   console::use_headless();
   for (int col = 1; col <= 80; ++col) console::model().cells[22][col - 1].ch = '#';
   wld_table wld{};
@@ -266,6 +266,8 @@ TEST(helpscreen, WritesTheNineteenLinesFromTheTop) {
       "   : runs room editor for the room you are standing in",
       "'purge'",
       "   : deletes room you are standing in",
+      "'help'",
+      "   : shows this help (as F1 does)",
       "",
       "                      <press cokoliv to return to Quelmar>",
   };
@@ -274,7 +276,7 @@ TEST(helpscreen, WritesTheNineteenLinesFromTheTop) {
     EXPECT_EQ(console::row_text(static_cast<int>(i) + 1), pad(lines[i], 80)) << "row " << i + 1;
     joined += (i ? "\r\n" : "") + lines[i];
   }
-  for (int row = 20; row <= 23; ++row) EXPECT_EQ(console::row_text(row), blanks(80)) << "row " << row;
+  for (int row = 22; row <= 23; ++row) EXPECT_EQ(console::row_text(row), blanks(80)) << "row " << row;
   EXPECT_EQ(std::string(helpstr), joined);
 }
 

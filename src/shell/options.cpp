@@ -1,0 +1,105 @@
+// The command line of the program: ZONE answers the zone prompt, --check FILE reads a zone
+// file without editing it, --help and --version print their texts. Anything else is a wrong
+// command line, told on the standard error stream with the short usage (exit code 2).
+#include "shell/options.h"
+
+#include "shell/zoneprompt.h"
+
+namespace {
+
+// An argument as it may be shown in a message: control bytes become '?', so that nothing of
+// it acts on the terminal.
+std::string shown(const std::string& arg) {
+  std::string out = arg;
+  for (char& c : out) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) c = '?';
+  }
+  return out;
+}
+
+commandline wrong(std::string error) {
+  commandline cl;
+  cl.what = commandline::action::wrong;
+  cl.error = std::move(error);
+  return cl;
+}
+
+}  // namespace
+
+commandline parsecommandline(const std::vector<std::string>& args) {
+  commandline cl;
+  bool options = true;  // until "--"
+  bool checking = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (options && arg == "--") {
+      options = false;
+      continue;
+    }
+    if (options && (arg == "--help" || arg == "-h")) {
+      cl = {};
+      cl.what = commandline::action::help;
+      return cl;
+    }
+    if (options && arg == "--version") {
+      cl = {};
+      cl.what = commandline::action::version;
+      return cl;
+    }
+    if (options && (arg == "--check" || arg.rfind("--check=", 0) == 0)) {
+      if (checking) return wrong("--check is given twice");
+      if (cl.zone) return wrong("--check takes a zone file, not a ZONE");
+      if (arg == "--check") {
+        if (i + 1 >= args.size()) return wrong("--check needs the zone file to read (quelmar --check 30.wld)");
+        cl.file = args[++i];
+      } else {
+        cl.file = arg.substr(8);
+      }
+      if (cl.file.empty()) return wrong("--check needs the zone file to read (quelmar --check 30.wld)");
+      checking = true;
+      continue;
+    }
+    if (options && arg.size() > 1 && arg[0] == '-') return wrong("unknown option '" + shown(arg) + "'");
+    if (checking) return wrong("--check takes one zone file; '" + shown(arg) + "' is one too many");
+    if (cl.zone) return wrong("one ZONE only; '" + shown(arg) + "' is one too many");
+    if (arg.size() > zoneanswerlength)
+      return wrong("the zone '" + shown(arg) + "' is longer than the " + std::to_string(zoneanswerlength) +
+                   " characters the zone prompt takes");
+    cl.zone = arg;
+  }
+  if (checking) cl.what = commandline::action::check;
+  return cl;
+}
+
+std::string usagetext() {
+  return "Usage: quelmar [ZONE]\n"
+         "       quelmar --check FILE.wld\n"
+         "       quelmar --help | --version\n"
+         "\n"
+         "Full-screen editor for the room files (.wld zone files) of a text MUD.\n"
+         "\n"
+         "  ZONE              answer the first prompt (\"Edit zone: \") with ZONE, at most\n"
+         "                    12 characters: 'quelmar 30' edits 30.wld in the current\n"
+         "                    directory (its backup is 30.bak)\n"
+         "  --check FILE.wld  read the zone file with every check the editor makes and\n"
+         "                    print the messages of the log; nothing is written, not\n"
+         "                    even the backup\n"
+         "  -h, --help        print this help and exit\n"
+         "  --version         print the version and exit\n"
+         "  --                end of the options: a ZONE after it may begin with '-'\n"
+         "\n"
+         "On the command screen type 'help' or press F1 for the commands.\n"
+         "\n"
+         "Exit status: 1 after an editing run (also when it ends through the log) and when\n"
+         "the terminal cannot be used; --check: 0 when the zone reads without a message,\n"
+         "1 otherwise; 0 for --help and --version; 2 for a wrong command line.\n"
+         "\n"
+         "See quelmar(1).\n";
+}
+
+std::string shortusage() {
+  return "Usage: quelmar [ZONE] | --check FILE.wld | --help | --version\n";
+}
+
+std::string versiontext() { return "quelmar 0.1\n"; }

@@ -1,0 +1,114 @@
+// The check of a zone file without editing it: the messages of the editor's own reader, the
+// fatal ones included, with nothing written and the program's seams left as they were.
+#include "shell/check.h"
+
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "console/console.h"
+#include "console/headless.h"
+#include "shell/log.h"
+#include "shell/scenario.h"
+
+namespace {
+
+using namespace scenario;
+
+class check_test : public zonedir {
+ protected:
+  // Every file of the working directory with its contents.
+  static std::map<std::string, std::string> listing() {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      const std::string name = entry.path().filename().string();
+      files[name] = entry.is_regular_file() ? read(name) : "<not a file>";
+    }
+    return files;
+  }
+};
+
+TEST_F(check_test, MessagesAreTheLogsOfTheEditorsReader) {
+  const std::string good = zone30();
+  const std::string a = record(3000, "A", "a\n", "0", 0);
+  const std::string b = record(3001, "B", "b\n", "0", 0);
+  const struct {
+    const char* name;
+    std::string zone;
+    std::string messages;
+  } cases[] = {
+      {"a good zone", good, ""},
+      {"CR LF line ends", "#3000\r\nA~\r\na\r\n~\r\n30 0 0\r\nS\r\n$\r\n", ""},
+      {"only the end marker", "$\n", "Empty .wld file.\n"},
+      {"out of order: a warning, reading goes on", b + a + "$\n", "Incorrect order of room vnums in .wld file.\n"},
+      {"a colour code that is none", record(3000, "A", "a &xb\n", "0", 0) + "$\n", "Error in parsing colors\n"},
+      {"a door flag out of range",
+       "#3000\nA~\na\n~\n30 0 0\nD0\n~\n~\n7 0 3000\nS\n$\n",
+       "Incorrect door flag in room 3000,resetted to 0.\n"},
+      // Fatal: reading stops at the message, which comes without a line end of its own.
+      {"bad format", a + "#3001\nB~\nb\n~\nthirty\nS\n$\n", "Bad format of room in .wld file, line 11."},
+      {"a duplicate, after the order warning", a + b + a + "$\n",
+       "Incorrect order of room vnums in .wld file.\nDuplicite room vnums in .wld file!, line 18.\n"},
+      {"out of the zone's range", a + record(3200, "C", "c\n", "0", 0) + "$\n",
+       "Room vnum out of range of zone 30, line 12.\n"},
+      {"a warning before a fatal message", record(3000, "A", "a &x\n", "0", 0) + "#3001\n$\n",
+       "Error in parsing colors\nBad format of room in .wld file, line 8."},
+  };
+  for (const auto& c : cases) {
+    write("30.wld", c.zone);
+    const auto before = listing();
+    EXPECT_EQ(checkzone("30.wld"), c.messages) << c.name;
+    EXPECT_EQ(listing(), before) << c.name << ": something was written";
+    EXPECT_EQ(logtext(), "") << c.name << ": the log is not left empty";
+  }
+}
+
+TEST_F(check_test, FilesThatCannotBeReadAreFatal) {
+  std::filesystem::create_directory("dir.wld");
+  const auto before = listing();
+  for (const char* path : {"missing.wld", "dir.wld", ""}) {
+    EXPECT_EQ(checkzone(path), "Cannot open .wld file!\n") << path;
+  }
+  EXPECT_EQ(listing(), before);
+  EXPECT_FALSE(std::filesystem::exists("wld.bak"));
+}
+
+// What runcheck prints and returns; the program's seams are as they were afterwards: a later
+// fatal message still goes through the handler the test installed, and keys still come from
+// the console's own backend.
+TEST_F(check_test, PrintsTheMessagesAndReturnsTheExitCode) {
+  const struct {
+    const char* name;
+    std::string zone;
+    int code;
+    std::string printed;
+  } cases[] = {
+      {"good", zone30(), 0, ""},
+      {"a warning", record(3001, "B", "b\n", "0", 0) + record(3000, "A", "a\n", "0", 0) + "$\n", 1,
+       "Incorrect order of room vnums in .wld file.\n"},
+      {"fatal, a line end added", "#3000\nA~\n", 1, "Bad format of room in .wld file, line 2.\n"},
+  };
+  for (const auto& c : cases) {
+    write("30.wld", c.zone);
+    console::headless& h = console::use_headless();
+    h.push(console::key::enter);
+    console::backend* keys = console::current_backend();
+    char* text = nullptr;
+    std::size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(runcheck("30.wld", out), c.code) << c.name;
+    std::fclose(out);
+    EXPECT_EQ(std::string(text, size), c.printed) << c.name;
+    std::free(text);
+    EXPECT_EQ(console::current_backend(), keys) << c.name;
+    EXPECT_EQ(h.remaining(), 1u) << c.name << ": the check read a key of the console";
+    EXPECT_THROW(quelmarlog(0, "fatal\n"), program_exit) << c.name;
+    logreset();
+  }
+}
+
+}  // namespace

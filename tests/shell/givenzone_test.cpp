@@ -1,0 +1,95 @@
+// Runs whose zone prompt is answered from the command line, and what the standard output
+// showed at the end of a run, kept for the ordinary terminal. Screen rows are 1-based
+// absolute.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <regex>
+
+#include "console/console.h"
+#include "shell/scenario.h"
+
+namespace {
+
+using namespace scenario;
+
+class givenzone_test : public zonedir {
+ protected:
+  void SetUp() override {
+    zonedir::SetUp();
+    write("30.wld", zone30());
+  }
+
+  // As zonedir::run, with the zone answer given.
+  bool runwith(const std::optional<std::string>& zone, const script& s) {
+    console::headless& h = console::use_headless();
+    for (const keys& k : s) {
+      if (k.text.empty()) {
+        h.push(k.code);
+      } else {
+        h.type(k.text);
+      }
+    }
+    try {
+      code = quelmar_run(zone);
+    } catch (const console::script_exhausted&) {
+      return false;
+    }
+    left_over = h.remaining();
+    return true;
+  }
+};
+
+TEST_F(givenzone_test, GivenAnswerIsShownAfterThePromptAndNamesTheFile) {
+  write("abcdefghijkl.wld", zone30());
+  const struct {
+    std::optional<std::string> zone;
+    script keys;
+    std::string row1;
+    const char* backup;
+  } cases[] = {
+      {"30", {}, "Edit zone: 30", "30.bak"},
+      {"abcdefghijkl", {}, "Edit zone: abcdefghijkl", "abcdefghijkl.bak"},
+      // Typed, the thirteenth character is not taken: both ways give the same file.
+      {std::nullopt, {"abcdefghijklm\r"}, "Edit zone: abcdefghijkl", "abcdefghijkl.bak"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(c.backup);
+    EXPECT_FALSE(runwith(c.zone, c.keys)) << c.row1;
+    EXPECT_EQ(rows(1, 2), (std::vector<std::string>{c.row1, "Start in what room?"}));
+    EXPECT_TRUE(std::filesystem::exists(c.backup)) << c.row1;
+  }
+}
+
+TEST_F(givenzone_test, GivenAnswerTakesNoKey) {
+  // The first key goes to the start-room question.
+  ASSERT_TRUE(runwith("30", {"3000\r", "quit\r", "\r", "n", "x"}));
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(left_over, 0u);
+}
+
+TEST_F(givenzone_test, MissingZoneGivenEndsThroughTheLog) {
+  EXPECT_THROW(runwith("31", {"x"}), program_exit);
+  EXPECT_EQ(row(1), "Cannot open .wld file!");
+}
+
+// The record holds exactly what the last screen showed through the standard output: the log,
+// then the two heap lines (nothing of the prompts or the quit answers before them).
+TEST_F(givenzone_test, EndOfTheRunIsRecordedForTheOrdinaryTerminal) {
+  write("31.wld", record(3101, "B", "b\n", "0", 0) + record(3100, "A", "a\n", "0", 0) + "$\n");
+  ASSERT_TRUE(runwith("31", {"3100\r", "quit\r", "\r", "n", "x"}));
+  const std::regex normal(
+      "Incorrect order of room vnums in \\.wld file\\.\n"
+      "Free memory on heap when program starts is : ([0-9]+) bytes\\.\n"
+      "Free memory on heap after memory cleanup is: ([0-9]+) bytes\\.\n");
+  const std::string recorded = console::stdout_recorded();
+  std::smatch figures;
+  ASSERT_TRUE(std::regex_match(recorded, figures, normal)) << recorded;
+  EXPECT_EQ(figures[1], figures[2]) << "the record moved the heap figure";
+
+  logreset();
+  EXPECT_THROW(runwith("32", {"x"}), program_exit);
+  EXPECT_EQ(console::stdout_recorded(), "Cannot open .wld file!\n");
+}
+
+}  // namespace
