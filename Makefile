@@ -34,8 +34,9 @@ test: setup build build-asan
 
 # Release build of the benchmarks; every figure is printed as a ratio to a baseline measured
 # in the same run.
-bench: setup
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUELMAR_BENCH=ON >/dev/null
+bench:
+	@bash scripts/setup.sh bench
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUELMAR_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 	cmake --build build-bench -j $(JOBS)
 	bash bench/run.sh build-bench
 

@@ -4,6 +4,8 @@
 set -eu
 packages="g++ clang cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev \
 libbenchmark-dev libvterm-dev libclang-rt-14-dev ncurses-term man-db groff-base"
+# `setup.sh bench` adds what the benchmarks compare against.
+[ "${1:-}" = bench ] && packages="$packages vim"
 missing=""
 for p in $packages; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

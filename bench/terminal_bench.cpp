@@ -1,0 +1,321 @@
+// The program on a real terminal (a pseudo-terminal read through a terminal emulator), with
+// vim -u NONE -N measured in the same run:
+//   bytes written for single keys (typing, moving the cursor, the command line, walking);
+//   start-up time to the first prompt against vim's time to its first screen;
+//   peak resident memory with the largest zone loaded against the zone file's size.
+//
+// Usage: bench_terminal <quelmar binary> [<vim binary>]
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ptyrun.h"
+#include "zonegen.h"
+
+namespace {
+
+using bench::ptyrun;
+using std::chrono::milliseconds;
+using steady = std::chrono::steady_clock;
+
+// A scratch directory removed at the end.
+class scratch {
+ public:
+  scratch() {
+    char tmpl[] = "/tmp/quelmar-bench-term-XXXXXX";
+    if (mkdtemp(tmpl) == nullptr) std::abort();
+    dir = tmpl;
+  }
+  ~scratch() { std::filesystem::remove_all(dir); }
+  void write(const std::string& name, const std::string& text) const {
+    std::ofstream(dir + "/" + name, std::ios::binary) << text;
+  }
+  std::string dir;
+};
+
+// The room description lines used both in the zone and in the file vim edits: short lines,
+// so that typing at the start of one changes that line only.
+const char* const desclines[] = {
+    "A narrow stair of worn granite climbs",
+    "into the dark. Cold water drips from",
+    "iron chains into deep black pools.",
+    "Moss glitters faintly under the arches.",
+};
+constexpr int desccount = 4;
+
+std::string smallzone() {
+  std::string z;
+  for (int r = 0; r < 3; ++r) {
+    z += "#" + std::to_string(3000 + r) + "\n";
+    z += "The Granite Stair " + std::to_string(r) + "~\n";
+    for (int l = 0; l < desccount; ++l) z += std::string(l == 1 ? "&Y" : "") + desclines[l] + (l == 1 ? "&C" : "") + "\n";
+    z += "~\n30 ad 1\n";
+    z += "D0\nThe stair goes on &Wnorth&w.\n~\ndoor gate~\n1 3001 " + std::to_string(3000 + (r + 1) % 3) + "\n";
+    z += "D2\nThe stair goes back south.\n~\n~\n0 0 " + std::to_string(3000 + (r + 2) % 3) + "\n";
+    z += "E\nmoss~\nThe moss is &Gbright green&w.\n~\n";
+    z += "S\n";
+  }
+  z += "$\n";
+  return z;
+}
+
+std::string vimfile() {
+  std::string t;
+  for (int l = 0; l < desccount; ++l) t += std::string(desclines[l]) + "\n";
+  return t + "\n";
+}
+
+struct keycost {
+  std::size_t bytes = 0;
+  int cells = 0;  // cells that look different afterwards
+  bool redraw = false;
+  bool ok = false;  // the key did what it should
+  int keys = 0;
+
+  // A key pressed several times: the costs add up.
+  keycost& operator+=(const keycost& k) {
+    bytes += k.bytes;
+    cells += k.cells;
+    redraw = redraw || k.redraw;
+    ok = (keys == 0 || ok) && k.ok;
+    ++keys;
+    return *this;
+  }
+};
+
+// Sends the key, waits for the output to settle and counts what came.
+keycost press(ptyrun& p, const std::string& keybytes, const std::function<bool()>& check) {
+  p.settle(milliseconds(100));
+  const auto before = p.snapshot();
+  const std::size_t from = p.received().size();
+  p.send(keybytes);
+  p.settle();
+  keycost k;
+  k.bytes = p.received().size() - from;
+  k.cells = bench::changedcells(before, p.snapshot());
+  k.redraw = bench::erasesdisplay(std::string_view(p.received()).substr(from)) || k.bytes >= 2000;
+  k.ok = check();
+  if (std::getenv("QUELMAR_BENCH_DEBUG") != nullptr) {
+    std::string shownbytes;
+    for (unsigned char c : p.received().substr(from)) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, c < 32 || c > 126 ? "\\x%02x" : "%c", c);
+      shownbytes += hex;
+    }
+    std::fprintf(stderr, "[%zu bytes, %d cells] %s\n", k.bytes, k.cells, shownbytes.c_str());
+  }
+  return k;
+}
+
+struct quelmarcosts {
+  keycost typestart, move, down, typeempty, cmdchar, walk;
+  keycost backspace, ins, cmdbackspace, menudown;  // more keys that change a few cells
+  bool reached = false;
+};
+
+quelmarcosts measurequelmar(const std::string& binary) {
+  quelmarcosts q;
+  scratch s;
+  s.write("30.wld", smallzone());
+  ptyrun p({binary}, s.dir);
+  if (!p.waitfor("Edit zone: ")) return q;
+  p.send("30\r");
+  if (!p.waitfor("Start in what room?")) return q;
+  p.send("3000\r");
+  if (!p.waitfor("The Granite Stair 0")) return q;
+
+  q.cmdchar = press(p, "l", [&] { return p.row(p.cursor().second).find(">l") != std::string::npos; });
+  q.cmdbackspace = press(p, "\x7f", [&] { return p.row(p.cursor().second).find(">l") == std::string::npos; });
+  press(p, "n", [] { return true; });
+  q.walk = press(p, "\r", [&] { return p.contains("The Granite Stair 1"); });
+
+  p.send("edit\r");
+  if (!p.waitfor("Room number")) return q;
+  q.menudown = press(p, p.cursorkey('B'), [] { return true; });
+  press(p, p.cursorkey('B'), [] { return true; });
+  press(p, "\r", [] { return true; });
+  // The description editor: its view is screen rows 16-22, the cursor on cell 0.
+  if (!p.waituntil([&] { return p.cursor() == std::make_pair(1, 16); }, milliseconds(3000))) return q;
+  q.typestart = press(p, "x", [&] { return p.row(16).rfind(std::string("x") + desclines[0], 0) == 0; });
+  q.move = press(p, p.cursorkey('C'), [&] { return p.cursor() == std::make_pair(3, 16); });
+  for (int l = 0; l < desccount; ++l) q.down += press(p, p.cursorkey('B'), [&] { return p.cursor() == std::make_pair(3, 17 + l); });
+  q.typeempty = press(p, "y", [&] { return p.row(16 + desccount).substr(0, 3) == "  y"; });
+  q.backspace = press(p, "\x7f", [&] { return p.row(16 + desccount).substr(0, 3) == "   "; });
+  q.ins = press(p, "\x1b[2~", [&] { return p.glyph(78, 23) == 'I'; });
+  q.reached = true;
+  return q;
+}
+
+struct vimcosts {
+  keycost typestart, move, down, typeempty;
+  bool reached = false;
+};
+
+vimcosts measurevim(const std::string& vim) {
+  vimcosts v;
+  scratch s;
+  s.write("room.txt", vimfile());
+  ptyrun p({vim, "-u", "NONE", "-N", "room.txt"}, s.dir);
+  if (!p.waitfor("\"room.txt\" 5L")) return v;
+  press(p, "i", [&] { return p.contains("-- INSERT --"); });
+  v.typestart = press(p, "x", [&] { return p.row(1).rfind(std::string("x") + desclines[0], 0) == 0; });
+  v.move = press(p, p.cursorkey('C'), [&] { return p.cursor() == std::make_pair(3, 1); });
+  for (int l = 0; l < desccount; ++l) v.down += press(p, p.cursorkey('B'), [&] { return p.cursor().second == 2 + l; });
+  v.typeempty = press(p, "y", [&] { return p.row(1 + desccount).substr(0, 1) == "y"; });
+  v.reached = true;
+  return v;
+}
+
+void printkey(const char* label, const keycost& k, const keycost* vim) {
+  std::printf("    %-44s %6zu %6d", label, k.bytes, k.cells);
+  if (vim != nullptr)
+    std::printf(" %6zu %6d %7.2fx  %s", vim->bytes, vim->cells, vim->bytes ? double(k.bytes) / double(vim->bytes) : 0.0,
+                k.ok && vim->ok && k.bytes <= vim->bytes && !k.redraw ? "met" : "MISSED");
+  else
+    std::printf(" %6s %6s %8s  %s", "", "", "", k.redraw ? "full redraw" : "no redraw");
+  if (!k.ok) std::printf("  (key did not act as expected)");
+  std::printf("\n");
+}
+
+// --- start-up ---
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Each run in a directory of its own: a killed vim leaves its swap file behind, and the next
+// one would open with a warning about it.
+double timeto(const std::vector<std::string>& argv, const std::string& text) {
+  scratch s;
+  s.write("room.txt", vimfile());
+  const auto t0 = steady::now();
+  ptyrun p(argv, s.dir);
+  const bool seen = p.waitfor(text);
+  const auto t1 = steady::now();
+  return seen ? std::chrono::duration<double>(t1 - t0).count() : -1;
+}
+
+// --- memory ---
+
+long residentwith(const std::string& binary, const std::string& zonetext) {
+  scratch s;
+  s.write("30.wld", zonetext);
+  ptyrun p({binary}, s.dir);
+  if (!p.waitfor("Edit zone: ")) return -1;
+  p.send("30\r");
+  if (!p.waitfor("Start in what room?", milliseconds(30000))) return -1;
+  p.send("3000\r");
+  // The room display ends with its exits (the name may have scrolled away by then).
+  if (!p.waitfor("Exits:", milliseconds(30000))) {
+    if (std::getenv("QUELMAR_BENCH_DEBUG") != nullptr)
+      for (int r = 1; r <= 25; ++r) std::fprintf(stderr, "%2d|%s|\n", r, p.row(r).c_str());
+    return -1;
+  }
+  p.settle(milliseconds(100));
+  return p.peakresident();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s <quelmar binary> [<vim binary>]\n", argv[0]);
+    return 2;
+  }
+  const std::string quelmar = std::filesystem::absolute(argv[1]).string();
+  const std::string vim = argc > 2 ? argv[2] : "/usr/bin/vim";
+  const bool havevim = access(vim.c_str(), X_OK) == 0;
+
+  const char* chosen = std::getenv("QUELMAR_BENCH_FIGURES");
+  const std::string figures = chosen != nullptr ? chosen : "345";
+  auto wanted = [&](char f) { return figures.find(f) != std::string::npos; };
+
+  // Figure 3.
+  if (wanted('3')) {
+  const quelmarcosts q = measurequelmar(quelmar);
+  vimcosts v;
+  if (havevim) v = measurevim(vim);
+  std::printf("Figure 3. Bytes to the terminal (80 x 25, TERM=xterm-256color), against vim -u NONE -N\n");
+  if (!q.reached) std::printf("  the program did not reach the description editor; figures below are incomplete\n");
+  if (havevim && !v.reached) std::printf("  vim did not reach insert mode; its figures are incomplete\n");
+  std::printf("    %-44s %6s %6s %6s %6s %8s  %s\n", "", "bytes", "cells", "vim", "cells", "ratio", "target: <= vim, no redraw");
+  printkey("description editor: type at the start of a row", q.typestart, havevim ? &v.typestart : nullptr);
+  printkey("description editor: type on an empty row", q.typeempty, havevim ? &v.typeempty : nullptr);
+  printkey("description editor: cursor right", q.move, havevim ? &v.move : nullptr);
+  printkey("description editor: cursor down, 4 times", q.down, havevim ? &v.down : nullptr);
+  printkey("command line: one character", q.cmdchar, nullptr);
+  std::printf("  other keys that change a few cells:\n");
+  printkey("description editor: Backspace", q.backspace, nullptr);
+  printkey("description editor: Ins (the mode letter)", q.ins, nullptr);
+  printkey("command line: Backspace", q.cmdbackspace, nullptr);
+  printkey("room editor menu: Down", q.menudown, nullptr);
+  const bool noredraw = !q.typestart.redraw && !q.typeempty.redraw && !q.move.redraw && !q.down.redraw &&
+                        !q.cmdchar.redraw && !q.backspace.redraw && !q.ins.redraw && !q.cmdbackspace.redraw &&
+                        !q.menudown.redraw;
+  std::printf("  no key that changes a few cells redraws the whole screen: %s\n", noredraw && q.reached ? "met" : "MISSED");
+  std::printf("  a full room display:\n");
+  printkey("walking into a room (Enter after \"n\")", q.walk, nullptr);
+  std::printf("  (cells: screen cells that look different after the key; a full redraw is an erase of the display\n"
+              "   or 2000 bytes or more, one per cell of the screen)\n");
+  }
+
+  // Figure 4.
+  if (wanted('4')) {
+    std::printf("\n");
+    std::vector<double> tq, tv, ratios;
+    const int runs = 21;
+    bool seen = true;
+    for (int i = 0; i < runs; ++i) {
+      const double q1 = timeto({quelmar}, "Edit zone: ");
+      const double v1 = havevim ? timeto({vim, "-u", "NONE", "-N", "room.txt"}, "\"room.txt\" 5L") : 0;
+      seen = seen && q1 > 0 && (!havevim || v1 > 0);
+      tq.push_back(q1);
+      tv.push_back(v1);
+      if (v1 > 0) ratios.push_back(q1 / v1);
+    }
+    std::printf("Figure 4. Start-up, %d runs of each in turn; medians\n", runs);
+    if (!seen) std::printf("  a run did not reach its first screen in time\n");
+    std::printf("    %-44s %10.2f ms\n", "quelmar to \"Edit zone: \" on the screen", median(tq) * 1e3);
+    if (havevim) {
+      const double r = median(ratios);
+      std::printf("    %-44s %10.2f ms\n", "vim -u NONE -N room.txt to its first screen", median(tv) * 1e3);
+      std::printf("    %-44s %10.2fx  target <= 1x: %s\n", "ratio (median of the runs' ratios)", r,
+                  seen && r <= 1 ? "met" : "MISSED");
+    }
+  }
+
+  // Figure 5.
+  if (wanted('5')) {
+    std::printf("\n");
+    const std::string big = bench::makezone(bench::largestzone());
+    bench::zoneshape tinyshape;
+    tinyshape.rooms = 1;
+    tinyshape.roomlines = tinyshape.exitlines = tinyshape.extralines = 1;
+    const std::string tiny = bench::makezone(tinyshape);
+    std::vector<double> rb, rt;
+    for (int i = 0; i < 3; ++i) {
+      rb.push_back(static_cast<double>(residentwith(quelmar, big)));
+      rt.push_back(static_cast<double>(residentwith(quelmar, tiny)));
+    }
+    const double kb = median(rb), kt = median(rt);
+    const double filekb = static_cast<double>(big.size()) / 1024;
+    const double above = kb - kt;
+    std::printf("Figure 5. Peak resident memory (VmHWM) with the zone loaded and its first room shown\n");
+    std::printf("    %-44s %10.0f KiB\n", "largest zone file (200 rooms)", filekb);
+    std::printf("    %-44s %10.0f KiB\n", "program with a one-room zone (base)", kt);
+    std::printf("    %-44s %10.0f KiB\n", "program with the largest zone", kb);
+    std::printf("    %-44s %10.2fx  target <= 4x: %s\n", "above the base / file size", above / filekb,
+                kb > 0 && kt > 0 && above <= 4 * filekb ? "met" : "MISSED");
+  }
+  return 0;
+}
