@@ -55,9 +55,12 @@ std::string savezone(twldfile& zone, const zonelock& lock) {
   if (readonly(name)) {
     report.tell(logformat("%s is read-only; it was left as it is.\n", name.c_str()));
     report.rescue(name, text);
-  } else if (!writefile_atomic(name, text)) {
-    report.tell("Error saving .wld file.\n");
-    report.rescue(name, text);
+  } else {
+    zone.syncbackup();
+    if (!writefile_atomic(name, text)) {
+      report.tell("Error saving .wld file.\n");
+      report.rescue(name, text);
+    }
   }
   return report.told;
 }

@@ -71,7 +71,15 @@ std::function<bool(writestep)> set_write_fault(std::function<bool(writestep)> ho
   return std::exchange(faulthook(), std::move(hook));
 }
 
-bool writefile_atomic(const std::string& path, const std::string& data) {
+bool syncfile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+bool writefile_atomic(const std::string& path, const std::string& data, bool sync) {
   const std::string target = resolvetarget(path);
   std::filesystem::path p(target);
   std::string dir = p.parent_path().string();
@@ -102,11 +110,11 @@ bool writefile_atomic(const std::string& path, const std::string& data) {
   }
 
   if (!writeall(fd, data)) return fail(true);
-  if (faulty(writestep::sync) || ::fsync(fd) != 0) return fail(true);
+  if (sync && (faulty(writestep::sync) || ::fsync(fd) != 0)) return fail(true);
   if (faulty(writestep::close)) return fail(true);
   if (::close(fd) != 0) return fail(false);
   if (faulty(writestep::rename) || std::rename(tmpname.c_str(), target.c_str()) != 0)
     return fail(false);
-  syncdirectory(dir);
+  if (sync) syncdirectory(dir);
   return true;
 }

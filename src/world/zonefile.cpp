@@ -51,7 +51,10 @@ std::string twldfile::readtext() {
 
 std::int16_t twldfile::load() {
   std::string contents = readtext();
-  if (!writefile_atomic(backupname(filename), contents)) quelmarlog(0, "Cannot open .bak file!\n");
+  // The zone file itself is not touched until a save, so the backup need not reach the disk
+  // now: the save flushes it before it replaces the zone file.
+  if (!writefile_atomic(backupname(filename), contents, false))
+    quelmarlog(0, "Cannot open .bak file!\n");
   return loadtext(std::move(contents));
 }
 
@@ -120,7 +123,13 @@ std::string twldfile::savetext() {
   return text;
 }
 
+void twldfile::syncbackup() {
+  // Best effort: a backup that cannot be flushed does not stop the zone file being saved.
+  syncfile(backupname(filename));
+}
+
 std::int16_t twldfile::save() {
+  syncbackup();
   if (!writefile_atomic(filename, savetext())) quelmarlog(0, "Error saving .wld file.\n");
   return 1;
 }

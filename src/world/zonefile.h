@@ -39,6 +39,8 @@ class twldfile : public titemfile {
   // file's whole contents, with the same checks and messages.
   std::int16_t loadtext(std::string contents);
   std::int16_t save() override;
+  // Flushes the backup to the disk; done before the zone file is replaced.
+  void syncbackup();
   // The whole zone file text for the table as it is now ("\n" line ends, or "\r\n" when the
   // file read used them).
   std::string savetext();

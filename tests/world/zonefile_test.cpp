@@ -165,6 +165,21 @@ TEST_F(zonefile, backupholdsthefileasitwas) {
   EXPECT_EQ(dir.read("30.wld"), text);
 }
 
+// The backup is flushed to the disk by the save, not at start: a disk that cannot flush does
+// not stop the run at its start, and the save that cannot flush leaves the zone file as it was.
+TEST_F(zonefile, backupisflushedbythesavenotatstart) {
+  const std::string text = room(3001) + "$\n";
+  auto old = set_write_fault([](writestep step) { return step == writestep::sync; });
+  auto file = load(text);
+  EXPECT_EQ(logtext(), "");
+  EXPECT_EQ(dir.read("30.bak"), text);
+  file->items[1] = std::make_unique<troom>(3002, 30, &file->items);
+  expectfatal([&] { file->save(); });
+  set_write_fault(old);
+  EXPECT_EQ(dir.read("30.wld"), text);
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"30.bak", "30.wld"}));
+}
+
 TEST_F(zonefile, backupthatcannotbewrittenisfatal) {
   // A directory in the way of the backup cannot be replaced, whoever runs the test.
   std::filesystem::create_directory(dir.root() / "30.bak");
