@@ -2,6 +2,8 @@
 // Rows and columns are 1-based in the interface, 0-based inside libvterm.
 #include "ptyrun.h"
 
+#include "console/cp437.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -22,24 +24,6 @@ namespace bench {
 namespace {
 
 using steady = std::chrono::steady_clock;
-
-void appendutf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 std::uint32_t colourkey(const VTermColor& c) {
   if (VTERM_COLOR_IS_DEFAULT_FG(&c)) return 0x1000000;
@@ -179,7 +163,7 @@ std::string ptyrun::row(int r) const {
   for (int c = 0; c < width; ++c) {
     VTermScreenCell cell;
     vterm_screen_get_cell(vts, VTermPos{r - 1, c}, &cell);
-    appendutf8(out, cell.chars[0] == 0 ? ' ' : cell.chars[0]);
+    out += console::utf8_encode(cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]));
   }
   return out;
 }
