@@ -1,9 +1,11 @@
-// The terminal backend: ncurses shows the console model in the top-left 80 x 25 of the
-// terminal, and the bytes read from standard input become PC key codes through decode_key.
+// The terminal backend: the console model shows in the top-left 80 x 25 of the terminal,
+// and the bytes read from standard input become PC key codes through decode_key.
 // Model cells and terminal lines/columns are 0-based here; the model's cursor is 1-based.
 //
-// ncurses only draws: its keypad decoding is off and input is read from fd 0 directly, so
-// the key table lives in one pure decoder. Signals only set flags and wake the key wait
+// ncurses sets the terminal up (modes, alternate screen, capability strings) and restores it;
+// the cells are drawn by a term_writer, which sends only what changed. Its keypad decoding is
+// off and input is read from fd 0 directly, so the key table lives in one pure decoder.
+// Signals only set flags and wake the key wait
 // through a pipe; the wait acts on them.
 #include "console/terminal.h"
 
@@ -11,6 +13,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,12 +25,16 @@
 #include <cstring>
 #include <cwchar>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/keydecode.h"
 #include "console/termlayout.h"
+#include "console/termwriter.h"
 #include "shell/abandon.h"
 
 // Last: ncurses' names must not leak into the headers above. No <term.h>: its capability
@@ -50,6 +57,7 @@ constexpr std::chrono::milliseconds utf8_delay{100};
 volatile std::sig_atomic_t stop_signal = 0;  // SIGTERM, SIGHUP or SIGINT arrived
 volatile std::sig_atomic_t resized = 0;      // SIGWINCH
 volatile std::sig_atomic_t continued = 0;    // SIGCONT: the screen may have been disturbed
+volatile std::sig_atomic_t suspend = 0;      // SIGTSTP: stop, the terminal given back first
 int wake_fd = -1;                            // write end of the pipe the key wait watches
 
 void on_signal(int sig) {
@@ -58,6 +66,8 @@ void on_signal(int sig) {
     resized = 1;
   else if (sig == SIGCONT)
     continued = 1;
+  else if (sig == SIGTSTP)
+    suspend = 1;
   else
     stop_signal = sig;
   if (wake_fd >= 0) {
@@ -67,25 +77,60 @@ void on_signal(int sig) {
   errno = saved;
 }
 
-constexpr int handled_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGWINCH, SIGCONT};
+constexpr int handled_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGWINCH, SIGCONT, SIGTSTP};
 
 // The terminal went away (hang-up, end of input) or the process was told to end: the run
 // ends here, with exit code 1, after the rescue of the zone as edited (during the
 // interactive phase); the terminal is restored on the way out.
 [[noreturn]] void abandon_run() { quelmar_abandon(1); }
 
-// How one attribute byte is drawn.
-struct style {
-  attr_t attrs = A_NORMAL;
-  short pair = 0;
-};
+// A capability string without its padding delays ("$<5>", "$<2*/>"): the terminals that
+// need them are long gone, and sent as they are they would show.
+std::string without_padding(std::string s) {
+  for (std::size_t at = s.find("$<"); at != std::string::npos; at = s.find("$<", at)) {
+    const std::size_t end = s.find('>', at);
+    if (end == std::string::npos || s.find_first_not_of("0123456789.*/", at + 2) != end) {
+      at += 2;
+      continue;
+    }
+    s.erase(at, end + 1 - at);
+  }
+  return s;
+}
 
-// How one CP437 byte is drawn where the locale is not UTF-8: a character of the locale, a
-// line-drawing character, or an ASCII stand-in.
-struct narrow_glyph {
-  wchar_t wide = 0;  // drawn through the locale when non-zero
-  chtype acs = 0;    // else this (a line-drawing or ASCII character)
-};
+// A capability string of the terminal, empty where it has none.
+std::string capability(const char* name) {
+  const char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+  return without_padding(s);
+}
+
+// A parameterised capability with its parameters filled in.
+std::string with_params(const std::string& cap, int a, int b = 0) {
+  const char* s = tiparm(cap.c_str(), a, b);
+  return s != nullptr ? without_padding(s) : std::string();
+}
+
+std::function<std::string(int)> one_param(const char* name) {
+  std::string cap = capability(name);
+  if (cap.empty()) return {};
+  return [cap](int n) { return with_params(cap, n); };
+}
+
+// Writes all of `bytes` to the terminal.
+void send(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return;  // the terminal went away; the key wait finds out
+    }
+  }
+}
 
 // CP437 bytes that have a counterpart in the terminal's line-drawing set.
 struct acs_entry {
@@ -124,11 +169,11 @@ class terminal final : public backend {
  private:
   enum class woke { input, timeout, event };
 
-  void setup_colours();
-  void setup_charset();
-  void draw_cell(int line, int col, cell c);
+  term_caps read_caps() const;
+  std::array<term_glyph, 256> make_glyphs();
   void show_request();
   void handle_events();
+  void stop_here();
   void follow_resize();
   bool read_input();
   void decode_pending(bool settled);
@@ -144,12 +189,7 @@ class terminal final : public backend {
 
   bool utf8 = true;
   input_charset charset;
-  std::array<narrow_glyph, 256> narrow{};
-  std::array<style, 128> styles{};
-
-  // What the terminal shows, by terminal line; valid only while drawn_valid.
-  std::array<std::array<cell, width>, height> drawn{};
-  bool drawn_valid = false;
+  std::unique_ptr<term_writer> writer;
   bool request_shown = false;
   int request_lines = 0, request_cols = 0;
 
@@ -182,6 +222,7 @@ std::string terminal::open() {
   stop_signal = 0;
   resized = 0;
   continued = 0;
+  suspend = 0;
 
   // Installed before newterm, so that ncurses leaves these signals to us.
   struct sigaction action {};
@@ -215,10 +256,12 @@ std::string terminal::open() {
   leaveok(stdscr, FALSE);
   scrollok(stdscr, FALSE);
   curs_set(1);
-  setup_colours();
-  setup_charset();
+  // ncurses' own start: alternate screen, cursor, a blank screen. It draws nothing after this.
   werase(stdscr);
-  drawn_valid = false;
+  wrefresh(stdscr);
+  std::array<term_glyph, 256> glyphs = make_glyphs();
+  writer = std::make_unique<term_writer>(read_caps(), std::move(glyphs));
+  request_shown = false;
   return {};
 }
 
@@ -236,6 +279,7 @@ void terminal::restore_signals() {
 void terminal::close() {
   if (is_open) {
     is_open = false;
+    if (writer) send(writer->reset());
     endwin();
     delscreen(screen_);
     screen_ = nullptr;
@@ -243,100 +287,118 @@ void terminal::close() {
   restore_signals();
 }
 
-// 16 foreground x 8 background colours as colour pairs. With fewer than 16 colours the
-// bright foregrounds are the dark ones in bold. Where the terminal has just the 64 pairs
-// of 8 x 8 (the Linux console, screen), grey on black is pair 0, the terminal's default.
-void terminal::setup_colours() {
-  for (int a = 0; a < 128; ++a) {
-    const int fg = a & 0x0F, bg = (a >> 4) & 7;
-    styles[a].attrs = (bg != 0 ? A_REVERSE : A_NORMAL) | (fg >= 8 ? A_BOLD : A_NORMAL);
-    styles[a].pair = 0;
+term_caps terminal::read_caps() const {
+  term_caps caps;
+  const std::string cup = capability("cup");
+  caps.cup = [cup](int line, int col) { return with_params(cup, line, col); };
+  caps.cuf = one_param("cuf");
+  caps.cub = one_param("cub");
+  caps.cuu = one_param("cuu");
+  caps.cud = one_param("cud");
+  caps.cuf1 = capability("cuf1");
+  caps.cub1 = capability("cub1");
+  caps.cuu1 = capability("cuu1");
+  caps.cud1 = capability("cud1");
+  caps.cr = capability("cr");
+  caps.home = capability("home");
+  caps.clear = capability("clear");
+  // Where the terminal driver turns LF into CR LF (or CR into LF), those do not just move.
+  termios modes{};
+  if (tcgetattr(STDOUT_FILENO, &modes) == 0 && (modes.c_oflag & OPOST) != 0) {
+    if (caps.cud1 == "\n" && (modes.c_oflag & (ONLCR | ONLRET)) != 0) caps.cud1.clear();
+    if (caps.cr == "\r" && (modes.c_oflag & OCRNL) != 0) caps.cr.clear();
   }
-  if (!has_colors() || start_color() == ERR) return;
-  if (COLORS >= 16 && COLOR_PAIRS > 128) {
-    for (int a = 0; a < 128; ++a) {
-      const int fg = a & 0x0F, bg = (a >> 4) & 7;
-      const short pair = static_cast<short>(1 + a);
-      init_pair(pair, static_cast<short>(pc_to_ansi(fg)), static_cast<short>(pc_to_ansi(bg)));
-      styles[a] = {A_NORMAL, pair};
-    }
-    return;
+  caps.sgr0 = capability("sgr0");
+  caps.bold = capability("bold");
+  caps.rev = capability("rev");
+  caps.op = capability("op");
+  caps.smacs = capability("smacs");
+  caps.rmacs = capability("rmacs");
+  const int colours = has_colors() ? tigetnum("colors") : 0;
+  caps.colours = colours >= 8 ? colours : 0;
+  if (caps.colours > 0) {
+    caps.setaf = one_param("setaf");
+    caps.setab = one_param("setab");
+    if (!caps.setaf || !caps.setab) caps.colours = 0;
   }
-  if (COLORS < 8 || COLOR_PAIRS < 64) return;
-  const bool spare_pair = COLOR_PAIRS > 64;
-  for (int a = 0; a < 128; ++a) {
-    const int fg = a & 0x0F, bg = (a >> 4) & 7;
-    const int k = bg * 8 + (fg & 7);
-    short pair = static_cast<short>(spare_pair ? k + 1 : (k == 7 ? 0 : (k == 0 ? 7 : k)));
-    if (pair != 0) init_pair(pair, static_cast<short>(pc_to_ansi(fg & 7)), static_cast<short>(pc_to_ansi(bg)));
-    styles[a] = {fg >= 8 ? A_BOLD : A_NORMAL, pair};
+  if (caps.colours > 0) {
+    caps.ansi_sgr = caps.setaf(1) == "\x1b[31m" && caps.setab(1) == "\x1b[41m" &&
+                    (caps.colours < 16 || caps.setaf(9) == "\x1b[91m") && caps.sgr0.find("\x1b[") != std::string::npos &&
+                    (caps.colours >= 16 || caps.bold == "\x1b[1m");
   }
+  // Erasing paints the background in force only on terminals with back-colour erase.
+  if (caps.colours > 0 && tigetflag("bce") > 0) caps.el = capability("el");
+  const std::string csr = capability("csr");
+  caps.ind = capability("ind");
+  if (!csr.empty() && !caps.ind.empty()) caps.csr = [csr](int top, int bottom) { return with_params(csr, top, bottom); };
+  caps.lines = LINES;
+  caps.cols = COLS;
+  caps.margin_glitch = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+  return caps;
 }
 
-void terminal::setup_charset() {
+// How each code page 437 byte is sent: its glyph in UTF-8; where the locale is not UTF-8 a
+// character of the locale, a line-drawing character, or an ASCII stand-in.
+std::array<term_glyph, 256> terminal::make_glyphs() {
   const char* codeset = nl_langinfo(CODESET);
   utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
   charset = {};
   charset.utf8 = utf8;
-  if (utf8) return;
+  std::array<term_glyph, 256> glyphs;
+  if (utf8) {
+    for (int b = 0; b < 256; ++b) glyphs[b].text = utf8_encode(cp437_unicode(static_cast<std::uint8_t>(b)));
+    return glyphs;
+  }
   for (int b = 0x80; b < 0x100; ++b) {
     const char ch = static_cast<char>(b);
     std::mbstate_t state{};
     wchar_t w = 0;
     if (std::mbrtowc(&w, &ch, 1, &state) == 1) charset.high[b - 0x80] = static_cast<char32_t>(w);
   }
+  std::array<bool, 256> in_locale{};
   for (int b = 0; b < 256; ++b) {
     const char32_t u = cp437_unicode(static_cast<std::uint8_t>(b));
-    narrow_glyph& g = narrow[b];
-    g = {};
+    term_glyph& g = glyphs[b];
     if (u >= 0x20 && u < 0x7F) {
-      g.wide = static_cast<wchar_t>(u);
+      g.text = std::string(1, static_cast<char>(u));
+      in_locale[b] = true;
       continue;
     }
     char out[MB_LEN_MAX];
     std::mbstate_t state{};
-    if (u >= 0xA0 && std::wcrtomb(out, static_cast<wchar_t>(u), &state) != static_cast<std::size_t>(-1)) {
-      g.wide = static_cast<wchar_t>(u);
+    const std::size_t n = u >= 0xA0 ? std::wcrtomb(out, static_cast<wchar_t>(u), &state) : static_cast<std::size_t>(-1);
+    if (n != static_cast<std::size_t>(-1) && n > 0) {
+      g.text.assign(out, n);
+      in_locale[b] = true;
       continue;
     }
-    g.acs = static_cast<chtype>(static_cast<unsigned char>(cp437_ascii(static_cast<std::uint8_t>(b))));
+    g.text = std::string(1, cp437_ascii(static_cast<std::uint8_t>(b)));
   }
+  const bool can_switch = !capability("smacs").empty() && !capability("rmacs").empty();
   for (const acs_entry& e : acs_entries) {
-    if (narrow[e.byte].wide == 0) narrow[e.byte].acs = NCURSES_ACS(e.code);
+    if (in_locale[e.byte]) continue;
+    const chtype v = NCURSES_ACS(e.code);
+    const auto ch = static_cast<unsigned char>(v & A_CHARTEXT);
+    if (ch < 0x20 || ch >= 0x7F) continue;
+    const bool alt = (v & A_ALTCHARSET) != 0;
+    if (alt && !can_switch) continue;
+    glyphs[e.byte] = {std::string(1, static_cast<char>(ch)), alt};
   }
-}
-
-void terminal::draw_cell(int line, int col, cell c) {
-  const style& s = styles[c.attr & 0x7F];
-  wchar_t text[2] = {0, 0};
-  if (utf8) {
-    text[0] = static_cast<wchar_t>(cp437_unicode(c.ch));
-  } else if (narrow[c.ch].wide != 0) {
-    text[0] = narrow[c.ch].wide;
-  } else {
-    mvwaddch(stdscr, line, col, narrow[c.ch].acs | s.attrs | static_cast<chtype>(COLOR_PAIR(s.pair)));
-    return;
-  }
-  cchar_t cc;
-  setcchar(&cc, text, s.attrs, s.pair, nullptr);
-  mvwadd_wch(stdscr, line, col, &cc);
+  return glyphs;
 }
 
 // A terminal too small for the screen shows one line asking for more room.
 void terminal::show_request() {
   if (request_shown && request_lines == LINES && request_cols == COLS) return;
-  werase(stdscr);
-  drawn_valid = false;
   request_shown = true;
   request_lines = LINES;
   request_cols = COLS;
+  std::string text;
   if (COLS > 1 && LINES > 0) {
-    const std::string text = enlarge_request(LINES, COLS);
-    const int n = std::min(static_cast<int>(text.size()), COLS - 1);
-    mvwaddnstr(stdscr, 0, 0, text.c_str(), n);
-    wmove(stdscr, 0, n);
+    text = enlarge_request(LINES, COLS);
+    text.resize(std::min(text.size(), static_cast<std::size_t>(COLS - 1)));
   }
-  wrefresh(stdscr);
+  send(writer->message(text));
 }
 
 void terminal::present() {
@@ -348,23 +410,14 @@ void terminal::present() {
     return;
   }
   if (request_shown) {
-    werase(stdscr);
     request_shown = false;
-    drawn_valid = false;
+    writer->invalidate();
   }
-  for (int line = 0; line < layout.lines; ++line) {
-    const auto& cells = m.cells[layout.row[line]];
-    for (int col = 0; col < width; ++col) {
-      if (drawn_valid && drawn[line][col] == cells[col]) continue;
-      draw_cell(line, col, cells[col]);
-      drawn[line][col] = cells[col];
-    }
-  }
-  drawn_valid = true;
+  std::vector<term_writer::row> rows(static_cast<std::size_t>(layout.lines));
+  for (int line = 0; line < layout.lines; ++line) rows[line] = m.cells[layout.row[line]];
   const int row = std::clamp(m.cur_y, 1, height) - 1;
   const int col = std::clamp(m.cur_x, 1, width) - 1;
-  wmove(stdscr, std::max(line_of(layout, row), 0), col);
-  wrefresh(stdscr);
+  send(writer->frame(rows, std::max(line_of(layout, row), 0), col));
 }
 
 void terminal::follow_resize() {
@@ -372,11 +425,25 @@ void terminal::follow_resize() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) resizeterm(size.ws_row, size.ws_col);
   // The terminal may have reflowed or dropped what it showed: draw everything again.
-  werase(stdscr);
-  clearok(curscr, TRUE);
-  drawn_valid = false;
+  writer->resize(LINES, COLS);
   request_shown = false;
   present();
+}
+
+// Stops the program as a terminal stop does, the terminal as it was before while stopped.
+void terminal::stop_here() {
+  suspend = 0;
+  send(writer->reset());
+  endwin();
+  struct sigaction stop {}, ours {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, &ours);
+  raise(SIGTSTP);
+  // Continued.
+  sigaction(SIGTSTP, &ours, nullptr);
+  wrefresh(stdscr);  // ncurses' modes and alternate screen again
+  continued = 1;
 }
 
 void terminal::handle_events() {
@@ -384,11 +451,11 @@ void terminal::handle_events() {
   while (wake_read >= 0 && read(wake_read, sink, sizeof sink) > 0) {
   }
   if (stop_signal != 0) abandon_run();
+  if (suspend != 0) stop_here();
   if (continued != 0) {
     continued = 0;
     reset_prog_mode();
-    clearok(curscr, TRUE);
-    drawn_valid = false;
+    writer->invalidate();
     present();
   }
   if (resized != 0) follow_resize();
