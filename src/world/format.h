@@ -18,6 +18,9 @@ class linereader {
   explicit linereader(std::string contents);
   // The next line with its "\n" (none on a last line without one); false at the end.
   bool getline(std::string& line);
+  // The same without a copy: the view points into the reader's buffer and stays valid as
+  // long as the reader. Lines handed out one after another lie one after another there.
+  bool nextline(std::string_view& line);
   bool eof() const { return pos >= data.size(); }
   // True when the first line end of the contents was "\r\n".
   bool crlf() const { return uses_crlf; }

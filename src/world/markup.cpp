@@ -41,22 +41,22 @@ std::uint8_t lettercolor(char letter) { return lettertable[static_cast<unsigned 
 // text keeps its characters as literal text in the colour in force, with a warning; an
 // unknown letter keeps the colour, warns, and the character after it is still taken.
 colorarray parsecolors(std::string& s, std::uint8_t basecolor) {
-  // The plain text is never longer than the marked-up one: both results are written in place
-  // and cut to length at the end (a zone file holds megabytes of descriptions).
+  // The plain text is never longer than the marked-up one, so it is written over s in place;
+  // the colours go into a buffer of the whole length, cut to length at the end (a zone file
+  // holds megabytes of descriptions).
   const std::size_t n = s.size();
-  std::string plain(n, '\0');
   std::string colors(n, '\0');
-  const char* in = s.data();
-  char* text = plain.data();
+  char* text = s.data();
   char* cols = colors.data();
   std::size_t out = 0;
   std::uint8_t current = basecolor;
   std::size_t i = 0;
   while (i < n) {
-    // The run of text up to the next "&", all in the colour in force.
-    const void* amp = std::memchr(in + i, '&', n - i);
-    const std::size_t stop = amp != nullptr ? static_cast<std::size_t>(static_cast<const char*>(amp) - in) : n;
-    std::memcpy(text + out, in + i, stop - i);
+    // The run of text up to the next "&", all in the colour in force. Until the first code
+    // the text is already where it belongs.
+    const void* amp = std::memchr(text + i, '&', n - i);
+    const std::size_t stop = amp != nullptr ? static_cast<std::size_t>(static_cast<const char*>(amp) - text) : n;
+    if (out != i) std::memmove(text + out, text + i, stop - i);
     std::memset(cols + out, current, stop - i);
     out += stop - i;
     i = stop;
@@ -64,24 +64,23 @@ colorarray parsecolors(std::string& s, std::uint8_t basecolor) {
     if (i + 2 >= n) {
       // "&" last, or "&" and one more character last: no character left to colour.
       colorerror();
-      std::memcpy(text + out, in + i, n - i);
+      std::memmove(text + out, text + i, n - i);
       std::memset(cols + out, current, n - i);
       out += n - i;
       break;
     }
-    const std::uint8_t c = lettercolor(in[i + 1]);
+    const std::uint8_t c = lettercolor(text[i + 1]);
     if (c != 0)
       current = c;
     else
       colorerror();
-    text[out] = in[i + 2];
+    text[out] = text[i + 2];
     cols[out] = static_cast<char>(current);
     ++out;
     i += 3;
   }
-  plain.resize(out);
+  s.resize(out);
   colors.resize(out);
-  s = std::move(plain);
   return colors;
 }
 

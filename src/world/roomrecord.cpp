@@ -18,10 +18,14 @@ constexpr long long maxzonenumber = maxroomnumber / 100;
 
 // Reads the fields of one line the way the file's numbers and words are written: a number
 // may have leading blanks and a sign ("0x" and leading "0" pick hex and octal for the
-// auto-base numbers), a word runs up to the next blank.
+// auto-base numbers), a word runs up to the next blank. The scanner reads its own copy of
+// the line, which ends where the line does (the reader's buffer runs on into the next line).
 class fieldscanner {
  public:
-  explicit fieldscanner(const std::string& line, std::size_t from = 0) : p(line.c_str() + from) {}
+  explicit fieldscanner(std::string_view line, std::size_t from = 0)
+      : copy(line), p(copy.c_str() + from) {}
+  fieldscanner(const fieldscanner&) = delete;
+  fieldscanner& operator=(const fieldscanner&) = delete;
 
   // False when no number is there or it does not fit in [lo, hi].
   bool number(long long& value, int base, long long lo, long long hi) {
@@ -44,6 +48,7 @@ class fieldscanner {
   }
 
  private:
+  std::string copy;
   const char* p;
 };
 
@@ -56,34 +61,50 @@ class recordlines {
  public:
   recordlines(linereader& r, int& counter) : in(r), linesparsed(counter) {}
 
-  bool next(std::string& line) {
-    if (!in.getline(line)) return false;
+  bool next(std::string_view& line) {
+    if (!in.nextline(line)) return false;
     ++linesparsed;
     return true;
   }
-  bool nextnonblank(std::string& line) {
+  bool nextnonblank(std::string_view& line) {
     while (next(line))
       if (line != "\n") return true;
     return false;
   }
-  // Lines up to the first one starting with "~" (that one is consumed and dropped).
+  // Lines up to the first one starting with "~" (that one is consumed and dropped). The lines
+  // lie one after another in the reader's buffer, so the kept ones are copied a run at a
+  // time: the whole text at once unless blank lines are dropped from it.
   bool collect(std::string& text, bool keepblank) {
     text.clear();
-    std::string line;
+    std::string_view line;
+    const char* run = nullptr;
+    std::size_t runlength = 0;
+    auto endrun = [&] {
+      if (runlength > 0) text.append(run, runlength);
+      runlength = 0;
+    };
     while (next(line)) {
-      if (!line.empty() && line[0] == '~') return true;
-      if (line == "\n" && !keepblank) continue;
-      text += line;
+      if (line[0] == '~') {
+        endrun();
+        return true;
+      }
+      if (line == "\n" && !keepblank) {
+        endrun();
+        continue;
+      }
+      if (runlength == 0) run = line.data();
+      runlength += line.size();
     }
+    endrun();
     return false;
   }
   // A line ending in "~" and its newline; the text before the "~".
   bool tildeline(std::string& text) {
-    std::string line;
+    std::string_view line;
     if (!nextnonblank(line)) return false;
     const std::size_t n = line.size();
     if (n < 2 || line[n - 1] != '\n' || line[n - 2] != '~') return false;
-    text.assign(line, 0, n - 2);
+    text.assign(line.substr(0, n - 2));
     return true;
   }
   int line() const { return linesparsed; }
@@ -119,7 +140,7 @@ std::string flagsword(std::int32_t bitv) {
 
 std::int32_t troom::load(linereader& in, int& linesparsed) {
   recordlines lines(in, linesparsed);
-  std::string line;
+  std::string_view line;
 
   // Room number, or the end of the file or its end marker where a record would begin.
   if (!lines.nextnonblank(line)) return endoffile;
