@@ -24,10 +24,21 @@ constexpr int exitsitem = 3;              // "Exits" in the main menu
 
 constexpr const char* directionname[direction_count] = {"North", "East", "South", "West", "Up", "Down"};
 
+// Normal and pick-proof doors; "NH" and "PH" the same hidden (tbaMUD's flags 3 and 4).
 const char* doorname(const tdirfield* exit) {
-  if (exit && exit->doorflag == 1) return "ND";
-  if (exit && exit->doorflag == 2) return "PP";
-  return "--";
+  if (!exit) return "--";
+  switch (exit->doorflag) {
+    case 1:
+      return "ND";
+    case 2:
+      return "PP";
+    case 3:
+      return "NH";
+    case 4:
+      return "PH";
+    default:
+      return "--";
+  }
 }
 
 // A number left-aligned in 5 columns.
@@ -68,7 +79,7 @@ tdirfield& createexit(troom& room, int row) {
   auto& slot = room.dirfield[static_cast<std::size_t>(row)];
   if (!slot) {
     slot = std::make_unique<tdirfield>();
-    slot->rroomlinked = 0 - 100 * room.zonenumber;
+    slot->rroomlinked = linkslot(0, room.zonenumber);
   }
   return *slot;
 }
@@ -81,11 +92,13 @@ void editlink(troom& room, int row) {
     return;
   }
   exit.roomlinked = static_cast<std::int32_t>(tonumber(line));
-  exit.rroomlinked = exit.roomlinked - 100 * room.zonenumber;
+  exit.rroomlinked = linkslot(exit.roomlinked, room.zonenumber);
 }
 
-void editdoor(tdirfield& exit) {
-  exit.doorflag = exit.doorflag == 2 ? 0 : static_cast<std::int16_t>(exit.doorflag + 1);
+// Enter on the door steps through the door kinds of the room's family (tbaMUD's hidden ones
+// too) and back to none.
+void editdoor(tdirfield& exit, std::int16_t maxflag) {
+  exit.doorflag = exit.doorflag >= maxflag ? 0 : static_cast<std::int16_t>(exit.doorflag + 1);
   if (exit.doorflag == 0) return;
   blankfield();
   std::string text = exit.keywordlist;
@@ -176,7 +189,7 @@ void troomedit::runexitsedit(teditor& descedit) {
         } else if (column == 1) {
           editlink(room, row);
         } else if (slot && column == 2) {
-          editdoor(*slot);
+          editdoor(*slot, maxdoorflag(room));
         } else if (slot && column == 3) {
           editkey(*slot);
         }

@@ -63,8 +63,8 @@ void blanksidepanel() {
 void enterroomnumber(troomedit& editor, teditor& descedit, troom& room) {
   cursorkeeper keep;
   const long number = tonumber(readnumber());
-  const long slot = number - 100L * room.zonenumber;
-  if (slot < 0 || slot >= worldsize) {
+  const int slot = roomslot(number, room.zonenumber);
+  if (slot < 0) {
     showfield(logformat("Room %ld is outside zone %d.", number, static_cast<int>(room.zonenumber)));
     return;
   }

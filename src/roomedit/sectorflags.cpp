@@ -1,5 +1,7 @@
 // The sector and room flag editors of the room editor: two lists in the side panel (from
-// screen column 53, rows 2-12; the flag list's "Exit" at column 69, row 2). Positions are
+// screen column 53, rows 2-12; the flag list's "Exit" at column 69, row 2, and the six more
+// flags of tbaMUD rooms below it from column 66, rows 3-8). Names follow the room's server
+// family. Positions are
 // 1-based screen columns and rows, in the window of screen columns 1-80, rows 1-23.
 #include <string>
 
@@ -12,7 +14,7 @@ using namespace roomedit_panel;
 namespace {
 
 constexpr int sectorback = sectortype_count;  // "Back to room edit"
-constexpr int flagexit = roombitv_count;      // "Exit"
+constexpr int firstcolumnflags = roombitv_count;  // the flags listed from column 53
 
 std::string marked(bool set, const char* name) { return std::string(set ? "\xFE " : "  ") + name; }
 
@@ -68,17 +70,22 @@ void runlist(int count, Draw draw, Act act) {
 }  // namespace
 
 void troomedit::drawsectormenu(std::int16_t row, troom& room) {
-  drawlist(sectorback + 1, row, [&room](int i) {
+  const auto names = sectortable(room);
+  drawlist(sectorback + 1, row, [&room, names](int i) {
     if (i == sectorback) return listrow{53, 12, "Back to room edit"};
-    return listrow{53, 2 + i, marked(room.sectortype == i, sectortype[static_cast<std::size_t>(i)])};
+    return listrow{53, 2 + i, marked(room.sectortype == i, names[static_cast<std::size_t>(i)])};
   });
 }
 
 void troomedit::drawroomflagsmenu(std::int16_t row, troom& room) {
-  drawlist(flagexit + 1, row, [&room](int i) {
+  const auto flags = roomflagtable(room);
+  const int flagexit = static_cast<int>(flags.size());
+  drawlist(flagexit + 1, row, [&room, flags, flagexit](int i) {
     if (i == flagexit) return listrow{69, 2, "Exit"};
-    const std::int32_t bit = roombitv[static_cast<std::size_t>(i)].offset;
-    return listrow{53, 2 + i, marked((room.roombitv & bit) != 0, roombitv[static_cast<std::size_t>(i)].flag)};
+    const tbitvitem& flag = flags[static_cast<std::size_t>(i)];
+    const std::string text = marked((room.roombitv & flag.offset) != 0, flag.flag);
+    if (i < firstcolumnflags) return listrow{53, 2 + i, text};
+    return listrow{66, 3 + i - firstcolumnflags, text};
   });
 }
 
@@ -93,7 +100,8 @@ void troomedit::runsectoredit(teditor&) {
 void troomedit::runroomflagedit(teditor&) {
   troom* room = room_at(*wld, char_in_room);
   if (!room) return;
+  const auto flags = roomflagtable(*room);
   runlist(
-      flagexit + 1, [&](int row) { drawroomflagsmenu(static_cast<std::int16_t>(row), *room); },
-      [&](int row) { room->roombitv ^= roombitv[static_cast<std::size_t>(row)].offset; });
+      static_cast<int>(flags.size()) + 1, [&](int row) { drawroomflagsmenu(static_cast<std::int16_t>(row), *room); },
+      [&](int row) { room->roombitv ^= flags[static_cast<std::size_t>(row)].offset; });
 }

@@ -54,6 +54,11 @@ std::string checkzone(const std::string& path) {
     }
   }
   std::string messages = logtext();
+  // A fatal message that no longer fitted in a full log still says why reading stopped.
+  if (const std::string fatal = logfatalleftout(); !fatal.empty()) {
+    if (!messages.empty() && messages.back() != '\n') messages += '\n';
+    messages += fatal;
+  }
   logreset();
   return messages;
 }

@@ -33,8 +33,8 @@ std::int32_t askstartroom(const wld_table& items, std::int16_t zonenumber) {
   for (;;) {
     console::cputs("\r\nStart in what room? ");
     const std::int32_t startroom = leadingnumber(console::cgets(6));
-    const std::int64_t slot = std::int64_t{startroom} - 100 * std::int64_t{zonenumber};
-    if (slot >= 0 && slot < worldsize && items[slot]) return static_cast<std::int32_t>(slot);
+    const int slot = roomslot(startroom, zonenumber);
+    if (slot >= 0 && items[static_cast<std::size_t>(slot)]) return slot;
     console::cputs("\r\nRoom does not exist");
   }
 }

@@ -16,6 +16,8 @@ namespace {
 struct logstate {
   std::string text;          // the collected messages
   std::size_t dropped = 0;   // messages that did not fit
+  std::string fatalleftout;  // a fatal message that did not fit
+  int quiet = 0;             // quietlog objects alive
   std::function<void(int)> exithandler;
   std::function<void()> exitcleanup;
 };
@@ -62,11 +64,17 @@ std::string logtext() {
 
 std::size_t logdropped() { return state().dropped; }
 
+std::string logfatalleftout() { return state().fatalleftout; }
+
+quietlog::quietlog() { ++state().quiet; }
+quietlog::~quietlog() { --state().quiet; }
+
 void logreserve() { state().text.reserve(logcapacity); }
 
 void logreset() {
   state().text.clear();
   state().dropped = 0;
+  state().fatalleftout.clear();
 }
 
 void printquelmarlog() {
@@ -80,12 +88,14 @@ void printquelmarlog() {
 
 void quelmarlog(int severity, std::string_view errormsg) {
   logstate& s = state();
+  if (severity != 0 && s.quiet > 0) return;
   if (errormsg.size() + s.text.size() + 1 > logcapacity) {
     if (severity != 0) {
       ++s.dropped;
       return;
     }
     // A fatal message that does not fit is shown right after the log.
+    s.fatalleftout = errormsg;
     printquelmarlog();
     std::string shown = logtext();
     if (!shown.empty() && shown.back() != '\n') console::stdout_write("\n");

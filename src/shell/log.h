@@ -18,12 +18,25 @@ std::string logformat(const char* fmt, ...) __attribute__((format(printf, 1, 2))
 
 // The collected text as it would be shown (including the line about messages left out).
 std::string logtext();
+// The fatal message that ended the run when it no longer fitted in the log (it was shown
+// after the log then); empty otherwise.
+std::string logfatalleftout();
 // Number of messages that did not fit and were left out.
 std::size_t logdropped();
 void logreset();
 // Takes the log's whole capacity at once, so that collecting messages later allocates
 // nothing: the heap figure taken at the start of a run then compares with the one at its end.
 void logreserve();
+
+// While one lives, warnings are not collected: for reading again a text whose warnings were
+// collected when it was read first. Fatal messages still end the program.
+class quietlog {
+ public:
+  quietlog();
+  ~quietlog();
+  quietlog(const quietlog&) = delete;
+  quietlog& operator=(const quietlog&) = delete;
+};
 
 // Every end of the program goes through here. The default ends the process after the
 // installed cleanup (terminal restore); tests install a handler that throws instead.

@@ -18,12 +18,31 @@ namespace {
 
 enum : int { brown = 6, lightgrey = 7, darkgrey = 8, lightcyan = 11, white = 15 };
 
-// The display's own flag names: some differ from the flag table used by the file.
-constexpr std::array<const char*, 11> flagnames = {"DARK",   "DEATH",  "!MOB",    "INDOORS", "PEACEFUL", "!SOUND",
-                                                   "!TRACK", "!MAGIC", "TUNNEL", "PRIVATE", "GODROOM"};
+// The display's own flag names: some differ from the flag table used by the file. Rooms of
+// tbaMUD files have six more.
+constexpr std::array<const char*, 17> flagnames = {"DARK",     "DEATH",  "!MOB",    "INDOORS", "PEACEFUL", "!SOUND",
+                                                   "!TRACK",   "!MAGIC", "TUNNEL",  "PRIVATE", "GODROOM",  "HOUSE",
+                                                   "HOUSECRASH", "ATRIUM", "OLC", "BFS_MARK", "WORLDMAP"};
+constexpr std::size_t circleflagcount = 11;
 
 constexpr std::array<const char*, 10> sectornames = {
     "INSIDE", "CITY", "FIELD", "FOREST", "HILLS", "MOUNTAIN", "WATER_SWIM", "WATER_!SWIM", "UNDERWATER", "FLYING"};
+constexpr std::array<const char*, 10> tbamudsectornames = {
+    "INSIDE", "CITY", "FIELD", "FOREST", "HILLS", "MOUNTAIN", "WATER_SWIM", "WATER_!SWIM", "FLYING", "UNDERWATER"};
+
+// The door's kind as shown: the flags 3 and 4 are tbaMUD's hidden doors.
+const char* doorkind(std::int16_t doorflag) {
+  switch (doorflag) {
+    case 1:
+      return "NORMAL";
+    case 3:
+      return "HIDDEN";
+    case 4:
+      return "PICKPROOF HIDDEN";
+    default:
+      return "PICKPROOF";
+  }
+}
 
 // Always five characters wide.
 constexpr std::array<const char*, direction_count> directionlabels = {"North", "East ", "South", "West ", "Up   ", "Down "};
@@ -68,7 +87,7 @@ void printdoor(const tdirfield& exit) {
   console::textcolor(darkgrey);
   console::cputs("[");
   console::textcolor(lightgrey);
-  console::cputs(exit.doorflag == 1 ? "NORMAL" : "PICKPROOF");
+  console::cputs(doorkind(exit.doorflag));
   console::textcolor(darkgrey);
   console::cputs("] Key: [");
   console::textcolor(white);
@@ -114,6 +133,19 @@ void printextras(const troom& room) {
   console::cputs("]\r\n");
 }
 
+// The trigger numbers of a room that has any: "Triggers: [ 1200 3017 ]".
+void printtriggers(const troom& room) {
+  if (room.triggers.empty()) return;
+  console::textcolor(lightgrey);
+  console::cputs("Triggers: ");
+  console::textcolor(darkgrey);
+  console::cputs("[ ");
+  console::textcolor(white);
+  for (std::int32_t t : room.triggers) console::cprintf("%ld ", static_cast<long>(t));
+  console::textcolor(darkgrey);
+  console::cputs("]\r\n");
+}
+
 }  // namespace
 
 void forgetdisplaywarnings() { loggedlinks().clear(); }
@@ -136,22 +168,24 @@ void printkeywords(std::string_view keywordlist) {
   console::cputs(") ");
 }
 
-void printroombitvector(std::int32_t roombitv) {
+void printroombitvector(std::int32_t roombitv, bool tbamud) {
   if (roombitv == 0) {
     console::cputs("* ");
     return;
   }
+  const std::size_t named = tbamud ? flagnames.size() : circleflagcount;
   // Signed halving: a negative value shows the names of the bits of its magnitude.
   for (std::size_t bit = 0; roombitv != 0; ++bit, roombitv /= 2) {
-    if (roombitv % 2 == 0 || bit >= flagnames.size()) continue;
+    if (roombitv % 2 == 0 || bit >= named) continue;
     console::cputs(flagnames[bit]);
     console::cputs(" ");
   }
 }
 
-void printsectortype(std::int16_t sector) {
-  if (sector >= 0 && sector < static_cast<int>(sectornames.size()))
-    console::cputs(sectornames[sector]);
+void printsectortype(std::int16_t sector, bool tbamud) {
+  const auto& names = tbamud ? tbamudsectornames : sectornames;
+  if (sector >= 0 && sector < static_cast<int>(names.size()))
+    console::cputs(names[static_cast<std::size_t>(sector)]);
   else
     console::cputs("!!INVALID SECTOR TYPE!!");
 }
@@ -170,18 +204,19 @@ int troom::look_at_item(teditor& mudenv) {
   console::textcolor(darkgrey);
   console::cputs("] [");
   console::textcolor(lightgrey);
-  printsectortype(sectortype);
+  printsectortype(sectortype, tbamudroom(*this));
   console::textcolor(darkgrey);
   console::cputs("]\r\n");
 
   console::cputs("[ ");
   console::textcolor(lightgrey);
-  printroombitvector(roombitv);
+  printroombitvector(roombitv, tbamudroom(*this));
   console::textcolor(darkgrey);
   console::cputs("]\r\n");
 
   colorprint(roomdescription, roomdescription_colors);
   printextras(*this);
+  printtriggers(*this);
 
   console::textcolor(lightgrey);
   console::cputs("Exits:\r\n");

@@ -11,8 +11,9 @@
 // (a missing or short array) take the current colour.
 void colorprint(std::string_view text, const colorarray& colors);
 void printkeywords(std::string_view keywordlist);  // "(%s) " upper case
-void printroombitvector(std::int32_t roombitv);
-void printsectortype(std::int16_t sectortype);
+// Names by the room's server family: tbaMUD's where tbamud is set.
+void printroombitvector(std::int32_t roombitv, bool tbamud = false);
+void printsectortype(std::int16_t sectortype, bool tbamud = false);
 
 // An exit into another zone is logged once per (room, target) pair; this forgets the pairs
 // logged so far (for a fresh log).

@@ -138,8 +138,8 @@ int tmudenv::execcmd(const std::string& commandstr, teditor& descedit, teditor& 
         console::cputs("\r\nGo where?");
         return 1;
       }
-      std::int64_t target = std::int64_t{leadingnumber(arguments)} - 100 * std::int64_t{zonenumber};
-      if (target < 0 || target >= worldsize) {
+      const int target = roomslot(leadingnumber(arguments), zonenumber);
+      if (target < 0) {
         console::cputs("\r\nYou cannot travel out of the zone.");
       } else if (!(*wld)[target]) {
         console::cputs("\r\nThis room does not exist.");

@@ -64,8 +64,8 @@ void tmudenv::createroom(std::int16_t direction, teditor& descedit, teditor& roo
   std::string answer = readanswer();
   if (isno(answer)) return;
   const std::int32_t newroom = answernumber(answer, newfreeroom);
-  const std::int32_t newslot = newroom - zonebase;
-  if (newslot < 0 || newslot >= worldsize) {
+  const int newslot = roomslot(newroom, zonenumber);
+  if (newslot < 0) {
     console::cputs("\r\nThe specified room does not fit in this zone!");
     return;
   }

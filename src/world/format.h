@@ -11,25 +11,41 @@
 inline constexpr std::uint8_t ROOM_DESCRIPTION_COLOR = 11;  // base colour of room descriptions
 inline constexpr std::uint8_t EXTRA_DESCRIPTION_COLOR = 7;  // base colour of exit and extra descriptions
 
-// Lines of a zone file held in memory. Lines may be of any length; "\r\n" is accepted and
-// comes out as "\n".
+// Lines of a zone file held in memory, handed out as they stand in the text, line end
+// included, so that a record can be kept as the bytes it was read from. Lines may be of any
+// length.
 class linereader {
  public:
+  // Reads its own copy of contents.
   explicit linereader(std::string contents);
-  // The next line with its "\n" (none on a last line without one); false at the end.
-  bool getline(std::string& line);
-  // The same without a copy: the view points into the reader's buffer and stays valid as
-  // long as the reader. Lines handed out one after another lie one after another there.
+  // Reads text where it lies; the text must outlive the reader.
+  struct borrowed {};
+  linereader(borrowed, std::string_view text);
+  linereader(const linereader&) = delete;
+  linereader& operator=(const linereader&) = delete;
+
+  // The next line as it stands in the text, its "\n" or "\r\n" included (none on a last line
+  // without one); false at the end. The view stays valid as long as the text; lines handed out
+  // one after another lie one after another there.
   bool nextline(std::string_view& line);
+  // A copy of the next line with a "\r\n" end given as "\n".
+  bool getline(std::string& line);
   bool eof() const { return pos >= data.size(); }
   // True when the first line end of the contents was "\r\n".
   bool crlf() const { return uses_crlf; }
+  // Where the next line starts, as an offset into the text; seek goes back there.
+  std::size_t position() const { return pos; }
+  void seek(std::size_t position) { pos = position; }
 
  private:
-  std::string data;
+  std::string owned;
+  std::string_view data;
   std::size_t pos = 0;
   bool uses_crlf = false;
 };
+
+// A line without its line end: the "\n" and a "\r" right before it.
+std::string_view linecontent(std::string_view line);
 
 // The code letter of a colour 1..15, or 0 when it has none.
 char colorletter(std::uint8_t color);
@@ -38,12 +54,6 @@ std::uint8_t lettercolor(char letter);
 
 // Strips the markup from s (replacing it by the plain text) and returns its colour array.
 colorarray parsecolors(std::string& s, std::uint8_t basecolor);
-// The marked-up form of a plain text with its colour array.
+// The marked-up form of a plain text with its colour array; it reads back as the same text
+// and colours, also where it is followed by a line end or ended by "~".
 std::string reparsecolors(std::string_view text, const colorarray& colors, std::uint8_t basecolor);
-// Whether the reader of a description keeps its blank lines (room descriptions) or drops
-// them (exit and extra descriptions).
-enum class blanklines { kept, dropped };
-// The same, for a text read back under the given rule: where blank lines are dropped, each
-// one is written with a code before its newline, so that it reads back as a line.
-std::string reparsecolors(std::string_view text, const colorarray& colors, std::uint8_t basecolor,
-                          blanklines reader);

@@ -37,9 +37,10 @@ char colorletter(std::uint8_t color) {
 
 std::uint8_t lettercolor(char letter) { return lettertable[static_cast<unsigned char>(letter)]; }
 
-// A code is "&", a letter and the character it colours. A code cut short by the end of the
-// text keeps its characters as literal text in the colour in force, with a warning; an
-// unknown letter keeps the colour, warns, and the character after it is still taken.
+// A code is "&", a code letter and the character it colours. An "&" followed by anything
+// else (a blank, another "&", the line end, nothing) is a literal "&" in the colour in force.
+// A code cut short by the end of the text keeps its two characters as literal text, with a
+// warning.
 colorarray parsecolors(std::string& s, std::uint8_t basecolor) {
   // The plain text is never longer than the marked-up one, so it is written over s in place;
   // the colours go into a buffer of the whole length, cut to length at the end (a zone file
@@ -51,29 +52,31 @@ colorarray parsecolors(std::string& s, std::uint8_t basecolor) {
   std::size_t out = 0;
   std::uint8_t current = basecolor;
   std::size_t i = 0;
+  auto literal = [&](std::size_t count) {
+    std::memmove(text + out, text + i, count);
+    std::memset(cols + out, current, count);
+    out += count;
+    i += count;
+  };
   while (i < n) {
     // The run of text up to the next "&", all in the colour in force. Until the first code
     // the text is already where it belongs.
     const void* amp = std::memchr(text + i, '&', n - i);
     const std::size_t stop = amp != nullptr ? static_cast<std::size_t>(static_cast<const char*>(amp) - text) : n;
-    if (out != i) std::memmove(text + out, text + i, stop - i);
-    std::memset(cols + out, current, stop - i);
-    out += stop - i;
-    i = stop;
+    literal(stop - i);
     if (i == n) break;
+    const std::uint8_t c = i + 1 < n ? lettercolor(text[i + 1]) : 0;
+    if (c == 0) {
+      literal(1);
+      continue;
+    }
     if (i + 2 >= n) {
-      // "&" last, or "&" and one more character last: no character left to colour.
+      // "&" and a code letter last: no character left to colour.
       colorerror();
-      std::memmove(text + out, text + i, n - i);
-      std::memset(cols + out, current, n - i);
-      out += n - i;
+      literal(n - i);
       break;
     }
-    const std::uint8_t c = lettercolor(text[i + 1]);
-    if (c != 0)
-      current = c;
-    else
-      colorerror();
+    current = c;
     text[out] = text[i + 2];
     cols[out] = static_cast<char>(current);
     ++out;
@@ -84,13 +87,13 @@ colorarray parsecolors(std::string& s, std::uint8_t basecolor) {
   return colors;
 }
 
-// A code is written where the colour changes, and before every character that would read
-// back as something else without one: a literal "&" (the start of a code), a "~" that
-// starts a line (the end of the text), a newline right after a carriage return (the pair
-// reads as a plain line end) and, where the reader drops blank lines, a newline that starts
-// a line. Characters without a usable colour keep the colour in force.
-std::string reparsecolors(std::string_view text, const colorarray& colors, std::uint8_t basecolor,
-                          blanklines reader) {
+// A code is written where the colour changes, and around every character that would read
+// back as something else without one: before a literal "&" followed by a code letter (it
+// would start a code), before a "~" that starts a line (the end of the text), and before a
+// newline right after a carriage return (the pair reads as a plain line end) or right after
+// a "~" (a line ending in "~" ends the text). Characters without a usable colour keep the
+// colour in force.
+std::string reparsecolors(std::string_view text, const colorarray& colors, std::uint8_t basecolor) {
   // At most a code of two characters before every character; cut to length at the end.
   std::string out(3 * text.size(), '\0');
   char* o = out.data();
@@ -122,9 +125,9 @@ std::string reparsecolors(std::string_view text, const colorarray& colors, std::
     if (colorletter(color) == 0) color = current;
     if (colorletter(color) == 0) color = 7;
     const bool linestart = k == 0 || text[k - 1] == '\n';
-    const bool needscode = ch == '&' || (ch == '~' && linestart) ||
-                           (ch == '\n' && k > 0 && text[k - 1] == '\r') ||
-                           (ch == '\n' && linestart && reader == blanklines::dropped);
+    const bool needscode = (ch == '&' && k + 1 < n && lettercolor(text[k + 1]) != 0) ||
+                           (ch == '~' && linestart) ||
+                           (ch == '\n' && k > 0 && (text[k - 1] == '\r' || text[k - 1] == '~'));
     if (color != current || needscode) {
       *o++ = '&';
       *o++ = colorletter(color);
@@ -136,8 +139,4 @@ std::string reparsecolors(std::string_view text, const colorarray& colors, std::
   }
   out.resize(static_cast<std::size_t>(o - out.data()));
   return out;
-}
-
-std::string reparsecolors(std::string_view text, const colorarray& colors, std::uint8_t basecolor) {
-  return reparsecolors(text, colors, basecolor, blanklines::kept);
 }

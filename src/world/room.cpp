@@ -3,8 +3,12 @@
 #include "world/room.h"
 
 #include <cstdint>
+#include <limits>
+#include <utility>
 
-const std::array<tbitvitem, roombitv_count> roombitv = {{
+namespace {
+
+constexpr std::array<tbitvitem, roombitv_count> commonflags = {{
     {1, "DARK"},
     {2, "DEATH"},
     {4, "NOMOB"},
@@ -18,10 +22,60 @@ const std::array<tbitvitem, roombitv_count> roombitv = {{
     {1024, "GODROOM"},
 }};
 
-const std::array<const char*, sectortype_count> sectortype = {
+constexpr std::array<const char*, sectortype_count> commonsectors = {
     "INSIDE", "CITY",         "FIELD",      "FOREST", "HILLS",
     "MOUNTAIN", "WATER_SWIM", "WATER_NOSWIM", "UNDERWATER", "FLYING",
 };
+
+// tbaMUD's flags: the common ones and six more, on the bits after them.
+constexpr std::array<tbitvitem, tbamud_roombitv_count> tbamudflags() {
+  constexpr const char* more[] = {"HOUSE", "HOUSECRASH", "ATRIUM", "OLC", "BFS_MARK", "WORLDMAP"};
+  std::array<tbitvitem, tbamud_roombitv_count> table{};
+  for (int i = 0; i < tbamud_roombitv_count; ++i)
+    table[static_cast<std::size_t>(i)] =
+        i < roombitv_count ? commonflags[static_cast<std::size_t>(i)] : tbitvitem{1 << i, more[i - roombitv_count]};
+  return table;
+}
+
+// tbaMUD's sectors: 8 and 9 the other way round.
+constexpr std::array<const char*, sectortype_count> tbamudsectors() {
+  std::array<const char*, sectortype_count> table = commonsectors;
+  std::swap(table[8], table[9]);
+  return table;
+}
+
+}  // namespace
+
+const std::array<tbitvitem, roombitv_count> roombitv = commonflags;
+const std::array<const char*, sectortype_count> sectortype = commonsectors;
+const std::array<tbitvitem, tbamud_roombitv_count> tbamud_roombitv = tbamudflags();
+const std::array<const char*, sectortype_count> tbamud_sectortype = tbamudsectors();
+
+std::int32_t linkslot(std::int64_t roomlinked, std::int64_t zone) {
+  std::int64_t slot = roomlinked - 100 * zone;
+  if (slot < std::numeric_limits<std::int32_t>::min()) slot = std::numeric_limits<std::int32_t>::min();
+  if (slot > std::numeric_limits<std::int32_t>::max()) slot = std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(slot);
+}
+
+std::span<const tbitvitem> roomflagtable(const troom& room) {
+  if (tbamudroom(room)) return tbamud_roombitv;
+  return roombitv;
+}
+
+std::span<const char* const> sectortable(const troom& room) {
+  if (tbamudroom(room)) return tbamud_sectortype;
+  return sectortype;
+}
+
+std::int16_t maxdoorflag(const troom& room) { return tbamudroom(room) ? 4 : 2; }
+
+int roomslot(std::int64_t vnum, std::int64_t zone) {
+  if (vnum < 0 || vnum > maxroomnumber) return -1;
+  const std::int64_t slot = vnum - 100 * zone;
+  if (slot < 0 || slot >= worldsize) return -1;
+  return static_cast<int>(slot);
+}
 
 titem::titem(std::int32_t vn, std::int16_t znumber, wld_table* world)
     : wld(world), vnum(vn), zonenumber(znumber) {}
@@ -56,7 +110,10 @@ troom::troom(const troom& other)
       roombitv(other.roombitv),
       sectortype(other.sectortype),
       roomdescription(other.roomdescription),
-      roomdescription_colors(other.roomdescription_colors) {
+      roomdescription_colors(other.roomdescription_colors),
+      morebitv(other.morebitv),
+      triggers(other.triggers),
+      forms(other.forms) {
   for (int i = 0; i < extra_count; ++i)
     if (other.roomextra[i]) roomextra[i] = std::make_unique<troomextra>(*other.roomextra[i]);
   for (int d = 0; d < direction_count; ++d)

@@ -7,11 +7,14 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class teditor;
 class titem;
@@ -20,6 +23,17 @@ class linereader;
 inline constexpr int worldsize = 200;
 inline constexpr int direction_count = 6;
 inline constexpr int extra_count = 10;
+
+// Room numbers run from 0 to maxroomnumber (the servers keep them in 16 bits without sign and
+// use 65535 for "no room"); a zone's numbers from 100 * zone to 100 * zone + 199, so zones run
+// from 0 to maxzonenumber, the last one with fewer than 200 usable numbers.
+inline constexpr std::int32_t maxroomnumber = 65534;
+inline constexpr std::int16_t maxzonenumber = maxroomnumber / 100;
+// The slot of room number vnum in the zone, or -1 when vnum is no room number or lies outside
+// the zone's 200 numbers. Every place that makes or reads a room number checks it here.
+int roomslot(std::int64_t vnum, std::int64_t zone);
+// An exit's rroomlinked: its target's number less 100 * zone, held at the ends of 32 bits.
+std::int32_t linkslot(std::int64_t roomlinked, std::int64_t zone);
 
 using wld_table = std::array<std::unique_ptr<titem>, worldsize>;
 using colorarray = std::optional<std::string>;
@@ -50,13 +64,36 @@ class titem {
   static std::string bitvtostr(std::int32_t bitv);
 };
 
+// How a room's record was written in its file, so that a changed room is written back the
+// way its file writes rooms. A room built as a copy takes the forms of its original.
+enum class flagwords : std::uint8_t {
+  unsaid,   // every flag word was "0": the file's other rooms tell (letters when none does)
+  letters,  // "adk"
+  numbers,  // "1033"
+};
+struct roomforms {
+  bool sixfield = false;   // flags line "zone w1 w2 w3 w4 sector" (tbaMUD) instead of "zone flags sector"
+  flagwords flags = flagwords::unsaid;
+  bool crlf = false;       // lines end in "\r\n"
+  bool tildelast = false;  // a text without a final line break ends with "~" on its last line
+};
+
+// Where a room's record lies in the text it was read from (offsets into that text); all zero
+// for a room that was not read from a file.
+struct recordspan {
+  std::size_t before = 0;  // the lines between the previous record and this one start here
+  std::size_t begin = 0;   // its "#" line
+  std::size_t end = 0;     // just after its last line ("S", or its last "T" line)
+  bool empty() const { return end == 0; }
+};
+
 // One exit.
 class tdirfield {
  public:
   std::string description;
   colorarray description_colors;
   std::string keywordlist;
-  std::int16_t doorflag = 0;      // 0 none, 1 door, 2 pick-proof door
+  std::int16_t doorflag = 0;      // 0 none, 1 door, 2 pick-proof door; 3, 4 the same hidden (tbaMUD)
   std::int32_t keynumber = 0;     // kept as typed, never cut to 16 bits
   std::int32_t roomlinked = 0;    // target room number; -1: leads nowhere (window)
   std::int32_t rroomlinked = 0;   // roomlinked - 100 * zone: the target's slot
@@ -94,6 +131,13 @@ class troom : public titem {
   colorarray roomdescription_colors;
   std::array<std::unique_ptr<troomextra>, extra_count> roomextra;
   std::array<std::unique_ptr<tdirfield>, direction_count> dirfield;
+  // Flag words 2 to 4 of a six-field flags line (bits 32 to 127 of tbaMUD's 128 flags).
+  std::array<std::uint32_t, 3> morebitv{};
+  // The numbers of the trigger lines ("T 1200") after the record's "S", in file order.
+  std::vector<std::int32_t> triggers;
+  roomforms forms;
+  // Not copied: a copy has no record in the file yet.
+  recordspan source;
 
   troom(std::int32_t vn, std::int16_t znumber, wld_table* world);
   troom(const troom& other);  // deep copy
@@ -110,7 +154,7 @@ class troom : public titem {
 
 // A row of the room-flag table.
 struct tbitvitem {
-  std::int16_t offset;
+  std::int32_t offset;  // the flag's bit value (tbaMUD's bit 16 does not fit in 16 bits)
   const char* flag;
 };
 
@@ -118,6 +162,20 @@ inline constexpr int roombitv_count = 11;
 extern const std::array<tbitvitem, roombitv_count> roombitv;
 inline constexpr int sectortype_count = 10;
 extern const std::array<const char*, sectortype_count> sectortype;
+
+// tbaMUD's names, for rooms read from files with six-field flags lines: six more flags, and
+// sectors 8 and 9 the other way round.
+inline constexpr int tbamud_roombitv_count = 17;
+extern const std::array<tbitvitem, tbamud_roombitv_count> tbamud_roombitv;
+extern const std::array<const char*, sectortype_count> tbamud_sectortype;
+
+// Whether the room comes from a tbaMUD file (a six-field flags line).
+inline bool tbamudroom(const troom& room) { return room.forms.sixfield; }
+// The flag and sector names of the room's server family.
+std::span<const tbitvitem> roomflagtable(const troom& room);
+std::span<const char* const> sectortable(const troom& room);
+// The highest door flag of the room's family: 4 for tbaMUD (hidden doors), else 2.
+std::int16_t maxdoorflag(const troom& room);
 
 // The room in a slot, or null when the slot is empty or out of range.
 troom* room_at(wld_table& wld, int slot);

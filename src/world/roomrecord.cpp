@@ -1,5 +1,5 @@
 // One room as a record of a zone file: troom::load reads it line by line from a linereader,
-// troom::save appends it with "\n" line ends.
+// troom::save appends it in the forms its file writes rooms in.
 #include <cerrno>
 #include <cctype>
 #include <cstdlib>
@@ -13,8 +13,8 @@ namespace {
 constexpr std::int32_t malformed = -3;
 constexpr std::int32_t endmarker = -1;
 constexpr std::int32_t endoffile = -2;
-constexpr long long maxroomnumber = 32767;
-constexpr long long maxzonenumber = maxroomnumber / 100;
+// A record numbered this or higher ends a file, as "$" does.
+constexpr long long endrecordnumber = 99999;
 
 // Reads the fields of one line the way the file's numbers and words are written: a number
 // may have leading blanks and a sign ("0x" and leading "0" pick hex and octal for the
@@ -56,84 +56,294 @@ constexpr long long anylong = std::numeric_limits<long long>::max();
 constexpr long long int32lo = std::numeric_limits<std::int32_t>::min();
 constexpr long long int32hi = std::numeric_limits<std::int32_t>::max();
 
-// The reader's view of the file: every line read counts, used or skipped.
+bool isblank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string_view trimright(std::string_view text) {
+  while (!text.empty() && isblank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string_view trimleft(std::string_view text) {
+  while (!text.empty() && isblank(text.front())) text.remove_prefix(1);
+  return text;
+}
+
+// The reader's view of the file: lines without their line ends, every line read counted, used
+// or skipped. Lines only looked at (peeked) are not counted.
 class recordlines {
  public:
   recordlines(linereader& r, int& counter) : in(r), linesparsed(counter) {}
 
-  bool next(std::string_view& line) {
-    if (!in.nextline(line)) return false;
+  bool next(std::string_view& raw) {
+    linestart = in.position();
+    if (!in.nextline(raw)) return false;
+    crlfend = raw.size() >= 2 && raw[raw.size() - 2] == '\r' && raw.back() == '\n';
     ++linesparsed;
     return true;
   }
+  // The next line that is not blank, without its line end.
   bool nextnonblank(std::string_view& line) {
-    while (next(line))
-      if (line != "\n") return true;
+    std::string_view raw;
+    while (next(raw)) {
+      line = linecontent(raw);
+      if (!line.empty()) return true;
+    }
     return false;
   }
-  // Lines up to the first one starting with "~" (that one is consumed and dropped). The lines
-  // lie one after another in the reader's buffer, so the kept ones are copied a run at a
-  // time: the whole text at once unless blank lines are dropped from it.
-  bool collect(std::string& text, bool keepblank) {
+  // The same, passing over comment lines ("*" first) as well.
+  bool nextstructural(std::string_view& line) {
+    while (nextnonblank(line))
+      if (line[0] != '*') return true;
+    return false;
+  }
+  // Whether the lines left are an end marker ("$" first), blank lines around it; nothing is
+  // read.
+  bool onlyendmarkerleft() {
+    const std::size_t at = in.position();
+    std::string_view raw;
+    int markers = 0, others = 0;
+    while (in.nextline(raw) && others == 0) {
+      const std::string_view line = linecontent(raw);
+      if (line.empty()) continue;
+      if (line[0] == '$' && markers == 0)
+        ++markers;
+      else
+        ++others;
+    }
+    in.seek(at);
+    return markers == 1 && others == 0;
+  }
+  // Lines up to the end of a text: a line whose first character is "~" (that line is
+  // dropped), or one whose last character is "~" (the text before it is the text's last line,
+  // without a line end; lastline is then set). Kept lines end in "\n". Lines with a plain "\n"
+  // end lie one after another in the reader's buffer, so they are copied a run at a time.
+  bool collect(std::string& text, bool& lastline) {
     text.clear();
-    std::string_view line;
+    std::string_view raw;
     const char* run = nullptr;
     std::size_t runlength = 0;
     auto endrun = [&] {
       if (runlength > 0) text.append(run, runlength);
       runlength = 0;
     };
-    while (next(line)) {
-      if (line[0] == '~') {
+    while (next(raw)) {
+      const std::string_view line = linecontent(raw);
+      if (!line.empty() && line.front() == '~') {
         endrun();
         return true;
       }
-      if (line == "\n" && !keepblank) {
+      if (!line.empty() && line.back() == '~') {
         endrun();
+        text.append(line.substr(0, line.size() - 1));
+        lastline = true;
+        return true;
+      }
+      if (line.size() + 1 == raw.size()) {
+        if (runlength == 0) run = raw.data();
+        runlength += raw.size();
         continue;
       }
-      if (runlength == 0) run = line.data();
-      runlength += line.size();
+      endrun();
+      text.append(line);
+      if (line.size() < raw.size()) text += '\n';
     }
     endrun();
     return false;
   }
-  // A line ending in "~" and its newline; the text before the "~".
+  // A name or keyword line: the text before a "~" at its end (blanks may follow the "~"), or,
+  // where the line has none, the whole line when the next one starts with "~".
   bool tildeline(std::string& text) {
     std::string_view line;
     if (!nextnonblank(line)) return false;
-    const std::size_t n = line.size();
-    if (n < 2 || line[n - 1] != '\n' || line[n - 2] != '~') return false;
-    text.assign(line.substr(0, n - 2));
+    const std::string_view trimmed = trimright(line);
+    if (!trimmed.empty() && trimmed.back() == '~') {
+      text.assign(trimmed.substr(0, trimmed.size() - 1));
+      return true;
+    }
+    std::string_view raw;
+    if (!next(raw) || linecontent(raw).empty() || raw[0] != '~') return false;
+    text.assign(line);
     return true;
   }
+  // Trigger lines after a record's "S": "T" and a number, blank lines between them; the
+  // first other line is left unread. False when a "T" line holds no number.
+  bool triggers(std::vector<std::int32_t>& numbers) {
+    for (;;) {
+      const std::size_t at = in.position();
+      int read = 0;
+      std::string_view raw, line;
+      while (in.nextline(raw)) {
+        ++read;
+        line = trimleft(linecontent(raw));
+        if (!line.empty()) break;
+      }
+      if (line.empty() || line[0] != 'T') {
+        in.seek(at);
+        return true;
+      }
+      linesparsed += read;
+      long long number = 0;
+      if (!fieldscanner(line, 1).number(number, 10, int32lo, int32hi)) return false;
+      numbers.push_back(static_cast<std::int32_t>(number));
+    }
+  }
   int line() const { return linesparsed; }
+  // Where the last line read starts, and where the next one will.
+  std::size_t laststart() const { return linestart; }
+  std::size_t position() const { return in.position(); }
+  // Whether the last line read ended in "\r\n".
+  bool lastcrlf() const { return crlfend; }
 
  private:
   linereader& in;
   int& linesparsed;
+  std::size_t linestart = 0;
+  bool crlfend = false;
 };
 
-bool digitsonly(const std::string& w) {
+bool digitsonly(std::string_view w) {
   for (char c : w)
     if (!std::isdigit(static_cast<unsigned char>(c))) return false;
   return !w.empty();
 }
 
-void appenddescription(std::string& out, const std::string& text, const colorarray& colors,
-                       std::uint8_t basecolor, blanklines reader) {
-  out += reparsecolors(text, colors, basecolor, reader);
-  // The "~" must stand on a line of its own, or the text would run on into the next lines.
-  if (!text.empty() && text.back() != '\n') out += '\n';
+// What a flag word's way of writing says about the room's form: letters, a number, or
+// nothing ("0" is both).
+flagwords wordform(bool number, std::uint32_t bits) {
+  if (!number) return flagwords::letters;
+  return bits != 0 ? flagwords::numbers : flagwords::unsaid;
+}
+
+flagwords together(flagwords a, flagwords b) {
+  if (a == flagwords::letters || b == flagwords::letters) return flagwords::letters;
+  if (a == flagwords::numbers || b == flagwords::numbers) return flagwords::numbers;
+  return flagwords::unsaid;
+}
+
+// The flags word of a three-field flags line: a word of digits is a decimal number, any
+// other goes through bitvtonum.
+bool threefieldword(const std::string& w, std::uint32_t& bits, flagwords& form) {
+  if (digitsonly(w)) {
+    errno = 0;
+    const unsigned long long value = std::strtoull(w.c_str(), nullptr, 10);
+    if (errno == ERANGE || value > std::numeric_limits<std::uint32_t>::max()) return false;
+    bits = static_cast<std::uint32_t>(value);
+    form = wordform(true, bits);
+    return true;
+  }
+  bits = static_cast<std::uint32_t>(titem::bitvtonum(w));
+  form = flagwords::letters;
+  return true;
+}
+
+// A flag word of a six-field flags line, as tbaMUD reads it: lower-case "a" to "z" are bits
+// 0 to 25 and upper-case "A" to "F" bits 26 to 31, combined; a word of digits (and "-") is a
+// decimal number, of which the low 32 bits count.
+bool sixfieldword(const std::string& w, std::uint32_t& bits, flagwords& form) {
+  bool number = true;
+  std::uint32_t letters = 0;
+  for (char c : w) {
+    if (c >= 'a' && c <= 'z') letters |= std::uint32_t{1} << (c - 'a');
+    if (c >= 'A' && c <= 'F') letters |= std::uint32_t{1} << (26 + c - 'A');
+    if (!std::isdigit(static_cast<unsigned char>(c)) && c != '-') number = false;
+  }
+  if (number) {
+    errno = 0;
+    const long long value = std::strtoll(w.c_str(), nullptr, 10);
+    if (errno == ERANGE) return false;
+    letters = static_cast<std::uint32_t>(value);
+  }
+  bits = letters;
+  form = wordform(number, bits);
+  return true;
+}
+
+// The flags line, in either form: "zone w1 w2 w3 w4 sector" (the first six fields, as tbaMUD
+// reads them) or "zone flags sector". The zone number is not used.
+bool readflagsline(std::string_view line, troom& room) {
+  long long sector = 0, zone = 0;
+  std::array<std::string, 4> words;
+  {
+    fieldscanner fields(line);
+    bool six = fields.number(zone, 0, -anylong, anylong);
+    for (auto& w : words) six = six && fields.word(w);
+    if (six && fields.number(sector, 10, -anylong, anylong)) {
+      if (sector < std::numeric_limits<std::int16_t>::min() || sector > std::numeric_limits<std::int16_t>::max())
+        return false;
+      std::array<std::uint32_t, 4> bits{};
+      flagwords form = flagwords::unsaid;
+      for (std::size_t i = 0; i < words.size(); ++i) {
+        flagwords f = flagwords::unsaid;
+        if (!sixfieldword(words[i], bits[i], f)) return false;
+        form = together(form, f);
+      }
+      room.roombitv = static_cast<std::int32_t>(bits[0]);
+      room.morebitv = {bits[1], bits[2], bits[3]};
+      room.sectortype = static_cast<std::int16_t>(sector);
+      room.forms.sixfield = true;
+      room.forms.flags = form;
+      return true;
+    }
+  }
+  fieldscanner fields(line);
+  std::string flags;
+  if (!fields.number(zone, 0, -anylong, anylong) || !fields.word(flags) ||
+      !fields.number(sector, 10, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()))
+    return false;
+  std::uint32_t bits = 0;
+  if (!threefieldword(flags, bits, room.forms.flags)) return false;
+  room.roombitv = static_cast<std::int32_t>(bits);
+  room.sectortype = static_cast<std::int16_t>(sector);
+  room.forms.sixfield = false;
+  return true;
+}
+
+// A text and the line that ends it. A text with a final line break, or an empty one, gets
+// "~" on a line of its own; one without gets it on its last line where its file writes texts
+// so, and otherwise a line end first, in the colour in force, so that the "~" stands alone.
+void appendtext(std::string& out, const std::string& text, const colorarray& colors, std::uint8_t basecolor,
+                bool tildelast) {
+  if (text.empty() || text.back() == '\n' || tildelast) {
+    out += reparsecolors(text, colors, basecolor);
+    out += "~\n";
+    return;
+  }
+  colorarray withend = colors;
+  if (withend && withend->size() >= text.size()) {
+    withend->resize(text.size());
+    withend->push_back(withend->back());
+  }
+  out += reparsecolors(text + '\n', withend, basecolor);
   out += "~\n";
 }
 
-// The flags word of the flags line. Letters stand only for bits 0 to 21; flags with a
-// higher bit set are written as a decimal number, which reads back as the same bits.
-std::string flagsword(std::int32_t bitv) {
-  const auto bits = static_cast<std::uint32_t>(bitv);
+// Letters "a" to "z", "A" to "F" for bits 0 to 31, as tbaMUD writes them; "0" for none.
+std::string tbamudletters(std::uint32_t bits) {
+  static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEF";
+  std::string out;
+  for (int bit = 0; bit < 32; ++bit)
+    if (bits & (std::uint32_t{1} << bit)) out += letters[bit];
+  return out.empty() ? "0" : out;
+}
+
+// A flag word of the flags line in the room's form. Letters of a three-field line stand only
+// for bits 0 to 21; flags with a higher bit set are written as a decimal number there, which
+// reads back as the same bits.
+std::string flagsword(std::uint32_t bits, const roomforms& forms) {
+  if (forms.flags == flagwords::numbers) return std::to_string(bits);
+  if (forms.sixfield) return tbamudletters(bits);
   if (bits >> 22) return std::to_string(bits);
-  return titem::bitvtostr(bitv);
+  return titem::bitvtostr(static_cast<std::int32_t>(bits));
+}
+
+std::string withcrlf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16 + 1);
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
 }
 
 }  // namespace
@@ -141,51 +351,40 @@ std::string flagsword(std::int32_t bitv) {
 std::int32_t troom::load(linereader& in, int& linesparsed) {
   recordlines lines(in, linesparsed);
   std::string_view line;
+  bool lastline = false;  // a text ended on its last line
+  source = recordspan{};
+  source.before = lines.position();
 
-  // Room number, or the end of the file or its end marker where a record would begin.
-  if (!lines.nextnonblank(line)) return endoffile;
+  // Room number, or the end of the file or its end marker where a record would begin: "$",
+  // a number from 99999 up, or a number line with nothing but "$" after it (CircleMUD 2.20).
+  if (!lines.nextstructural(line)) return endoffile;
   if (line[0] == '$') return endmarker;
   if (line[0] != '#') return malformed;
+  source.begin = lines.laststart();
+  forms.crlf = lines.lastcrlf();
   long long number = 0;
-  if (!fieldscanner(line, 1).number(number, 0, 0, maxroomnumber)) return malformed;
+  const bool numbered = fieldscanner(line, 1).number(number, 0, -anylong, anylong);
+  if (numbered && number >= endrecordnumber) return endmarker;
+  if (lines.onlyendmarkerleft()) return endmarker;
+  if (!numbered || number < 0 || number > maxroomnumber) return malformed;
   vnum = static_cast<std::int32_t>(number);
 
   if (!lines.tildeline(roomname)) return malformed;
 
-  if (!lines.collect(roomdescription, true)) return malformed;
+  if (!lines.collect(roomdescription, lastline)) return malformed;
   roomdescription_colors = parsecolors(roomdescription, ROOM_DESCRIPTION_COLOR);
 
-  // Flags line: zone (not used), flag word, sector.
-  if (!lines.nextnonblank(line)) return malformed;
-  {
-    fieldscanner fields(line);
-    long long ignored = 0, sector = 0;
-    std::string flags;
-    if (!fields.number(ignored, 0, -anylong, anylong) || !fields.word(flags) ||
-        !fields.number(sector, 10, std::numeric_limits<std::int16_t>::min(),
-                       std::numeric_limits<std::int16_t>::max()))
-      return malformed;
-    if (digitsonly(flags)) {
-      errno = 0;
-      unsigned long long bits = std::strtoull(flags.c_str(), nullptr, 10);
-      if (errno == ERANGE || bits > std::numeric_limits<std::uint32_t>::max()) return malformed;
-      roombitv = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
-    } else {
-      roombitv = bitvtonum(flags);
-    }
-    sectortype = static_cast<std::int16_t>(sector);
-    // The first room of a file tells its zone on this line; a zone whose rooms all lie in
-    // its upper hundred would otherwise read back as the next zone. A number that cannot
-    // hold this room leaves the zone to be taken from the room number.
-    if (zonenumber == -1 && ignored >= 0 && ignored <= maxzonenumber && vnum - 100 * ignored >= 0 &&
-        vnum - 100 * ignored < worldsize)
-      zonenumber = static_cast<std::int16_t>(ignored);
-  }
+  if (!lines.nextnonblank(line) || !readflagsline(line, *this)) return malformed;
 
   // Exits and extra descriptions, in any order, up to "S".
   for (;;) {
     if (!lines.nextnonblank(line)) return malformed;
-    if (line[0] == 'S') return vnum;
+    if (line[0] == 'S') {
+      if (!lines.triggers(triggers)) return malformed;
+      source.end = lines.position();
+      forms.tildelast = lastline;
+      return vnum;
+    }
     if (line[0] == 'D') {
       long long dir = 0;
       if (!fieldscanner(line, 1).number(dir, 0, 0, direction_count - 1)) return malformed;
@@ -195,7 +394,7 @@ std::int32_t troom::load(linereader& in, int& linesparsed) {
                                 "replaces the earlier.\n",
                                 static_cast<int>(dir), static_cast<long>(vnum), lines.line()));
       exit = std::make_unique<tdirfield>();
-      if (!lines.collect(exit->description, false)) return malformed;
+      if (!lines.collect(exit->description, lastline)) return malformed;
       exit->description_colors = parsecolors(exit->description, EXTRA_DESCRIPTION_COLOR);
       if (!lines.tildeline(exit->keywordlist)) return malformed;
       if (!lines.nextnonblank(line)) return malformed;
@@ -207,13 +406,9 @@ std::int32_t troom::load(linereader& in, int& linesparsed) {
       exit->keynumber = static_cast<std::int32_t>(key);
       exit->roomlinked = static_cast<std::int32_t>(link);
       if (zonenumber == -1) zonenumber = static_cast<std::int16_t>(vnum / 100);
-      if (exit->roomlinked != -1) {
-        long long slot = link - 100LL * zonenumber;
-        if (slot < int32lo) slot = int32lo;
-        if (slot > int32hi) slot = int32hi;
-        exit->rroomlinked = static_cast<std::int32_t>(slot);
-      }
-      if (door < 0 || door > 2) {
+      if (exit->roomlinked != -1) exit->rroomlinked = linkslot(link, zonenumber);
+      // tbaMUD's hidden doors are 3 and 4; the other servers know 0 to 2 only.
+      if (door < 0 || door > maxdoorflag(*this)) {
         quelmarlog(1, logformat("Incorrect door flag in room %ld,resetted to 0.\n",
                                 static_cast<long>(vnum)));
         door = 0;
@@ -229,7 +424,7 @@ std::int32_t troom::load(linereader& in, int& linesparsed) {
       auto& extra = roomextra[static_cast<std::size_t>(roomextrasused)];
       extra = std::make_unique<troomextra>();
       if (!lines.tildeline(extra->keywordlist)) return malformed;
-      if (!lines.collect(extra->description, false)) return malformed;
+      if (!lines.collect(extra->description, lastline)) return malformed;
       extra->description_colors = parsecolors(extra->description, EXTRA_DESCRIPTION_COLOR);
       continue;
     }
@@ -238,18 +433,23 @@ std::int32_t troom::load(linereader& in, int& linesparsed) {
 }
 
 std::int32_t troom::save(std::string& out) {
+  const std::size_t start = out.size();
   out += logformat("#%ld\n", static_cast<long>(vnum));
   out += roomname;
   out += "~\n";
-  appenddescription(out, roomdescription, roomdescription_colors, ROOM_DESCRIPTION_COLOR,
-                    blanklines::kept);
-  out += logformat("%d %s %d\n", zonenumber, flagsword(roombitv).c_str(), sectortype);
+  appendtext(out, roomdescription, roomdescription_colors, ROOM_DESCRIPTION_COLOR, forms.tildelast);
+  const auto bits = static_cast<std::uint32_t>(roombitv);
+  if (forms.sixfield)
+    out += logformat("%d %s %s %s %s %d\n", zonenumber, flagsword(bits, forms).c_str(),
+                     flagsword(morebitv[0], forms).c_str(), flagsword(morebitv[1], forms).c_str(),
+                     flagsword(morebitv[2], forms).c_str(), sectortype);
+  else
+    out += logformat("%d %s %d\n", zonenumber, flagsword(bits, forms).c_str(), sectortype);
   for (int d = 0; d < direction_count; ++d) {
     const tdirfield* exit = dirfield[static_cast<std::size_t>(d)].get();
     if (!exit) continue;
     out += logformat("D%d\n", d);
-    appenddescription(out, exit->description, exit->description_colors, EXTRA_DESCRIPTION_COLOR,
-                      blanklines::dropped);
+    appendtext(out, exit->description, exit->description_colors, EXTRA_DESCRIPTION_COLOR, forms.tildelast);
     out += exit->keywordlist;
     out += "~\n";
     out += logformat("%d %d %ld\n", exit->doorflag, static_cast<int>(exit->keynumber),
@@ -260,9 +460,13 @@ std::int32_t troom::save(std::string& out) {
     out += "E\n";
     out += extra->keywordlist;
     out += "~\n";
-    appenddescription(out, extra->description, extra->description_colors, EXTRA_DESCRIPTION_COLOR,
-                      blanklines::dropped);
+    appendtext(out, extra->description, extra->description_colors, EXTRA_DESCRIPTION_COLOR, forms.tildelast);
   }
   out += "S\n";
+  for (std::int32_t t : triggers) out += logformat("T %ld\n", static_cast<long>(t));
+  if (forms.crlf) {
+    const std::string lines = withcrlf(std::string_view(out).substr(start));
+    out.replace(start, std::string::npos, lines);
+  }
   return 1;
 }

@@ -43,6 +43,12 @@ std::string shown(const colorarray& colors) {
 
 std::string shown(long long n) { return std::to_string(n); }
 
+std::string shown(const std::vector<std::int32_t>& numbers) {
+  std::string out = "[";
+  for (std::int32_t n : numbers) out += (out.size() > 1 ? " " : "") + std::to_string(n);
+  return out + "]";
+}
+
 // Collects the first difference found; every check after it is skipped.
 class differ {
  public:
@@ -100,6 +106,8 @@ void compareroom(differ& d, const std::string& where, const troom& a, const troo
   d.field(where, "roomname", a.roomname, b.roomname);
   d.field<long long>(where, "roombitv", a.roombitv, b.roombitv);
   d.field<long long>(where, "sectortype", a.sectortype, b.sectortype);
+  for (std::size_t w = 0; w < a.morebitv.size(); ++w)
+    d.field<long long>(where, "morebitv", a.morebitv[w], b.morebitv[w]);
   d.field(where, "roomdescription", a.roomdescription, b.roomdescription);
   d.colors(where, "roomdescription_colors", a.roomdescription_colors, b.roomdescription_colors);
   for (int dir = 0; dir < direction_count; ++dir) {
@@ -119,6 +127,7 @@ void compareroom(differ& d, const std::string& where, const troom& a, const troo
     if (k >= xa.size()) d.note(at + ": only in the second");
     if (k < xa.size() && k < xb.size()) compareextra(d, at, *xa[k], *xb[k]);
   }
+  d.field(where, "triggers", a.triggers, b.triggers);
 }
 
 }  // namespace
@@ -142,5 +151,11 @@ bool samezone(const wld_table& a, const wld_table& b, std::string* why) {
     }
     compareroom(d, where + " (room " + std::to_string(ra->vnum) + ")", *ra, *rb);
   }
+  return d.same();
+}
+
+bool sameroom(const troom& a, const troom& b, std::string* why) {
+  differ d(why);
+  compareroom(d, "room " + std::to_string(a.vnum), a, b);
   return d.same();
 }

@@ -14,3 +14,6 @@
 // room and the reader's counter roomextrasused are not compared. On a difference, why
 // (when given) receives the first one found.
 bool samezone(const wld_table& a, const wld_table& b, std::string* why = nullptr);
+// The same for two rooms: every field the zone file stores, and the slot of every exit's
+// target.
+bool sameroom(const troom& a, const troom& b, std::string* why = nullptr);

@@ -11,6 +11,7 @@
 #include "shell/log.h"
 #include "world/atomicwrite.h"
 #include "world/format.h"
+#include "world/zonecompare.h"
 
 namespace {
 
@@ -43,14 +44,15 @@ bool readfile(const std::string& path, std::string& contents) {
   return true;
 }
 
-std::string withcrlf(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 16 + 1);
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
+// The text without the blank lines at its end.
+std::string_view withouttrailingblanklines(std::string_view text) {
+  while (!text.empty() && text.back() == '\n') {
+    const std::size_t previous = text.size() >= 2 ? text.rfind('\n', text.size() - 2) : std::string_view::npos;
+    const std::size_t linestart = previous == std::string_view::npos ? 0 : previous + 1;
+    if (!linecontent(text.substr(linestart)).empty()) break;
+    text = text.substr(0, linestart);
   }
-  return out;
+  return text;
 }
 
 }  // namespace
@@ -58,6 +60,22 @@ std::string withcrlf(const std::string& text) {
 std::string backupname(const std::string& filename) {
   if (filename.size() < 5) return "wld.bak";
   return filename.substr(0, filename.size() - 3) + "bak";
+}
+
+twldfile::twldfile(std::string fname) : titemfile(std::move(fname)), givenzone(zonefromname(filename)) {}
+
+std::int16_t zonefromname(const std::string& filename) {
+  std::string_view name = filename;
+  if (const std::size_t slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
+  if (name.ends_with(".wld")) name.remove_suffix(4);
+  if (name.empty()) return -1;
+  long zone = 0;
+  for (char c : name) {
+    if (c < '0' || c > '9') return -1;
+    zone = zone * 10 + (c - '0');
+    if (zone > maxzonenumber) return -1;
+  }
+  return static_cast<std::int16_t>(zone);
 }
 
 std::string twldfile::readtext() {
@@ -77,21 +95,44 @@ std::int16_t twldfile::load() {
 
 std::int16_t twldfile::loadtext(std::string contents) {
   for (auto& slot : items) slot.reset();
-  linereader in(std::move(contents));
+  source = std::move(contents);
+  prefixend = tailstart = 0;
+  endmarker = false;
+  ascending = true;
+  linereader in(linereader::borrowed{}, source);
   crlf = in.crlf();
 
   std::int32_t highest = -1;
+  std::size_t lastend = 0;
+  bool first = true;
+  flagwords fileflags = flagwords::unsaid;  // how the first room that says writes its flags
   for (;;) {
     auto room = std::make_unique<troom>(highest, zonenumber, &items);
     const std::int32_t r = room->load(in, linesparsed);
     if (r < -2) quelmarlog(0, logformat("Bad format of room in .wld file, line %d.", linesparsed));
     if (r < 0) {
+      endmarker = r == -1;
+      tailstart = lastend;
       if (zonenumber < 0) quelmarlog(1, "Empty .wld file.\n");
+      for (int s = 0; s < worldsize; ++s)
+        if (troom* each = room_at(items, s); each && each->forms.flags == flagwords::unsaid) each->forms.flags = fileflags;
       return 1;
     }
-    if (zonenumber < 0)
-      zonenumber = room->zonenumber >= 0 ? room->zonenumber : static_cast<std::int16_t>(r / 100);
+    if (zonenumber < 0) {
+      zonenumber = givenzone >= 0 && roomslot(r, givenzone) >= 0 ? givenzone : static_cast<std::int16_t>(r / 100);
+      // The first room's exits were read before the zone was known.
+      for (auto& exit : room->dirfield)
+        if (exit && exit->roomlinked != -1) exit->rroomlinked = linkslot(exit->roomlinked, zonenumber);
+    }
     room->setzonenumber(zonenumber);
+    if (first) {
+      // What stands before the first record belongs to the file, not to that room.
+      prefixend = room->source.begin;
+      room->source.before = room->source.begin;
+      first = false;
+    }
+    lastend = room->source.end;
+    if (fileflags == flagwords::unsaid) fileflags = room->forms.flags;
     const std::int32_t s = r - 100 * zonenumber;
     if (s < 0 || s >= worldsize)
       quelmarlog(0, logformat("Room vnum out of range of zone %d, line %d.\n", zonenumber,
@@ -102,22 +143,38 @@ std::int16_t twldfile::loadtext(std::string contents) {
       highest = r;
       continue;
     }
+    ascending = false;
     quelmarlog(1, "Incorrect order of room vnums in .wld file.\n");
     if (slot) quelmarlog(0, logformat("Duplicite room vnums in .wld file!, line %d.\n", linesparsed));
     slot = std::move(room);
   }
 }
 
+bool twldfile::unchanged(const troom& room) {
+  const recordspan& span = room.source;
+  if (span.empty() || span.end > source.size() || span.begin > span.end) return false;
+  linereader in(linereader::borrowed{}, std::string_view(source).substr(span.begin, span.end - span.begin));
+  troom probe(-1, zonenumber, &items);
+  int lines = 0;
+  std::int32_t r = 0;
+  {
+    // Its warnings were told when the file was read.
+    const quietlog quiet;
+    r = probe.load(in, lines);
+  }
+  return r == room.vnum && sameroom(room, probe);
+}
+
 namespace {
 
-// About the size of the zone file text: every text of every room, a quarter more for colour
-// codes, and the short lines around them. The text is then built in one allocation instead of
-// being copied again at every doubling.
+// About the size of the text of the rooms not read from the file: every text, a quarter more
+// for colour codes, and the short lines around them. With the size of the file read, the text
+// is then built in one allocation instead of being copied again at every doubling.
 std::size_t textestimate(wld_table& items) {
   std::size_t n = 0;
   for (int slot = 0; slot < worldsize; ++slot) {
     const troom* room = room_at(items, slot);
-    if (!room) continue;
+    if (!room || !room->source.empty()) continue;
     n += 64 + room->roomname.size() + room->roomdescription.size();
     for (const auto& exit : room->dirfield)
       if (exit) n += 48 + exit->description.size() + exit->keywordlist.size();
@@ -129,14 +186,39 @@ std::size_t textestimate(wld_table& items) {
 
 }  // namespace
 
-std::string twldfile::savetext() {
+std::string twldfile::savetext(saving how) {
   std::string text;
-  text.reserve(textestimate(items));
+  text.reserve(source.size() + textestimate(items));
+  // A line without a line end (the last one of the file read) gets one before more follows.
+  auto endline = [&text](bool crlfend) {
+    if (!text.empty() && text.back() != '\n') text += crlfend ? "\r\n" : "\n";
+  };
+  const std::string_view file = source;
+  text += file.substr(0, prefixend);
   for (auto& item : items) {
-    if (item && item->save(text) == 0) quelmarlog(0, "Error saving .wld file.\n");
+    if (!item) continue;
+    troom* room = dynamic_cast<troom*>(item.get());
+    if (room && !room->source.empty()) {
+      const recordspan& span = room->source;
+      text += file.substr(span.before, span.begin - span.before);
+      if (how == saving::keepunchanged && unchanged(*room)) {
+        text += file.substr(span.begin, span.end - span.begin);
+        endline(room->forms.crlf);
+        continue;
+      }
+    }
+    if (item->save(text) == 0) quelmarlog(0, "Error saving .wld file.\n");
   }
-  text += "$\n";
-  if (crlf) return withcrlf(text);
+  if (endmarker) {
+    text += file.substr(tailstart);
+  } else {
+    // A file read to its end without an end marker gets one, after what it had there
+    // (comment lines) but in place of its last blank lines.
+    text += withouttrailingblanklines(file.substr(tailstart));
+    endline(crlf);
+    text += crlf ? "$\r\n" : "$\n";
+  }
+  endline(crlf);
   return text;
 }
 

@@ -29,7 +29,7 @@ class titemfile : public tfile {
 
 class twldfile : public titemfile {
  public:
-  explicit twldfile(std::string fname) : titemfile(std::move(fname)) {}
+  explicit twldfile(std::string fname);
 
   std::int16_t load() override;
   // The zone file's whole contents, as load reads them (a file that cannot be read is fatal:
@@ -41,11 +41,36 @@ class twldfile : public titemfile {
   std::int16_t save() override;
   // Flushes the backup to the disk; done before the zone file is replaced.
   void syncbackup();
-  // The whole zone file text for the table as it is now ("\n" line ends, or "\r\n" when the
-  // file read used them).
-  std::string savetext();
+  // The whole zone file text for the table as it is now. A room read from the file and not
+  // changed since (it equals what its lines read to) is written as the lines it was read
+  // from; any other room in its file's forms. The text before the first record, between
+  // records and from the end marker on is written as it was. Rooms go in slot order.
+  // With rewrite, every room is written in its forms (for checking the writer).
+  enum class saving { keepunchanged, rewrite };
+  std::string savetext(saving how = saving::keepunchanged);
+  // Whether the room equals what its lines in the file read to.
+  bool unchanged(const troom& room);
+
+  // The zone the file's name gives ("30.wld": 30), or -1 when its name (without the
+  // directory and ".wld") is not a whole number of a zone. It is the zone when it can hold
+  // the file's first room; otherwise the first room's number decides.
+  std::int16_t givenzone = -1;
+  // True when the first line end of the file read was "\r\n".
   bool crlf = false;
+  // True when the records came in ascending order of room number.
+  bool ascending = true;
+  // Whether the reading stopped at an end marker ("$", "#99999", ...), not at the file's end.
+  bool endmarkerread() const { return endmarker; }
+
+ private:
+  std::string source;         // the file's bytes as read; the rooms read know their lines in it
+  std::size_t prefixend = 0;  // the text before the first record ends here
+  std::size_t tailstart = 0;  // the text after the last record starts here
+  bool endmarker = false;     // the reading stopped at an end marker, not at the end of the file
 };
+
+// The zone a zone file's name gives, or -1 (see twldfile::givenzone).
+std::int16_t zonefromname(const std::string& filename);
 
 // The backup file's name for a zone file name: "30.wld" gives "30.bak".
 std::string backupname(const std::string& filename);

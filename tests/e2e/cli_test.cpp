@@ -75,7 +75,7 @@ TEST(Check, GoodAndBrokenZonesWithNothingWritten) {
     std::string out;
   } cases[] = {
       {"good", good, 0, ""},
-      {"a warning", e2e::replaced(good, "&Wwhite&C", "&Xwhite&C"), 1, "Error in parsing colors\n"},
+      {"a warning", e2e::replaced(good, "2 7 -1", "5 7 -1"), 1, "Incorrect door flag in room 3004,resetted to 0.\n"},
       {"two warnings", e2e::replaced(e2e::replaced(good, "#3004\n", "#3006\n"), "2 7 -1", "5 7 -1"), 1,
        "Incorrect door flag in room 3006,resetted to 0.\nIncorrect order of room vnums in .wld file.\n"},
       {"bad format", e2e::replaced(good, "30 d 0\nD2\nThe quay", "30 d\nD2\nThe quay"), 1,
@@ -111,7 +111,7 @@ TEST(Check, FileThatCannotBeRead) {
 // terminal's own screen shows the log and the two heap lines.
 TEST(AfterTheScreen, NormalEndLeavesTheLogAndTheHeapLines) {
   pty::temp_dir dir;
-  const std::string zone = e2e::replaced(e2e::zone30, "&Wwhite&C", "&Xwhite&C");  // one warning
+  const std::string zone = e2e::replaced(e2e::zone30, "2 7 -1", "5 7 -1");  // one warning
   dir.write("30.wld", zone);
   pty::session s(pty::options().in(dir.path()).with_args({"30"}));
   ASSERT_TRUE(s.wait_for("Start in what room? "));
@@ -129,7 +129,7 @@ TEST(AfterTheScreen, NormalEndLeavesTheLogAndTheHeapLines) {
   EXPECT_EQ(s.exit_code(), 1);
   EXPECT_TRUE(s.terminal_restored());
 
-  EXPECT_EQ(s.row(1), e2e::row80("Error in parsing colors"));
+  EXPECT_EQ(s.row(1), e2e::row80("Incorrect door flag in room 3004,resetted to 0."));
   const std::regex start("Free memory on heap when program starts is : ([0-9]+) bytes\\. *");
   const std::regex end("Free memory on heap after memory cleanup is: ([0-9]+) bytes\\. *");
   std::smatch first, second;

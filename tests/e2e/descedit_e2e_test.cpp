@@ -79,7 +79,7 @@ TEST(DescriptionEditor, ColouredSentenceIsSavedWithItsColourCodes) {
       e2e::replaced(e2e::zone30, "Half-built barrels stand in rows.\n",
                     "Half-built barrels stand in rows.\n"
                     "A &rred&C door and a &Yyellow&C key.\n"
-                    "Fish &C& chips.\n");
+                    "Fish & chips.\n");
   ASSERT_EQ(dir.read("30.wld"), expected);
 
   // The next run reads the same text and colours back.

@@ -44,7 +44,7 @@ TEST_F(check_test, MessagesAreTheLogsOfTheEditorsReader) {
       {"CR LF line ends", "#3000\r\nA~\r\na\r\n~\r\n30 0 0\r\nS\r\n$\r\n", ""},
       {"only the end marker", "$\n", "Empty .wld file.\n"},
       {"out of order: a warning, reading goes on", b + a + "$\n", "Incorrect order of room vnums in .wld file.\n"},
-      {"a colour code that is none", record(3000, "A", "a &xb\n", "0", 0) + "$\n", "Error in parsing colors\n"},
+      {"a colour code cut short", record(3000, "A", "a &r", "0", 0) + "$\n", "Error in parsing colors\n"},
       {"a door flag out of range",
        "#3000\nA~\na\n~\n30 0 0\nD0\n~\n~\n7 0 3000\nS\n$\n",
        "Incorrect door flag in room 3000,resetted to 0.\n"},
@@ -54,8 +54,8 @@ TEST_F(check_test, MessagesAreTheLogsOfTheEditorsReader) {
        "Incorrect order of room vnums in .wld file.\nDuplicite room vnums in .wld file!, line 18.\n"},
       {"out of the zone's range", a + record(3200, "C", "c\n", "0", 0) + "$\n",
        "Room vnum out of range of zone 30, line 12.\n"},
-      {"a warning before a fatal message", record(3000, "A", "a &x\n", "0", 0) + "#3001\n$\n",
-       "Error in parsing colors\nBad format of room in .wld file, line 8."},
+      {"a warning before a fatal message", record(3000, "A", "a &r", "0", 0) + "#3001\nB~\n",
+       "Error in parsing colors\nBad format of room in .wld file, line 7."},
   };
   for (const auto& c : cases) {
     write("30.wld", c.zone);

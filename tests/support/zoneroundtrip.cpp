@@ -80,22 +80,41 @@ std::string firstdifference(const std::string& a, const std::string& b) {
          excerpt(b, k) + "\"";
 }
 
+// Reads text into a fresh zone; the fault when it does not load again as the same zone.
+std::string loadsagain(const twldfile& first, const std::string& text, const char* what, twldfile& second) {
+  logreset();
+  if (!loads(second, text)) return std::string("the ") + what + " zone does not load again: " + logtext();
+  std::string why;
+  if (!samezone(first.items, second.items, &why)) return std::string("the ") + what + " zone read back differs: " + why;
+  if (first.zonenumber != second.zonenumber)
+    return std::string("the zone number of the ") + what + " zone differs: " + std::to_string(first.zonenumber) +
+           " against " + std::to_string(second.zonenumber);
+  return "";
+}
+
 // The checks on a zone that loaded; empty when they all hold.
-std::string checkwritten(const twldfile& first, const std::string& written) {
+std::string checkwritten(twldfile& first, const std::string& bytes) {
+  // Saved unchanged, the file comes back as it was, where it was in order, ended with an end
+  // marker and a line end; and whatever it was, it reads back the same.
+  const std::string kept = first.savetext();
+  if (first.ascending && first.endmarkerread() && !bytes.empty() && bytes.back() == '\n' && kept != bytes)
+    return "the zone saved unchanged is not the file read: " + firstdifference(bytes, kept);
+  twldfile keptzone("fuzz.wld");
+  if (std::string fault = loadsagain(first, kept, "unchanged", keptzone); !fault.empty()) return fault;
+
+  // Every room written by the writer, in its forms: it reads back the same, without a warning,
+  // and the writer gives the same bytes again, kept or rewritten.
+  const std::string written = first.savetext(twldfile::saving::rewrite);
   twldfile second("fuzz.wld");
-  if (!loads(second, written)) return "the written zone does not load again: " + logtext();
+  if (std::string fault = loadsagain(first, written, "rewritten", second); !fault.empty()) return fault;
   const std::string secondlog = logtext();
   const std::string expectedlog = hasrooms(second) ? "" : "Empty .wld file.\n";
-  if (secondlog != expectedlog) return "reading the written zone logs: " + secondlog;
-  std::string why;
-  if (!samezone(first.items, second.items, &why)) return "the zone read back differs: " + why;
-  if (first.zonenumber != second.zonenumber)
-    return "the zone number read back differs: " + std::to_string(first.zonenumber) + " against " +
-           std::to_string(second.zonenumber);
-  if (first.crlf != second.crlf) return "the line ends read back differ";
+  if (secondlog != expectedlog) return "reading the rewritten zone logs: " + secondlog;
   const std::string again = second.savetext();
-  if (again != written)
-    return "writing the zone read back gives other bytes: " + firstdifference(written, again);
+  if (again != written) return "the rewritten zone saved unchanged gives other bytes: " + firstdifference(written, again);
+  const std::string rewrittenagain = second.savetext(twldfile::saving::rewrite);
+  if (rewrittenagain != written)
+    return "writing the rewritten zone again gives other bytes: " + firstdifference(written, rewrittenagain);
   return "";
 }
 
@@ -112,7 +131,7 @@ roundtripresult zoneroundtrip(const std::string& bytes) {
   logreset();
   if (!result.loaded) return result;
   try {
-    result.fault = checkwritten(first, first.savetext());
+    result.fault = checkwritten(first, bytes);
   } catch (const program_exit&) {
     result.fault = "a fatal end while writing the zone: " + logtext();
   }

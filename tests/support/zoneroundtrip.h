@@ -11,9 +11,11 @@ struct roundtripresult {
   std::string fault;    // empty when every check held; otherwise what went wrong
 };
 
-// Where the bytes load, checks that the written zone loads again without a fatal end and
-// without a warning (except "Empty .wld file.\n" for a zone without rooms), that it equals
-// the zone first read in every field, and that writing it again gives the same bytes.
+// Where the bytes load, checks that saving the zone unchanged gives the bytes back (where
+// they were in order and ended with an end marker and a line end) and reads back the same;
+// that the zone with every room rewritten loads again without a fatal end and without a
+// warning (except "Empty .wld file.\n" for a zone without rooms), equals the zone first read
+// in every field, and gives the same bytes again, saved unchanged or rewritten.
 // While it runs, a fatal message throws instead of ending the process and its key wait is
 // answered at once; the log is emptied before and the console's backend put back after.
 roundtripresult zoneroundtrip(const std::string& bytes);

@@ -27,11 +27,12 @@ TEST(fuzzregression, foundinputsroundtrip) {
       {"every flag bit", "#3001\nHall~\n~\n30 4294967295 0\nS\n", true},
       {"flag bit 31 and a letter", "#3001\nHall~\n~\n30 2147483649 0\nS\n", true},
       // A code right before a newline makes a blank line, which the reader of exit and extra
-      // descriptions drops unless it is written with a code again.
+      // descriptions once dropped. As found, its exit text "All~" now ends on that line, as the
+      // servers read it, and the keywords that follow run into the next block: not a zone.
       {"blank line in an exit description (as found)",
        "#3001\r\nHall~\r\nA hall\r\nwith two lines.\r\n~\xA9\r\n14 0 1\r\nD0\r\nAll~\n&2\r\nD2\r\n~\r\n~\r\n"
        "0 -1 3001\r\nS\r\n$\r\n",
-       true},
+       false},
       {"exit description starting with a blank line", hall + "D0\n&w\nNorth.\n~\n~\n0 0 3002\nS\n", true},
       {"blank line at the end of an extra description", hall + "E\nsign~\nRead me.\n&w\n~\nS\n", true},
       // A carriage return right before a newline inside a text reads back as a plain line end.

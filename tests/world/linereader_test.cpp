@@ -1,5 +1,5 @@
-// The line reader: the lines it hands out, as copies and as views, and what it makes of
-// carriage returns.
+// The line reader: the lines it hands out, as copies and as views of the text as it stands,
+// and what it makes of carriage returns.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,9 +28,12 @@ TEST_P(linereading, handsouteverylineonce) {
   std::string line;
   std::string_view view;
   const char* after = nullptr;  // where the last view ended
+  std::string raw;
   while (copies.getline(line)) {
     ASSERT_TRUE(views.nextline(view));
-    EXPECT_EQ(view, line);
+    raw += view;
+    // A view is the line as it stands; the copy is its text with a plain "\n" end.
+    EXPECT_EQ(std::string(linecontent(view)) + (view.back() == '\n' ? "\n" : ""), line);
     // Lines follow each other in the buffer: the reader of a description copies runs of them.
     if (after != nullptr) {
       EXPECT_EQ(view.data(), after);
@@ -41,6 +44,7 @@ TEST_P(linereading, handsouteverylineonce) {
   EXPECT_FALSE(views.nextline(view));
   EXPECT_TRUE(copies.eof());
   EXPECT_EQ(got, c.lines);
+  EXPECT_EQ(raw, c.contents) << "the views together are the text";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -60,3 +64,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<linecase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+TEST(linereader, positionsandborrowedtext) {
+  const std::string text = "one\r\ntwo\nthree";
+  linereader in(linereader::borrowed{}, text);
+  std::string_view line;
+  ASSERT_TRUE(in.nextline(line));
+  EXPECT_EQ(line.data(), text.data()) << "a borrowed text is read where it lies";
+  EXPECT_EQ(in.position(), 5u);
+  ASSERT_TRUE(in.nextline(line));
+  EXPECT_EQ(line, "two\n");
+  in.seek(5);
+  ASSERT_TRUE(in.nextline(line));
+  EXPECT_EQ(line, "two\n");
+  ASSERT_TRUE(in.nextline(line));
+  EXPECT_EQ(line, "three");
+  EXPECT_TRUE(in.eof());
+}
+
+TEST(linereader, linecontent) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"a\n", "a"}, {"a\r\n", "a"}, {"a\r\r\n", "a\r"}, {"a\r", "a\r"}, {"a", "a"}, {"\n", ""}, {"\r\n", ""}, {"", ""},
+  };
+  for (const auto& [line, content] : cases) EXPECT_EQ(linecontent(line), content) << '"' << line << '"';
+}

@@ -45,14 +45,17 @@ TEST_F(markup, parsecolors) {
       {"&r&", 11, "&", "4", 0},
       {"&ga\nb", 7, "a\nb", "222", 0},
       {"&rab&Wc", 11, "abc", "44F", 0},
-      {"a&xb", 11, "ab", "BB", 1},
-      {"a&&b", 11, "ab", "BB", 1},
-      {"&x1&y2&z3", 7, "123", "766", 2},
+      // An "&" before anything but a code letter is a literal "&".
+      {"a&xb", 11, "a&xb", "BBBB", 0},
+      {"Hide & Tooth\n", 7, "Hide & Tooth\n", "7777777777777", 0},
+      {"&x1&y2&z3", 7, "&x12&z3", "7776666", 0},
+      {"line&\n", 11, "line&\n", "BBBBBB", 0},
+      {"x&", 7, "x&", "77", 0},
+      {"&", 7, "&", "7", 0},
+      {"&&r1", 7, "&1", "74", 0},
       // A code cut short by the end of the text stays as literal text.
-      {"line&\n", 11, "line&\n", "BBBBBB", 1},
+      {"a&&b", 11, "a&&b", "BBBB", 1},
       {"&rab&Y", 11, "ab&Y", "4444", 1},
-      {"x&", 7, "x&", "77", 1},
-      {"&", 7, "&", "7", 1},
   };
   for (const auto& c : cases) {
     logreset();
@@ -79,14 +82,18 @@ TEST_F(markup, reparsecolors) {
       {"all base\n", "BBBBBBBBB", 11, "all base\n"},
       {"", "", 7, ""},
       {"&", "4", 11, "&r&"},
+      // Only an "&" before a code letter needs a code of its own.
       {"a&b", "777", 7, "a&w&b"},
-      {"a&&", "744", 7, "a&r&&r&"},
+      {"a&&", "744", 7, "a&r&&"},
+      {"Hide & Tooth", "777777777777", 7, "Hide & Tooth"},
+      {"R&D", "777", 7, "R&D"},
       {"ab", "4F", 7, "&ra&Wb"},
-      // A "~" starting a line would end the text when read back.
-      {"~x\n~\n", "77777", 7, "&w~x\n&w~\n"},
+      // A "~" starting a line, or ending one, would end the text when read back.
+      {"~x\n~\n", "77777", 7, "&w~x\n&w~&w\n"},
       {"a~b\n", "7777", 7, "a~b\n"},
+      {"I grin ~\nok\n", "777777777777", 7, "I grin ~&w\nok\n"},
       // Without colours everything is in the base colour.
-      {"no colours&\n", nullptr, 7, "no colours&w&\n"},
+      {"no colours&\n", nullptr, 7, "no colours&\n"},
       // Missing or unusable colours keep the colour in force.
       {"abcd", "4", 11, "&rabcd"},
       {"abc", "404", 11, "&rabc"},
@@ -98,29 +105,18 @@ TEST_F(markup, reparsecolors) {
   EXPECT_EQ(logtext(), "");
 }
 
-// A carriage return and newline read back as a bare newline, and the reader of exit and
-// extra descriptions drops blank lines: both are kept by a code before the newline.
+// A newline that would read back as something else is kept by a code right before it: after
+// a carriage return (the pair reads as a plain line end) and after a "~" (a line ending in "~"
+// ends the text). Blank lines need nothing.
 TEST_F(markup, reparsecolorsforlinesthereaderwouldchange) {
-  struct linecase {
-    const char* plain;
-    blanklines reader;
-    const char* marked;
+  const std::pair<const char*, const char*> cases[] = {
+      {"a\r\n", "a\r&w\n"}, {"a\rb\n", "a\rb\n"}, {"a\n\nb\n", "a\n\nb\n"}, {"\n", "\n"},
+      {"\n\n", "\n\n"},     {"a~\n", "a~&w\n"}, {"a~\r\n", "a~\r&w\n"},    {"a ~ b\n", "a ~ b\n"},
   };
-  const linecase cases[] = {
-      {"a\r\n", blanklines::kept, "a\r&w\n"},
-      {"a\rb\n", blanklines::kept, "a\rb\n"},
-      {"a\n\nb\n", blanklines::kept, "a\n\nb\n"},
-      {"\n", blanklines::kept, "\n"},
-      {"a\n\nb\n", blanklines::dropped, "a\n&w\nb\n"},
-      {"\n\n", blanklines::dropped, "&w\n&w\n"},
-      {"a\r\n\n", blanklines::dropped, "a\r&w\n&w\n"},
-  };
-  for (const auto& c : cases) {
-    const std::string colors(std::strlen(c.plain), '\x07');
-    EXPECT_EQ(reparsecolors(c.plain, colors, 7, c.reader), c.marked) << '"' << c.plain << '"';
+  for (const auto& [plain, marked] : cases) {
+    const std::string colors(std::strlen(plain), '\x07');
+    EXPECT_EQ(reparsecolors(plain, colors, 7), marked) << '"' << plain << '"';
   }
-  // The three-argument form keeps blank lines as they are.
-  EXPECT_EQ(reparsecolors("a\n\n", std::string(3, '\x07'), 7), "a\n\n");
 }
 
 // Whatever the editor can hold (any characters, any colours 1..15) is written so that it

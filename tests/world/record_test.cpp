@@ -59,15 +59,15 @@ TEST_F(record, resultslinesandmessages) {
       {"only blank lines", "\n\n\n", -2, 3, ""},
       {"no newline on the S line", "#3001\nHall~\nA hall.\n~\n30 0 0\nS", 3001, 6, ""},
       {"rest of the S line ignored", "#3001\nHall~\n~\n30 0 0\nSjunk\nnext\n", 3001, 5, ""},
-      {"highest number", "#32767\nX~\n~\n327 0 0\nS\n", 32767, 5, ""},
+      {"highest number", "#65534\nX~\n~\n655 0 0\nS\n", 65534, 5, ""},
       {"number zero", "#0\nX~\n~\n0 0 0\nS\n", 0, 5, ""},
-      {"number too big", "#32768\nX~\n~\n327 0 0\nS\n", -3, 1, ""},
+      {"number too big", "#65535\nX~\n~\n655 0 0\nS\n", -3, 1, ""},
       {"number -1", "#-1\nX~\n~\n0 0 0\nS\n", -3, 1, ""},
       {"number -2", "#-2\nX~\n~\n0 0 0\nS\n", -3, 1, ""},
       {"number -3", "#-3\nX~\n~\n0 0 0\nS\n", -3, 1, ""},
       {"no number", "#x\nX~\n~\n0 0 0\nS\n", -3, 1, ""},
       {"other first line", "Hall~\n", -3, 1, ""},
-      {"blank after the tilde", "#3001\nHall~ \nA hall.\n~\n30 0 0\nS\n", -3, 2, ""},
+      {"blank after the tilde", "#3001\nHall~ \nA hall.\n~\n30 0 0\nS\n", 3001, 6, ""},
       {"name without tilde", "#3001\nHall\n", -3, 2, ""},
       {"flags line short", "#3001\nHall~\n~\n30 0\nS\n", -3, 4, ""},
       {"flags word too big", "#3001\nHall~\n~\n30 4294967296 0\nS\n", -3, 4, ""},
@@ -92,7 +92,7 @@ TEST_F(record, resultslinesandmessages) {
        "Incorrect door flag in room 3001,resetted to 0.\n"},
       {"exit given twice", "#3001\nHall~\n~\n30 0 0\nD2\n~\n~\n0 0 3002\nD2\n~\n~\n0 0 3003\nS\n", 3001, 13,
        "Exit D2 given twice in room 3001, line 9; the later one replaces the earlier.\n"},
-      {"colour code error", "#3001\nHall~\nA &xhall.\n~\n30 0 0\nS\n", 3001, 6, "Error in parsing colors\n"},
+      {"colour code cut short", "#3001\nHall~\nA hall &r~\n30 0 0\nS\n", 3001, 5, "Error in parsing colors\n"},
       {"crlf line ends", "#3001\r\nHall~\r\nA hall.\r\n~\r\n30 0 0\r\nS\r\n", 3001, 6, ""},
   };
   for (const auto& c : cases) {
@@ -121,7 +121,9 @@ TEST_F(record, flagswordlettersordigits) {
   }
 }
 
-TEST_F(record, blanklineskeptonlyintheroomdescription) {
+// Blank lines between the lines of a text are its own, in every description; before the
+// structural lines they are passed over.
+TEST_F(record, blanklineskeptinalldescriptions) {
   readout r = read(
       "\n#3001\n\nHall~\nOne.\n\nTwo.\n\n~\n\n30 d 1\n\n"
       "D0\n\nLook north.\n\nStill north.\n~\n\ndoor~\n\n1 7 3002\n\n"
@@ -131,11 +133,11 @@ TEST_F(record, blanklineskeptonlyintheroomdescription) {
   EXPECT_EQ(r.room->roomname, "Hall");
   EXPECT_EQ(r.room->roomdescription, "One.\n\nTwo.\n\n");
   ASSERT_NE(r.room->dirfield[0], nullptr);
-  EXPECT_EQ(r.room->dirfield[0]->description, "Look north.\nStill north.\n");
+  EXPECT_EQ(r.room->dirfield[0]->description, "\nLook north.\n\nStill north.\n");
   EXPECT_EQ(r.room->dirfield[0]->keywordlist, "door");
   ASSERT_NE(r.room->roomextra[0], nullptr);
   EXPECT_EQ(r.room->roomextra[0]->keywordlist, "sign");
-  EXPECT_EQ(r.room->roomextra[0]->description, "It says:\nhello\n");
+  EXPECT_EQ(r.room->roomextra[0]->description, "\nIt says:\n\nhello\n");
   EXPECT_EQ(r.room->roomextrasused, 0);
 }
 

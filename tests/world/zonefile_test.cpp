@@ -60,32 +60,45 @@ TEST_F(zonefile, firstroomsettlesthezone) {
   EXPECT_EQ(vnums(*file), (std::vector<int>{3050, 3150}));
 }
 
-// The first room's flags line tells the zone when it can hold that room; otherwise the zone
-// comes from the room number.
-TEST_F(zonefile, firstflagslinesettlesthezonewhenitholdstheroom) {
+// The zone the file's name gives when it can hold the first room; otherwise the first room's
+// number decides. The zone number on a flags line is not used.
+TEST_F(zonefile, zonegivenbythenamewhenitholdsthefirstroom) {
   struct testcase {
-    const char* what;
+    const char* name;
     std::string text;
     int zone;
-    std::vector<int> rooms;
   } cases[] = {
-      {"upper hundred only", room(3150) + room(3199) + "$\n", 30, {3150, 3199}},
-      {"a single room in the upper hundred", room(3150) + "$\n", 30, {3150}},
-      {"flags zone cannot hold the room", room(3150, 12) + room(3160) + "$\n", 31, {3150, 3160}},
-      {"negative flags zone", room(3150, -1) + "$\n", 31, {3150}},
+      {"30.wld", room(3150) + room(3199) + "$\n", 30},
+      {"30.wld", room(3150, 12) + room(3160) + "$\n", 30},
+      {"31.wld", room(3150, 30) + "$\n", 31},
+      {"29.wld", room(3150) + "$\n", 31},
+      {"030.wld", room(3150) + "$\n", 30},
+      {"zone.wld", room(3150, 30) + "$\n", 31},
+      {"655.wld", room(65534, 655) + "$\n", 655},
+      {"656.wld", room(65534, 655) + "$\n", 655},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(c.name);
     logreset();
-    auto file = load(c.text);
+    dir.write(c.name, c.text);
+    twldfile file(dir.path(c.name));
+    file.load();
     EXPECT_EQ(logtext(), "");
-    EXPECT_EQ(file->zonenumber, c.zone);
-    EXPECT_EQ(vnums(*file), c.rooms);
+    EXPECT_EQ(file.zonenumber, c.zone);
   }
 }
 
-TEST_F(zonefile, exitsofthefirstroomtakeitsflagslinezone) {
-  auto file = load("#3150\nHigh~\nHigh.\n~\n30 0 0\nD0\n~\n~\n0 0 3010\nS\n$\n");
+TEST_F(zonefile, zonefromname) {
+  const std::pair<const char*, int> cases[] = {
+      {"30.wld", 30}, {"dir/30.wld", 30}, {"30", 30},     {"0.wld", 0},       {"655.wld", 655}, {"656.wld", -1},
+      {".wld", -1},   {"", -1},           {"3a.wld", -1}, {"+30.wld", -1},    {"30.bak", -1},   {"0000030.wld", 30},
+      {"99999999999999999999.wld", -1},
+  };
+  for (const auto& [name, zone] : cases) EXPECT_EQ(zonefromname(name), zone) << name;
+}
+
+TEST_F(zonefile, exitsofthefirstroomtakethegivenzone) {
+  auto file = load("#3150\nHigh~\nHigh.\n~\n31 0 0\nD0\n~\n~\n0 0 3010\nS\n$\n");
   troom* r = room_at(file->items, 150);
   ASSERT_NE(r, nullptr);
   ASSERT_NE(r->dirfield[0], nullptr);
