@@ -77,14 +77,17 @@ std::string makezone(const zoneshape& shape) {
     out += format("Chamber of the Runes number %ld~\n", vnum);
     out += makedescription(shape.roomlines, slot * 31 + 1, 'C');
     out += "~\n";
-    out += std::to_string(shape.zone) + " ad " + std::to_string(slot % 10) + "\n";
+    if (shape.tbamud)
+      out += std::to_string(shape.zone) + " ad 0 " + (slot % 3 ? "0" : "b") + " 0 " + std::to_string(slot % 10) + "\n";
+    else
+      out += std::to_string(shape.zone) + " ad " + std::to_string(slot % 10) + "\n";
     for (int d = 0; d < 6; ++d) {
       out += format("D%ld\n", d);
       out += makedescription(shape.exitlines, slot * 31 + 2 + d, 'w');
       out += "~\n";
       out += "door gate portal~\n";
       const long target = (slot + d + 1) % shape.rooms + first;
-      out += format("%ld %ld %ld\n", 1 + (d % 2), first + 1, d == 5 ? -1 : target);
+      out += format("%ld %ld %ld\n", 1 + (d % (shape.tbamud ? 4 : 2)), first + 1, d == 5 ? -1 : target);
     }
     for (int e = 0; e < 10; ++e) {
       out += "E\n";
@@ -93,6 +96,7 @@ std::string makezone(const zoneshape& shape) {
       out += "~\n";
     }
     out += "S\n";
+    if (shape.tbamud) out += format("T %ld\nT %ld\n", vnum, first + 199 - slot);
   }
   out += "$\n";
   return out;

@@ -18,11 +18,20 @@ struct zoneshape {
   int exitlines = 20;     // lines of each exit description
   int extralines = 20;    // lines of each extra description
   int zone = 30;
+  // tbaMUD's form: six-field flags lines, hidden doors among the doors, two trigger lines
+  // after every room's "S".
+  bool tbamud = false;
 };
 
 // The largest zone the file format and the editor allow: 200 rooms, every description 20
 // full lines.
 inline zoneshape largestzone() { return {}; }
+// The same in tbaMUD's form.
+inline zoneshape largesttbamudzone() {
+  zoneshape shape;
+  shape.tbamud = true;
+  return shape;
+}
 
 // The zone file text.
 std::string makezone(const zoneshape& shape);

@@ -1,6 +1,7 @@
 // Zone file input and output: loading and saving the largest zone against plain buffered
-// reads and writes of the same bytes, and how the cost grows with the number of rooms and the
-// length of the descriptions.
+// reads and writes of the same bytes, the same for a zone in tbaMUD's form (six-field flags
+// lines, trigger lines), and how the cost grows with the number of rooms and the length of the
+// descriptions.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -51,6 +52,11 @@ std::string readplain(const std::string& file) {
 
 const std::string& largesttext() {
   static const std::string text = bench::makezone(bench::largestzone());
+  return text;
+}
+
+const std::string& tbamudtext() {
+  static const std::string text = bench::makezone(bench::largesttbamudzone());
   return text;
 }
 
@@ -105,6 +111,57 @@ void BM_save(benchmark::State& state) {
       });
 }
 
+// --- the largest zone in tbaMUD's form: opened and saved, against a plain read and write ---
+
+// The program's open and save: read, backup, records; each room compared with what its lines
+// read to, the text, the durable replace with the backup flushed first.
+double programloadsave() {
+  auto zone = std::make_unique<twldfile>(path("56.wld"));
+  const auto t0 = clock_type::now();
+  zone->load();
+  zone->save();
+  const double t = since(t0);
+  benchmark::DoNotOptimize(zone->items.data());
+  return t;
+}
+
+double baselineloadsave(bool durable) {
+  const auto t0 = clock_type::now();
+  std::string text = readplain(path("basetba.wld"));
+  writeplain(path("basetba.bak"), text, durable);
+  writeplain(path("basetba.wld"), text, durable);
+  benchmark::DoNotOptimize(text.data());
+  return since(t0);
+}
+
+void BM_tbamud_loadsave(benchmark::State& state) {
+  const bool durable = state.range(0) != 0;
+  writeplain(path("56.wld"), tbamudtext());
+  writeplain(path("basetba.wld"), tbamudtext());
+  bench::paired(state, programloadsave, [durable] { return baselineloadsave(durable); });
+}
+
+void BM_tbamud_parse(benchmark::State& state) {
+  for (auto _ : state) {
+    auto zone = std::make_unique<twldfile>(path("unused.wld"));
+    const auto t0 = clock_type::now();
+    parsezone(tbamudtext(), *zone);
+    state.SetIterationTime(since(t0));
+  }
+}
+
+// Saving unchanged (every room compared with a quiet re-read of its lines, then copied) and
+// writing every room anew in its forms.
+void BM_tbamud_format(benchmark::State& state) {
+  const auto how = state.range(0) != 0 ? twldfile::saving::rewrite : twldfile::saving::keepunchanged;
+  twldfile zone(path("unused.wld"));
+  parsezone(tbamudtext(), zone);
+  for (auto _ : state) {
+    std::string out = zone.savetext(how);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
 // --- where the time goes ---
 
 void BM_parse(benchmark::State& state) {
@@ -132,7 +189,7 @@ void BM_durablewrite(benchmark::State& state) {
 }
 
 void BM_copy(benchmark::State& state) {
-  const std::string& text = largesttext();
+  const std::string& text = state.range(0) != 0 ? tbamudtext() : largesttext();
   for (auto _ : state) {
     std::string copy = text;
     benchmark::DoNotOptimize(copy.data());
@@ -208,9 +265,16 @@ void registerall() {
                   benchmark::RegisterBenchmark("save_plain", BM_save)->Arg(0),
                   benchmark::RegisterBenchmark("save_durable", BM_save)->Arg(1)})
     b->UseManualTime()->Repetitions(repetitions)->MinTime(0.2)->Unit(benchmark::kMillisecond);
+  for (auto* b : {benchmark::RegisterBenchmark("tbamud_loadsave_plain", BM_tbamud_loadsave)->Arg(0),
+                  benchmark::RegisterBenchmark("tbamud_loadsave_durable", BM_tbamud_loadsave)->Arg(1)})
+    b->UseManualTime()->Repetitions(repetitions)->MinTime(0.2)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("tbamud_parse", BM_tbamud_parse)->UseManualTime()->Repetitions(repetitions)->MinTime(0.1)->Unit(benchmark::kMillisecond);
+  for (auto* b : {benchmark::RegisterBenchmark("tbamud_keep", BM_tbamud_format)->Arg(0),
+                  benchmark::RegisterBenchmark("tbamud_rewrite", BM_tbamud_format)->Arg(1)})
+    b->Repetitions(repetitions)->MinTime(0.1)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("parse", BM_parse)->UseManualTime()->Repetitions(repetitions)->MinTime(0.1)->Unit(benchmark::kMillisecond);
   for (auto* b : {benchmark::RegisterBenchmark("format", BM_format), benchmark::RegisterBenchmark("durablewrite", BM_durablewrite),
-                  benchmark::RegisterBenchmark("copy", BM_copy)})
+                  benchmark::RegisterBenchmark("copy", BM_copy)->Arg(0), benchmark::RegisterBenchmark("tbamud_copy", BM_copy)->Arg(1)})
     b->Repetitions(repetitions)->MinTime(0.1)->Unit(benchmark::kMillisecond);
   for (const growthcase& g : growth) {
     benchmark::RegisterBenchmark((std::string(g.name) + "_read").c_str(), BM_grow_read, g)
@@ -220,15 +284,15 @@ void registerall() {
   }
 }
 
-// The generated zone must come back byte for byte, or the baseline would not handle the same
-// bytes as the program.
-bool checkroundtrip() {
-  writeplain(path("check.wld"), largesttext());
+// The generated zones must come back byte for byte, also written anew, or the baseline would
+// not handle the same bytes as the program.
+bool checkroundtrip(const std::string& text) {
+  writeplain(path("check.wld"), text);
   twldfile zone(path("check.wld"));
   zone.load();
   int rooms = 0;
   for (auto& item : zone.items) rooms += item != nullptr;
-  const bool same = zone.savetext() == largesttext();
+  const bool same = zone.savetext() == text && zone.savetext(twldfile::saving::rewrite) == text;
   if (rooms != 200 || !same || !logtext().empty()) {
     std::printf("The generated zone does not load and save back unchanged (%d rooms, %s):\n%s\n", rooms,
                 same ? "same text" : "text differs", logtext().c_str());
@@ -267,7 +331,7 @@ int main(int argc, char** argv) {
   set_exit_handler([](int code) { throw program_exit{code}; });
 
   int status = 0;
-  if (checkroundtrip()) {
+  if (checkroundtrip(largesttext()) && checkroundtrip(tbamudtext())) {
     registerall();
     bench::collector c(std::getenv("QUELMAR_BENCH_DETAIL"));
     benchmark::RunSpecifiedBenchmarks(&c);
@@ -289,6 +353,21 @@ int main(int argc, char** argv) {
                 bench::ratio(c.median("format"), copy));
     std::printf("    %-46s %10s %8.1fx\n", "durable replace (temp file, fsync, rename)",
                 bench::duration(c.median("durablewrite")).c_str(), bench::ratio(c.median("durablewrite"), copy));
+    std::printf("Figure 1b. The largest zone in tbaMUD's form, %zu bytes (six-field flags lines, hidden doors,\n",
+                tbamudtext().size());
+    std::printf("  two trigger lines a room): opened and saved unchanged, against reading and writing the same bytes\n");
+    std::printf("    %-46s %10s %10s %8s  %s\n", "", "program", "baseline", "ratio", "target <= 3x");
+    printpair(c, "load+save / fread+fwrite+fwrite", "tbamud_loadsave_plain");
+    printpair(c, "load+save / the same, both writes fsynced", "tbamud_loadsave_durable");
+    const double tbacopy = c.median("tbamud_copy");
+    std::printf("  where the time goes, against one copy of the file's bytes in memory (%s):\n",
+                bench::duration(tbacopy).c_str());
+    std::printf("    %-46s %10s %8.1fx\n", "reading the records (no file)", bench::duration(c.median("tbamud_parse")).c_str(),
+                bench::ratio(c.median("tbamud_parse"), tbacopy));
+    std::printf("    %-46s %10s %8.1fx\n", "saving unchanged (rooms compared, then copied)",
+                bench::duration(c.median("tbamud_keep")).c_str(), bench::ratio(c.median("tbamud_keep"), tbacopy));
+    std::printf("    %-46s %10s %8.1fx\n", "writing every room anew in its forms",
+                bench::duration(c.median("tbamud_rewrite")).c_str(), bench::ratio(c.median("tbamud_rewrite"), tbacopy));
     printgrowth(c);
   } else {
     status = 1;

@@ -63,7 +63,7 @@ void logforeignlink(std::int32_t roomvnum, std::int32_t target) {
 // The target part of a real (non-window) exit: name or marker, then the number in brackets.
 void printtarget(const troom& room, const tdirfield& exit) {
   if (room.wld == nullptr) quelmarlog(0, "Pointer to world missing in troom::look_at_item().\n");
-  const std::int32_t slot = exit.roomlinked - 100 * static_cast<std::int32_t>(room.zonenumber);
+  const std::int32_t slot = linkslot(exit.roomlinked, room.zonenumber);
   if (slot < 0 || slot >= worldsize) {
     logforeignlink(room.vnum, exit.roomlinked);
     console::cputs(">>Unbuilded room (in another zone)<< ");

@@ -133,8 +133,8 @@ std::int16_t twldfile::loadtext(std::string contents) {
     }
     lastend = room->source.end;
     if (fileflags == flagwords::unsaid) fileflags = room->forms.flags;
-    const std::int32_t s = r - 100 * zonenumber;
-    if (s < 0 || s >= worldsize)
+    const int s = roomslot(r, zonenumber);
+    if (s < 0)
       quelmarlog(0, logformat("Room vnum out of range of zone %d, line %d.\n", zonenumber,
                               linesparsed));
     auto& slot = items[static_cast<std::size_t>(s)];

@@ -121,12 +121,14 @@ struct doorcase {
   std::int16_t newkind;
   std::string keywords;
   std::string row;          // row 4 afterwards
+  bool tbamud = false;      // a room of a tbaMUD file (hidden doors)
 };
 
 class exitsdoor : public exitseditor, public ::testing::WithParamInterface<doorcase> {};
 
 TEST_P(exitsdoor, EnterStepsTheDoorKind) {
   const doorcase& c = GetParam();
+  room->forms.sixfield = c.tbamud;
   exitat(0)->doorflag = c.kind;
   keyscript script = {left, left, enter};
   script.insert(script.end(), c.keywordinput.begin(), c.keywordinput.end());
@@ -147,8 +149,28 @@ INSTANTIATE_TEST_SUITE_P(
         doorcase{"CancelKeepsKeywordsNotKind", 1, {"\x1b\x1b"}, 2, "door oak",
                  exitrow(mark + " North", "3002", "PP", "40000")},
         doorcase{"PickProofToNoneAsksNothing", 2, {}, 0, "door oak",
-                 exitrow(mark + " North", "3002", "--", "--")}),
+                 exitrow(mark + " North", "3002", "--", "--")},
+        // tbaMUD's hidden doors, 3 and 4, come after the pick-proof one there.
+        doorcase{"TbamudPickProofToHidden", 2, {"\r"}, 3, "door oak", exitrow(mark + " North", "3002", "NH", "40000"),
+                 true},
+        doorcase{"TbamudHiddenToPickProofHidden", 3, {"\r"}, 4, "door oak",
+                 exitrow(mark + " North", "3002", "PH", "40000"), true},
+        doorcase{"TbamudPickProofHiddenToNone", 4, {}, 0, "door oak", exitrow(mark + " North", "3002", "--", "--"),
+                 true},
+        // A hidden door in a room of another family (a copy, say) goes to none.
+        doorcase{"HiddenOutsideTbamudToNone", 3, {}, 0, "door oak", exitrow(mark + " North", "3002", "--", "--")}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The link and the key of a hidden door are edited without touching its kind.
+TEST_F(exitseditor, LinkAndKeyLeaveAHiddenDoorHidden) {
+  room->forms.sixfield = true;
+  exitat(0)->doorflag = 4;
+  runexits({right, enter, "3005\r", left, left, enter, "77\r"});
+  EXPECT_EQ(exitat(0)->doorflag, 4);
+  EXPECT_EQ(exitat(0)->roomlinked, 3005);
+  EXPECT_EQ(exitat(0)->keynumber, 77);
+  EXPECT_EQ(panelrow(4), exitrow(mark + " North", "3005", "PH", "77"));
+}
 
 TEST_F(exitseditor, DoorAndKeyOfMissingExitDoNothing) {
   runexits({down, down, down, left, enter, left, enter});

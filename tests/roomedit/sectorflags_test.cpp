@@ -137,6 +137,32 @@ TEST_F(listeditors, EnterOnLastRowLeaves) {
   }
 }
 
+// A room of a tbaMUD file lists tbaMUD's sectors (8 and 9 the other way round) and its six
+// more flags, under "Exit" from column 66; Up and Down go through all of them.
+TEST_F(listeditors, TbamudRoomListsItsFamilysNames) {
+  room->forms.sixfield = true;
+  room->sectortype = 8;
+  runlist(4, {});
+  EXPECT_EQ(panelrow(10), pad("  " + mark + " FLYING", 29));
+  EXPECT_EQ(panelrow(11), pad("    UNDERWATER", 29));
+
+  room->roombitv = 1 | (1 << 12);
+  runlist(5, {up, up});
+  const char* first[] = {"DARK", "DEATH", "NOMOB", "INDOORS", "PEACEFUL", "SOUNDPROOF",
+                         "NOTRACK", "NOMAGIC", "TUNNEL", "PRIVATE", "GODROOM"};
+  const char* more[] = {"HOUSE", "HOUSECRASH", "ATRIUM", "OLC", "BFS_MARK", "WORLDMAP"};
+  for (int i = 0; i < 11; ++i) {
+    std::string row = pad("  " + (i == 0 ? mark + " " : "  ") + first[i], 15);
+    if (i == 0) row = pad(row, 18) + "Exit";
+    if (i >= 1 && i <= 6) row += (i == 2 ? mark + " " : "  ") + more[i - 1];
+    EXPECT_EQ(panelrow(2 + i), pad(row, 29)) << first[i];
+  }
+  EXPECT_EQ(highlighted(51, 2, 79, 12), (litrun{66, 8, 10}));
+
+  runlist(5, {up, up, enter, up, enter, down, down, down, enter});
+  EXPECT_EQ(room->roombitv, (1 << 12) | (1 << 15) | (1 << 16)) << "DARK cleared, BFS_MARK and WORLDMAP set";
+}
+
 TEST_F(listeditors, ChosenSectorMovesTheMark) {
   runlist(4, {down, down, enter});
   EXPECT_EQ(panelrow(2), pad("    INSIDE", 29));

@@ -66,6 +66,24 @@ TEST_F(check_test, MessagesAreTheLogsOfTheEditorsReader) {
   }
 }
 
+// A log filled by warnings still ends with the fatal message that stopped the reading.
+TEST_F(check_test, FatalMessageIsPrintedWhenTheLogIsFull) {
+  std::string zone;
+  int lines = 0;
+  for (int v = 3000; v < 3030; ++v) {
+    zone += "#" + std::to_string(v) + "\nR~\n~\n30 0 0\n";
+    for (int d = 0; d < 6; ++d) zone += "D" + std::to_string(d) + "\n~\n~\n9 0 3000\n";
+    zone += "S\n";
+    lines += 4 + 6 * 4 + 1;
+  }
+  zone += "#3030\nX~\n";
+  write("30.wld", zone);
+  const std::string messages = checkzone("30.wld");
+  const std::string fatal = "Bad format of room in .wld file, line " + std::to_string(lines + 2) + ".";
+  EXPECT_TRUE(messages.ends_with("more messages did not fit in the log.\n" + fatal)) << messages.substr(messages.size() - 200);
+  EXPECT_EQ(logtext(), "");
+}
+
 TEST_F(check_test, FilesThatCannotBeReadAreFatal) {
   std::filesystem::create_directory("dir.wld");
   const auto before = listing();

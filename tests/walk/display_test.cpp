@@ -266,6 +266,50 @@ TEST_F(roomdisplay, ExitLinesShowLabelsTargetsAndDoors) {
   EXPECT_EQ(here->dirfield[5]->keywordlist, "hatch");  // shown in upper case, kept as typed
 }
 
+// A room of a tbaMUD file: tbaMUD's names for its flags and sectors, its hidden doors, and
+// its trigger numbers on a line under the extras.
+TEST_F(roomdisplay, TbamudRoomShowsItsNamesHiddenDoorsAndTriggers) {
+  here->forms.sixfield = true;
+  here->roombitv = 1 | (1 << 12) | (1 << 16) | (1 << 17);
+  here->sectortype = 8;
+  here->triggers = {1200, 3017};
+  tdirfield& panel = addexit(*here, 0, 3001);
+  panel.doorflag = 3;
+  panel.keywordlist = "panel";
+  panel.keynumber = -1;
+  tdirfield& vault = addexit(*here, 1, 3001);
+  vault.doorflag = 4;
+  vault.keywordlist = "vault";
+  vault.keynumber = 3010;
+  show();
+  walktest::expectrows(2, {
+                              row({{"Cellar ", 6}, {"[", 8}, {"3005", 15}, {"] [", 8}, {"FLYING", 7}, {"]", 8}}),
+                              row({{"[ ", 8}, {"DARK HOUSECRASH WORLDMAP ", 7}, {"]", 8}}),
+                              row({{"Extras: ", 7}, {"[ ", 8}, {"* ", 7}, {"]", 8}}),
+                              row({{"Triggers: ", 7}, {"[ ", 8}, {"1200 3017 ", 15}, {"]", 8}}),
+                              row({{"Exits:", 7}}),
+                              row({{"[", 8}, {"North", 11}, {"] ", 8}, {"Great Hall ", 7}, {"[", 8}, {"3001", 15},
+                                   {"] ", 8}, {"(PANEL) ", 7}, {"[", 8}, {"HIDDEN", 7}, {"] Key: [", 8},
+                                   {"-1", 15}, {"]", 8}}),
+                              row({{"[", 8}, {"East ", 11}, {"] ", 8}, {"Great Hall ", 7}, {"[", 8}, {"3001", 15},
+                                   {"] ", 8}, {"(VAULT) ", 7}, {"[", 8}, {"PICKPROOF HIDDEN", 7},
+                                   {"] Key: [", 8}, {"3010", 15}, {"]", 8}}),
+                          });
+  // The same numbers in a room of another server family: that family's names.
+  console::use_headless();
+  tmudenv::x = 1;
+  tmudenv::y = 1;
+  here->forms.sixfield = false;
+  here->triggers.clear();
+  show();
+  walktest::expectrows(2, {
+                              row({{"Cellar ", 6}, {"[", 8}, {"3005", 15}, {"] [", 8}, {"UNDERWATER", 7}, {"]", 8}}),
+                              row({{"[ ", 8}, {"DARK ", 7}, {"]", 8}}),
+                              row({{"Extras: ", 7}, {"[ ", 8}, {"* ", 7}, {"]", 8}}),
+                              row({{"Exits:", 7}}),
+                          });
+}
+
 TEST_F(roomdisplay, ExitIntoAnotherZoneIsLoggedOncePerRoomAndTarget) {
   addexit(*here, 0, 2950);
   troom& hall = *room_at(wld, 1);

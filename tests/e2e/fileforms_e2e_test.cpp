@@ -1,0 +1,78 @@
+// A zone of a tbaMUD file in a real terminal: its trigger lines and hidden doors on the room
+// display, one room's flags changed in the room editor, and the saved file differing from the
+// one read only in that room's flags line. Screen positions are 1-based columns and rows of
+// the 80 x 25 terminal.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/zonefixture.h"
+#include "support/pty.h"
+
+namespace {
+
+// Zone 56 as tbaMUD writes it (six-field flags lines, trigger lines, "$~"), with a second room
+// of odd spacing and a text ended on its last line, which must come back as it was.
+const std::string ferry =
+    "#5600\n"
+    "The Ferry Landing~\n"
+    "Tarred planks creak underfoot.\n"
+    "~\n"
+    "56 ad 0 0 0 1\n"
+    "D0\n"
+    "~\n"
+    "ferry~\n"
+    "3 -1 5601\n"
+    "S\n"
+    "T 5600\n"
+    "T 5602\n"
+    "#5601\n"
+    "On the Ferry~\n"
+    "The deck rocks gently.~\n"
+    "56   0 0 0 0   9  \n"
+    "D2\n"
+    "~\n"
+    "~\n"
+    "4 5600   5600\n"
+    "S\n"
+    "$~\n";
+
+TEST(FileForms, TbamudZoneShowsItsTriggersAndSavesOnlyTheEditedRoomsLines) {
+  pty::temp_dir dir;
+  dir.write("56.wld", ferry);
+  pty::session s(pty::options().in(dir.path()));
+  ASSERT_TRUE(e2e::start(s, "56", "5600"));
+  EXPECT_TRUE(s.wait_for("The Ferry Landing [5600] [CITY]"));
+  EXPECT_TRUE(s.wait_for("[ DARK INDOORS ]"));
+  EXPECT_TRUE(s.wait_for("Triggers: [ 5600 5602 ]"));
+  EXPECT_TRUE(s.wait_for("[North] On the Ferry [5601] (FERRY) [HIDDEN] Key: [-1]"));
+
+  // The room editor's flag list: Enter on DARK clears it.
+  ASSERT_TRUE(e2e::type_line(s, "edit"));
+  s.send("\r");
+  ASSERT_TRUE(e2e::wait_cursor(s, 3, 4));
+  for (int i = 0; i < 5; ++i) s.send(pty::keys::down);
+  ASSERT_TRUE(e2e::wait_cursor(s, 3, 9));
+  s.send("\r");
+  ASSERT_TRUE(e2e::wait_cursor(s, 53, 2));
+  EXPECT_TRUE(s.wait_for("WORLDMAP"));
+  s.send("\r");
+  ASSERT_TRUE(s.wait_gone("■ DARK"));
+  s.send(pty::keys::esc);
+  ASSERT_TRUE(e2e::wait_cursor(s, 3, 9));
+  s.send(pty::keys::esc);
+  ASSERT_TRUE(s.wait_gone("Exit room edit"));
+  ASSERT_TRUE(e2e::wait_prompt(s));
+
+  // The other room shows tbaMUD's sector name and its hidden door.
+  ASSERT_TRUE(e2e::type_line(s, "n"));
+  s.send("\r");
+  EXPECT_TRUE(s.wait_for("On the Ferry [5601] [UNDERWATER]"));
+  EXPECT_TRUE(s.wait_for("[South] The Ferry Landing [5600] () [PICKPROOF HIDDEN] Key: [5600]"));
+  ASSERT_TRUE(e2e::wait_prompt(s));
+  ASSERT_TRUE(e2e::quit(s, "\r"));
+
+  EXPECT_EQ(dir.read("56.wld"), e2e::replaced(ferry, "56 ad 0 0 0 1", "56 d 0 0 0 1"));
+}
+
+}  // namespace
