@@ -54,6 +54,7 @@ std::uint8_t lettercolor(char letter);
 
 // Strips the markup from s (replacing it by the plain text) and returns its colour array.
 colorarray parsecolors(std::string& s, std::uint8_t basecolor);
-// The marked-up form of a plain text with its colour array; it reads back as the same text
-// and colours, also where it is followed by a line end or ended by "~".
+// The marked-up form of a plain text with its colour array. It reads back as the same text
+// and colours, also as lines of a zone file: a "~" that starts or ends a line keeps a code
+// beside it, so that it does not end the text.
 std::string reparsecolors(std::string_view text, const colorarray& colors, std::uint8_t basecolor);

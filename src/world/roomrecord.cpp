@@ -56,15 +56,15 @@ constexpr long long anylong = std::numeric_limits<long long>::max();
 constexpr long long int32lo = std::numeric_limits<std::int32_t>::min();
 constexpr long long int32hi = std::numeric_limits<std::int32_t>::max();
 
-bool isblank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool trimmable(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 std::string_view trimright(std::string_view text) {
-  while (!text.empty() && isblank(text.back())) text.remove_suffix(1);
+  while (!text.empty() && trimmable(text.back())) text.remove_suffix(1);
   return text;
 }
 
 std::string_view trimleft(std::string_view text) {
-  while (!text.empty() && isblank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && trimmable(text.front())) text.remove_prefix(1);
   return text;
 }
 
@@ -102,7 +102,7 @@ class recordlines {
     const std::size_t at = in.position();
     std::string_view raw;
     int markers = 0, others = 0;
-    while (in.nextline(raw) && others == 0) {
+    while (others == 0 && in.nextline(raw)) {
       const std::string_view line = linecontent(raw);
       if (line.empty()) continue;
       if (line[0] == '$' && markers == 0)
