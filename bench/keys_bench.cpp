@@ -13,10 +13,10 @@
 
 #include "console/console.h"
 #include "console/headless.h"
+#include "core/log.h"
 #include "descedit/editimage.h"
 #include "descedit/editkeys.h"
 #include "figures.h"
-#include "shell/log.h"
 
 namespace {
 

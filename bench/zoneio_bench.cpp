@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "core/log.h"
 #include "figures.h"
-#include "shell/log.h"
 #include "world/atomicwrite.h"
 #include "world/format.h"
 #include "world/zonefile.h"

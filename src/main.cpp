@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "console/terminal.h"
+#include "core/log.h"
 #include "shell/check.h"
-#include "shell/log.h"
 #include "shell/options.h"
 #include "shell/run.h"
 

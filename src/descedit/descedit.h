@@ -10,7 +10,7 @@
 #include <string>
 
 #include "descedit/editimage.h"
-#include "walk/editor.h"
+#include "editor/editor.h"
 #include "world/room.h"
 
 class tdescedit : public teditor {

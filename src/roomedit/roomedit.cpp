@@ -6,11 +6,11 @@
 #include <string>
 
 #include "console/console.h"
+#include "core/log.h"
 #include "descedit/descedit.h"
 #include "roomedit/panel.h"
 #include "roomedit/scanstr.h"
 #include "shell/globals.h"
-#include "shell/log.h"
 
 using namespace roomedit_panel;
 

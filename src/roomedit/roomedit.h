@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "walk/editor.h"
+#include "editor/editor.h"
 #include "world/room.h"
 
 class tdescedit;

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "console/terminal.h"
-#include "shell/log.h"
+#include "core/log.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "console/console.h"
-#include "shell/log.h"
+#include "core/log.h"
 #include "world/zonefile.h"
 
 namespace {

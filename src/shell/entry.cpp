@@ -7,10 +7,10 @@
 #include <string>
 
 #include "console/console.h"
+#include "core/log.h"
 #include "descedit/descedit.h"
 #include "shell/abandon.h"
 #include "shell/globals.h"
-#include "shell/log.h"
 #include "shell/rescue.h"
 #include "shell/run.h"
 #include "shell/savezone.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "shell/log.h"
+#include "core/log.h"
 #include "shell/rescue.h"
 #include "shell/zonelock.h"
 #include "world/atomicwrite.h"

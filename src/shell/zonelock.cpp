@@ -12,7 +12,7 @@
 
 #include <cerrno>
 
-#include "shell/log.h"
+#include "core/log.h"
 
 namespace {
 

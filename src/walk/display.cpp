@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "console/console.h"
-#include "shell/log.h"
-#include "walk/editor.h"
+#include "core/log.h"
+#include "editor/editor.h"
 
 namespace {
 

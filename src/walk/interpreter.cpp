@@ -9,9 +9,9 @@
 #include <string>
 
 #include "console/console.h"
+#include "core/log.h"
 #include "roomedit/roomedit.h"
 #include "shell/globals.h"
-#include "shell/log.h"
 #include "walk/mudenv.h"
 
 const std::array<const char*, cmdcount> cmdlist = {

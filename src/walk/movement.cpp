@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "shell/log.h"
+#include "core/log.h"
 #include "walk/interpreter.h"
 #include "walk/mudenv.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "walk/editor.h"
+#include "editor/editor.h"
 #include "world/room.h"
 
 class tmudenv : public teditor {

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "shell/log.h"
+#include "core/log.h"
 #include "world/format.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "shell/log.h"
+#include "core/log.h"
 #include "world/format.h"
 
 namespace {

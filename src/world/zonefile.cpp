@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-#include "shell/log.h"
+#include "core/log.h"
 #include "world/atomicwrite.h"
 #include "world/format.h"
 #include "world/zonecompare.h"

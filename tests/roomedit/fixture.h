@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "console/headless.h"
+#include "core/log.h"
 #include "descedit/descedit.h"
 #include "roomedit/roomedit.h"
-#include "shell/log.h"
 #include "world/room.h"
 
 namespace roomedit_test {

@@ -11,7 +11,7 @@
 
 #include "console/console.h"
 #include "console/headless.h"
-#include "shell/log.h"
+#include "core/log.h"
 #include "shell/scenario.h"
 
 namespace {

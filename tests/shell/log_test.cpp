@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "console/headless.h"
+#include "core/log.h"
 #include "shell/globals.h"
-#include "shell/log.h"
 
 namespace {
 

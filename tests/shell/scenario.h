@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "console/headless.h"
+#include "core/log.h"
 #include "shell/globals.h"
-#include "shell/log.h"
 #include "shell/run.h"
 
 namespace scenario {

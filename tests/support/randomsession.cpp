@@ -18,10 +18,10 @@
 
 #include "console/console.h"
 #include "console/headless.h"
+#include "core/log.h"
 #include "descedit/descedit.h"
 #include "roomedit/roomedit.h"
 #include "shell/globals.h"
-#include "shell/log.h"
 #include "shell/run.h"
 #include "walk/display.h"
 #include "walk/mudenv.h"

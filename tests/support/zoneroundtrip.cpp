@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "console/console.h"
-#include "shell/log.h"
+#include "core/log.h"
 #include "world/zonecompare.h"
 #include "world/zonefile.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "console/headless.h"
+#include "core/log.h"
 #include "descedit/descedit.h"
 #include "roomedit/roomedit.h"
-#include "shell/log.h"
 #include "walk/mudenv.h"
 
 namespace {

@@ -14,9 +14,9 @@
 
 #include "console/console.h"
 #include "console/headless.h"
-#include "shell/log.h"
+#include "core/log.h"
+#include "editor/editor.h"
 #include "walk/display.h"
-#include "walk/editor.h"
 #include "walk/mudenv.h"
 #include "world/room.h"
 

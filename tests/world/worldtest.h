@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/headless.h"
-#include "shell/log.h"
+#include "core/log.h"
 #include "world/room.h"
 
 // Colours as one hex digit per character, for readable expectations.

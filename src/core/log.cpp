@@ -2,7 +2,7 @@
 // order it came, shown through the standard output stream at the end of the run or at once
 // for a fatal message. Messages that no longer fit are counted instead of stored, and the
 // shown log ends with a line saying how many were left out.
-#include "shell/log.h"
+#include "core/log.h"
 
 #include <cstdarg>
 #include <cstdio>
