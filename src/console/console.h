@@ -108,10 +108,6 @@ void stdout_record();
 std::string stdout_recorded();
 void stdout_forget();
 
-// Free heap in bytes: a fixed figure less the bytes the program holds through operator new,
-// so a run that frees all it allocated shows the same figure at start and end.
-unsigned long freeheap();
-
 // Key codes (scan code high byte, character low byte).
 namespace key {
 inline constexpr std::uint16_t up = 0x4800, down = 0x5000, left = 0x4B00, right = 0x4D00;

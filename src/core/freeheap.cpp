@@ -21,7 +21,7 @@
 #include <limits>
 #include <new>
 
-#include "console/console.h"
+#include "core/freeheap.h"
 
 namespace {
 
@@ -104,12 +104,8 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { releas
 void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { release(p); }
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { release(p); }
 
-namespace console {
-
 unsigned long freeheap() {
   static const unsigned long base = host_available_memory() + live_bytes.load(std::memory_order_relaxed);
   const std::size_t live = live_bytes.load(std::memory_order_relaxed);
   return live >= base ? 0 : base - static_cast<unsigned long>(live);
 }
-
-}  // namespace console

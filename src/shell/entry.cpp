@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "core/freeheap.h"
 #include "core/log.h"
 #include "descedit/descedit.h"
 #include "shell/abandon.h"
@@ -64,7 +65,7 @@ int quelmar_run(const std::optional<std::string>& zoneanswer) {
   console::stdout_write("Edit zone: ");
   const std::string wldfile = answerzone(zoneanswer) + ".wld";
   logreserve();
-  const unsigned long freememory = console::freeheap();
+  const unsigned long freememory = freeheap();
 
   // Before anything is written, the backup included: a second run on the same file stops here.
   const zonelock lock(wldfile);
@@ -96,7 +97,7 @@ int quelmar_run(const std::optional<std::string>& zoneanswer) {
     if (unseen) console::stdout_write(told);
   }
   console::stdout_printf("Free memory on heap when program starts is : %lu bytes.\n", freememory);
-  console::stdout_printf("Free memory on heap after memory cleanup is: %lu bytes.\n", console::freeheap());
+  console::stdout_printf("Free memory on heap after memory cleanup is: %lu bytes.\n", freeheap());
   if (console::getch() == 0) console::getch();  // an extended key comes in two reads
   return 1;
 }

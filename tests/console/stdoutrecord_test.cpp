@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/headless.h"
 #include "console/stdoutrecord.h"
+#include "core/freeheap.h"
 
 namespace {
 
@@ -42,10 +43,10 @@ TEST(stdoutrecord, KeepsTheStandardOutputFromItsStartOnly) {
 TEST(stdoutrecord, LeavesTheFreeHeapFigureAlone) {
   console::use_headless();
   const std::string line(5000, 'x');
-  const unsigned long before = console::freeheap();
+  const unsigned long before = freeheap();
   console::stdout_record();
   for (int i = 0; i < 8; ++i) console::stdout_write(line);
-  EXPECT_EQ(console::freeheap(), before);
+  EXPECT_EQ(freeheap(), before);
   console::stdout_forget();
 }
 

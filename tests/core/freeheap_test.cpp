@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
+#include "core/freeheap.h"
 
 namespace {
 
@@ -23,9 +23,9 @@ struct alignas(64) wide {
 };
 
 TEST(freeheap, falls_while_memory_is_held_and_returns_after_release) {
-  const unsigned long start = console::freeheap();
+  const unsigned long start = freeheap();
   EXPECT_GT(start, 0ul);
-  EXPECT_EQ(console::freeheap(), start);
+  EXPECT_EQ(freeheap(), start);
 
   auto* one = new long(5);
   auto* many = new int[1000];
@@ -43,7 +43,7 @@ TEST(freeheap, falls_while_memory_is_held_and_returns_after_release) {
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(raw_quiet_aligned) % 256, 0u);
 
   const unsigned long held_bytes = sizeof(long) + 4000 + 3000 + sizeof(double) + sizeof(wide) * 11 + 5000 + 700 + 900;
-  const unsigned long during = console::freeheap();
+  const unsigned long during = freeheap();
   EXPECT_LE(during, start - held_bytes);
   EXPECT_GT(during, start - 2 * held_bytes - 4096) << "counts more than the program holds";
 
@@ -61,19 +61,19 @@ TEST(freeheap, falls_while_memory_is_held_and_returns_after_release) {
   ::operator delete(raw_aligned, std::align_val_t{128});
 #endif
   ::operator delete[](raw_quiet_aligned, std::align_val_t{256}, std::nothrow);
-  EXPECT_EQ(console::freeheap(), start);
+  EXPECT_EQ(freeheap(), start);
 }
 
 TEST(freeheap, library_containers_are_counted_too) {
-  const unsigned long start = console::freeheap();
+  const unsigned long start = freeheap();
   {
     std::vector<std::string> lines(100, std::string(500, 'x'));
     auto owned = std::make_unique<std::vector<int>>(2000);
     keep(lines.data());
     keep(owned.get());
-    EXPECT_LE(console::freeheap(), start - 100 * 500 - 2000 * sizeof(int));
+    EXPECT_LE(freeheap(), start - 100 * 500 - 2000 * sizeof(int));
   }
-  EXPECT_EQ(console::freeheap(), start);
+  EXPECT_EQ(freeheap(), start);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "console/console.h"
 #include "console/headless.h"
+#include "core/freeheap.h"
 #include "core/log.h"
 #include "descedit/descedit.h"
 #include "roomedit/roomedit.h"
@@ -213,7 +214,7 @@ class driver : public console::backend {
 
   void snapshot(const interactive_screens& s) {
     for (auto& slot : expected) slot.reset();
-    const unsigned long before = console::freeheap();
+    const unsigned long before = freeheap();
     for (int slot = 0; slot < worldsize; ++slot) {
       const troom* r = room_at(*s.world, slot);
       if (r == nullptr) continue;
@@ -230,7 +231,7 @@ class driver : public console::backend {
       }
       expected[static_cast<std::size_t>(slot)] = std::move(copy);
     }
-    snapshotbytes = static_cast<long>(before) - static_cast<long>(console::freeheap());
+    snapshotbytes = static_cast<long>(before) - static_cast<long>(freeheap());
     snapshotted = true;
     zone = s.mudenv->zonenumber;
   }
