@@ -13,7 +13,6 @@
 
 #include "console/console.h"
 #include "console/headless.h"
-#include "core/log.h"
 #include "descedit/editimage.h"
 #include "descedit/editkeys.h"
 #include "figures.h"
@@ -227,7 +226,6 @@ bool checkkeys() {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   console::use_headless();
-  set_exit_handler([](int code) { throw program_exit{code}; });
   if (!checkkeys()) return 1;
 
   const int reps = 7;

@@ -328,7 +328,6 @@ int main(int argc, char** argv) {
   char tmpl[] = "/tmp/quelmar-bench-XXXXXX";
   if (mkdtemp(tmpl) == nullptr) return 2;
   scratchdir = tmpl;
-  set_exit_handler([](int code) { throw program_exit{code}; });
 
   int status = 0;
   if (checkroundtrip(largesttext()) && checkroundtrip(tbamudtext())) {

@@ -15,9 +15,9 @@ flags=(-std=c++20 -g -O1 -fno-omit-frame-pointer -Wall -Wextra
 # The zone reader and writer, the log and the console model it shows a fatal end on (not
 # the terminal backend, nor the counting operator new, which would stand in for the
 # sanitizer's). They go into an archive, so only what the target uses is linked.
-sources=("$root"/src/world/*.cpp "$root/src/core/log.cpp" "$root/tests/support/zoneroundtrip.cpp")
-for src in "$root"/src/console/*.cpp; do
-  case "$src" in */terminal.cpp | */freeheap.cpp) ;; *) sources+=("$src") ;; esac
+sources=("$root"/src/world/*.cpp "$root/tests/support/zoneroundtrip.cpp")
+for src in "$root"/src/core/*.cpp; do
+  case "$src" in */freeheap.cpp) ;; *) sources+=("$src") ;; esac
 done
 
 # An object older than its source, than any header or than this script is rebuilt.

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "console/terminal.h"
-#include "core/log.h"
 #include "shell/check.h"
 #include "shell/options.h"
 #include "shell/run.h"
@@ -28,8 +27,6 @@ int editingrun(const std::optional<std::string>& zone) {
     std::fprintf(stderr, "quelmar: %s\n", error.c_str());
     return 1;
   }
-  // A fatal log message ends the program through quelmar_exit: restore the terminal first.
-  set_exit_cleanup(endscreen);
   int code = 1;
   try {
     code = quelmar_run(zone);

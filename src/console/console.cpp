@@ -15,11 +15,11 @@
 
 #include <algorithm>
 #include <cstdarg>
-#include <cstdio>
 #include <utility>
 
 #include "console/headless.h"
 #include "console/stdoutrecord.h"
+#include "core/vformat.h"
 
 namespace console {
 
@@ -110,17 +110,6 @@ void stdout_put(unsigned char c) {
         screen_line_feed();
       }
   }
-}
-
-std::string vformat(const char* fmt, va_list args) {
-  va_list copy;
-  va_copy(copy, args);
-  const int n = std::vsnprintf(nullptr, 0, fmt, copy);
-  va_end(copy);
-  if (n <= 0) return {};
-  std::string out(static_cast<std::size_t>(n), '\0');
-  std::vsnprintf(out.data(), out.size() + 1, fmt, args);
-  return out;
 }
 
 // Calls f(col, row, index) for every cell of the rectangle that lies on the screen; index is
@@ -235,8 +224,6 @@ void puttext(int left, int top, int right, int bottom, const std::uint8_t* src) 
 // --- keys ---
 
 std::uint16_t bioskey() { return current_backend()->wait_key(); }
-
-bool kbhit() { return the_screen.pending_scan >= 0 || current_backend()->key_waiting(); }
 
 int getch() {
   screen& s = the_screen;

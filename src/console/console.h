@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -29,15 +30,21 @@ struct cell {
   bool operator==(const cell&) const = default;
 };
 
+// Thrown by a backend's key wait when no key will ever come: the terminal went away (hang-up,
+// end of input) or the program was told to stop (SIGTERM, SIGHUP, SIGINT). How the run ends
+// is for the program to decide.
+struct terminal_gone : std::runtime_error {
+  terminal_gone() : std::runtime_error("the terminal is gone") {}
+};
+
 // Where keys come from and where the model is shown.
 class backend {
  public:
   virtual ~backend() = default;
   // Blocks until a key is there and returns its 16-bit code (scan code high, character low).
-  // The screen is brought up to date before the wait.
+  // The screen is brought up to date before the wait. Throws terminal_gone when no key will
+  // come.
   virtual std::uint16_t wait_key() = 0;
-  // True when wait_key would return at once.
-  virtual bool key_waiting() = 0;
   // Bring the visible screen up to date with the model (no-op for the headless backend).
   virtual void present() {}
 };
@@ -82,7 +89,6 @@ void puttext(int left, int top, int right, int bottom, const std::uint8_t* src);
 
 // --- keys ---
 std::uint16_t bioskey();  // waits for a key and returns its 16-bit code
-bool kbhit();             // a key (or the scan code half of an extended key) is waiting
 int getch();              // character without echo; an extended key gives 0, then its scan code
 // Line input with echo at the cursor in the current colours: at most capacity - 1
 // characters; Backspace and Left erase the last one; Enter ends; every other key with a

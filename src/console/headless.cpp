@@ -36,15 +36,6 @@ std::uint16_t headless::wait_key() {
   return code;
 }
 
-bool headless::key_waiting() {
-  if (!keys.empty()) {
-    idle_polls = 0;
-    return true;
-  }
-  if (++idle_polls > max_idle_polls) throw script_exhausted();
-  return false;
-}
-
 void headless::type(std::string_view text) {
   for (char c : text) push(ascii_keycode(static_cast<unsigned char>(c)));
 }

@@ -23,9 +23,6 @@ struct script_exhausted : std::runtime_error {
 class headless : public backend {
  public:
   std::uint16_t wait_key() override;
-  // True while the script holds a key. A loop that keeps polling an empty script would wait
-  // for ever, so after max_idle_polls answers of false in a row it throws script_exhausted.
-  bool key_waiting() override;
 
   void push(std::uint16_t code) { keys.push_back(code); }
   void push(std::initializer_list<std::uint16_t> codes) { keys.insert(keys.end(), codes); }
@@ -36,11 +33,8 @@ class headless : public backend {
   std::size_t reads() const { return count; }
 
  private:
-  static constexpr std::size_t max_idle_polls = 10000;
-
   std::deque<std::uint16_t> keys;
   std::size_t count = 0;
-  std::size_t idle_polls = 0;  // key_waiting answers of false since the last key
 };
 
 // Resets the model and installs a fresh headless backend; returns it (owned by the console).

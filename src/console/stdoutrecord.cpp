@@ -17,6 +17,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/terminal.h"
+#include "core/fd.h"
 
 namespace console {
 
@@ -49,14 +50,6 @@ struct record {
 record& therecord() {
   static record r;
   return r;
-}
-
-void writeall(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n <= 0) return;  // a terminal that is gone takes nothing
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
 }
 
 }  // namespace
@@ -122,7 +115,7 @@ void print_stdout_record() {
   std::string shown = locale_text(text, utf8);
   if (shown.back() != '\n') shown += '\n';
   std::fflush(stdout);
-  writeall(STDOUT_FILENO, shown);
+  writeall(STDOUT_FILENO, shown);  // a terminal that is gone takes nothing: no one to tell
 }
 
 }  // namespace console

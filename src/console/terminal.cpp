@@ -35,7 +35,7 @@
 #include "console/keydecode.h"
 #include "console/termlayout.h"
 #include "console/termwriter.h"
-#include "shell/abandon.h"
+#include "core/fd.h"
 
 // Last: ncurses' names must not leak into the headers above. No <term.h>: its capability
 // macros (lines, columns...) would take over ordinary names.
@@ -79,11 +79,6 @@ void on_signal(int sig) {
 
 constexpr int handled_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGWINCH, SIGCONT, SIGTSTP};
 
-// The terminal went away (hang-up, end of input) or the process was told to end: the run
-// ends here, with exit code 1, after the rescue of the zone as edited (during the
-// interactive phase); the terminal is restored on the way out.
-[[noreturn]] void abandon_run() { quelmar_abandon(1); }
-
 // A capability string without its padding delays ("$<5>", "$<2*/>"): the terminals that
 // need them are long gone, and sent as they are they would show.
 std::string without_padding(std::string s) {
@@ -117,20 +112,9 @@ std::function<std::string(int)> one_param(const char* name) {
   return [cap](int n) { return with_params(cap, n); };
 }
 
-// Writes all of `bytes` to the terminal.
-void send(const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return;  // the terminal went away; the key wait finds out
-    }
-  }
-}
+// Writes all of `bytes` to the terminal; one that went away takes nothing, and the key wait
+// finds out.
+void send(const std::string& bytes) { writeall(STDOUT_FILENO, bytes); }
 
 // CP437 bytes that have a counterpart in the terminal's line-drawing set.
 struct acs_entry {
@@ -163,7 +147,6 @@ class terminal final : public backend {
   void close();
 
   std::uint16_t wait_key() override;
-  bool key_waiting() override;
   void present() override;
 
  private:
@@ -450,7 +433,7 @@ void terminal::handle_events() {
   char sink[64];
   while (wake_read >= 0 && read(wake_read, sink, sizeof sink) > 0) {
   }
-  if (stop_signal != 0) abandon_run();
+  if (stop_signal != 0) throw terminal_gone();
   if (suspend != 0) stop_here();
   if (continued != 0) {
     continued = 0;
@@ -503,7 +486,7 @@ terminal::woke terminal::wait(int timeout_ms) {
 }
 
 std::uint16_t terminal::wait_key() {
-  if (!is_open) abandon_run();
+  if (!is_open) throw terminal_gone();
   handle_events();
   present();
   for (;;) {
@@ -517,26 +500,10 @@ std::uint16_t terminal::wait_key() {
       case woke::timeout: decode_pending(true); break;
       case woke::event: handle_events(); break;
       case woke::input:
-        if (!read_input()) abandon_run();
+        if (!read_input()) throw terminal_gone();
         break;
     }
   }
-}
-
-bool terminal::key_waiting() {
-  if (!is_open) return false;
-  handle_events();
-  present();
-  decode_pending(false);
-  if (ready.empty()) {
-    pollfd fd{STDIN_FILENO, POLLIN, 0};
-    if (poll(&fd, 1, 0) > 0) {
-      if (!read_input()) abandon_run();
-      decode_pending(false);
-    }
-    if (ready.empty() && !pending.empty() && settle_timeout() == 0) decode_pending(true);
-  }
-  return !ready.empty();
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ class tdescedit : public teditor {
   static bool fits(const std::string& text);
 
   // While runedit runs: its edit state and the description it hands the result to. Read
-  // from outside by checks that watch the editor, and by the rescue of a run that ends
-  // abruptly (which hands the image back first, as leaving the editor would).
+  // from outside by checks that watch the editor; a run that ends abruptly (the terminal
+  // gone) hands the image back through it first, as leaving the editor would.
   struct editingrun {
     const editstate* state;
     std::string* desc;

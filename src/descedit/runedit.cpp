@@ -57,13 +57,20 @@ bool tdescedit::runedit(std::string& pdesc, colorarray& pdesc_colors) {
     showview(image, st);
     return console::bioskey();
   };
-  while (st.done == 0) {
-    const std::uint16_t k = console::bioskey();
-    const std::int16_t mode = st.insert;
-    editkey(image, st, k, nextkey);
-    if (st.done != 0) break;
-    if (st.insert != mode) showmode(st);
-    showview(image, st);
+  try {
+    while (st.done == 0) {
+      const std::uint16_t k = console::bioskey();
+      const std::int16_t mode = st.insert;
+      editkey(image, st, k, nextkey);
+      if (st.done != 0) break;
+      if (st.insert != mode) showmode(st);
+      showview(image, st);
+    }
+  } catch (const console::terminal_gone&) {
+    // The run ends here: what was typed goes to the description as leaving would give it,
+    // so that the zone rescued on the way out holds it.
+    handback();
+    throw;
   }
 
   protocol.savepos();

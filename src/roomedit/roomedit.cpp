@@ -6,7 +6,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "core/log.h"
+#include "core/fatal.h"
+#include "core/vformat.h"
 #include "descedit/descedit.h"
 #include "roomedit/panel.h"
 #include "roomedit/scanstr.h"
@@ -171,7 +172,7 @@ void troomedit::drawmenu(std::int16_t item, troom& room) {
 void troomedit::runedit(teditor& descedit) {
   troom* found = room_at(*wld, char_in_room);
   if (!found) {
-    quelmarlog(0, "Attempt to edit desc of invalid room\n");
+    quelmarfatal("Attempt to edit desc of invalid room\n");
     return;
   }
   troom& room = *found;

@@ -1,20 +1,14 @@
-// The end of a run whose terminal went away or that was told to stop: the registered rescue,
-// the terminal restored, one line on the standard error stream, the exit.
+// The end of a run whose terminal went away or that was told to stop: the rescue, the
+// terminal restored, one line on the standard error stream.
 #include "shell/abandon.h"
 
 #include <unistd.h>
 
-#include <utility>
-
 #include "console/terminal.h"
-#include "core/log.h"
+#include "core/fd.h"
+#include "shell/rescue.h"
 
 namespace {
-
-std::function<std::string()>& rescueslot() {
-  static std::function<std::string()> rescue;
-  return rescue;
-}
 
 // Control bytes of a line for a terminal that is no longer ours become '?': the line may
 // name a file after the user's own answer, which the line input takes with Esc and all.
@@ -27,35 +21,19 @@ std::string plainline(std::string text) {
   return text + "\n";
 }
 
-void writeall(int fd, const std::string& text) {
-  const char* p = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n <= 0) return;  // a terminal that hung up takes nothing: there is no one to tell
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-}
-
 }  // namespace
 
-std::function<std::string()> set_abandon_rescue(std::function<std::string()> rescue) {
-  return std::exchange(rescueslot(), std::move(rescue));
+std::string rescueonabandon(twldfile& zone) {
+  try {
+    return "quelmar: " + rescuemessage(writerescue(zone));
+  } catch (...) {
+    return "quelmar: the zone as edited could not be rescued.";
+  }
 }
 
-[[noreturn]] void quelmar_abandon(int code) {
-  // Taken out first: whatever happens inside, it runs at most once.
-  const std::function<std::string()> rescue = std::exchange(rescueslot(), nullptr);
-  std::string line;
-  if (rescue) {
-    try {
-      line = rescue();
-    } catch (...) {
-      line = "quelmar: the zone as edited could not be rescued.";
-    }
-  }
+int abandonrun(const std::string& line) {
   console::close_terminal();
+  // A terminal that hung up takes nothing: there is no one to tell then.
   if (!line.empty()) writeall(STDERR_FILENO, plainline(line));
-  quelmar_exit(code);
+  return 1;
 }

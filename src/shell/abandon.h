@@ -1,16 +1,18 @@
 // The end of a run that cannot go on: the terminal went away (hang-up, end of input) or the
-// program was told to stop (SIGTERM, SIGHUP, SIGINT). The terminal backend's key wait ends
-// the run here instead of through quelmar_exit directly, so that the zone as edited is
-// rescued first while the interactive phase runs.
+// program was told to stop (SIGTERM, SIGHUP, SIGINT), which the console reports by throwing
+// console::terminal_gone out of its key wait. During the editing the zone as edited is
+// rescued first; the run then ends with the terminal restored and one line on the standard
+// error stream.
 #pragma once
 
-#include <functional>
 #include <string>
 
-// Runs the registered rescue once (if any), restores the terminal, writes the line the
-// rescue returned to the standard error stream, and ends through quelmar_exit(code).
-[[noreturn]] void quelmar_abandon(int code);
+class twldfile;
 
-// The action quelmar_abandon runs first; it returns the line to show afterwards ("" shows
-// nothing). An empty function registers none. Returns the old one.
-std::function<std::string()> set_abandon_rescue(std::function<std::string()> rescue);
+// Writes the zone as it is now to its rescue file; returns the line that tells where it went
+// (or that it could not be written).
+std::string rescueonabandon(twldfile& zone);
+
+// Restores the terminal, writes line (when not empty) to the standard error stream with its
+// control bytes made harmless, and returns the exit code, 1.
+int abandonrun(const std::string& line);

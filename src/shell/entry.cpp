@@ -1,20 +1,22 @@
 // The run of the program on the current console: the zone and start-room prompts, the
 // interactive phase, then shutdown with saving (or the rescue file), the message log and the
-// heap figures. Console positions are 1-based and relative to the current window.
+// heap figures. A fatal message and a terminal that goes away unwind to quelmar_run, which
+// ends the run as each of them asks. Console positions are 1-based and relative to the
+// current window.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "console/console.h"
+#include "core/fatal.h"
 #include "core/freeheap.h"
 #include "core/log.h"
-#include "descedit/descedit.h"
 #include "shell/abandon.h"
 #include "shell/globals.h"
-#include "shell/rescue.h"
 #include "shell/run.h"
 #include "shell/savezone.h"
+#include "shell/showlog.h"
 #include "shell/zonelock.h"
 #include "shell/zoneprompt.h"
 #include "walk/interpreter.h"
@@ -40,26 +42,20 @@ std::int32_t askstartroom(const wld_table& items, std::int16_t zonenumber) {
   }
 }
 
-// While it lives, a run that cannot go on (the terminal gone, told to stop) first writes the
-// zone as edited to its rescue file, with the description in the editor as far as it got.
-class rescuewhileediting {
- public:
-  explicit rescuewhileediting(twldfile& zone) {
-    set_abandon_rescue([&zone] {
-      if (tdescedit* editor = current_screens().descedit) editor->handback();
-      return "quelmar: " + rescuemessage(writerescue(zone));
-    });
+// The interactive phase on the zone. When the terminal goes away meanwhile, the zone as
+// edited (with the description in the editor as far as it got) goes to its rescue file
+// before the run ends; rescued receives the line that tells where it went.
+void editzone(twldfile& zone, std::int32_t startroom, std::string& rescued) {
+  try {
+    interactive_phase(zone.items, startroom, zone.zonenumber);
+  } catch (const console::terminal_gone&) {
+    rescued = rescueonabandon(zone);
+    throw;
   }
-  ~rescuewhileediting() { set_abandon_rescue(nullptr); }
-  rescuewhileediting(const rescuewhileediting&) = delete;
-  rescuewhileediting& operator=(const rescuewhileediting&) = delete;
-};
+}
 
-}  // namespace
-
-int quelmar_run() { return quelmar_run(std::nullopt); }
-
-int quelmar_run(const std::optional<std::string>& zoneanswer) {
+// Steps 1 to 11 of a run; returns the exit code.
+int runsteps(const std::optional<std::string>& zoneanswer, std::string& rescued) {
   save = 0;
   console::clrscr();
   console::stdout_write("Edit zone: ");
@@ -69,17 +65,15 @@ int quelmar_run(const std::optional<std::string>& zoneanswer) {
 
   // Before anything is written, the backup included: a second run on the same file stops here.
   const zonelock lock(wldfile);
-  if (lock.status() == zonelock::state::busy) quelmarlog(0, busymessage(wldfile));
+  if (lock.status() == zonelock::state::busy) quelmarfatal(busymessage(wldfile));
   if (lock.status() == zonelock::state::unlockable) quelmarlog(1, unlockablemessage(wldfile));
 
   auto zone = std::make_unique<twldfile>(wldfile);
   zone->load();
-  const std::int16_t zonenumber = zone->zonenumber;
 
   if (hasrooms(zone->items)) {
-    const std::int32_t startroom = askstartroom(zone->items, zonenumber);
-    const rescuewhileediting rescue(*zone);
-    interactive_phase(zone->items, startroom, zonenumber);
+    const std::int32_t startroom = askstartroom(zone->items, zone->zonenumber);
+    editzone(*zone, startroom, rescued);
   } else {
     // No answer could name a room. The log is what the user sees next (showing it clears
     // the screen), so the notice goes there.
@@ -100,4 +94,23 @@ int quelmar_run(const std::optional<std::string>& zoneanswer) {
   console::stdout_printf("Free memory on heap after memory cleanup is: %lu bytes.\n", freeheap());
   if (console::getch() == 0) console::getch();  // an extended key comes in two reads
   return 1;
+}
+
+}  // namespace
+
+int quelmar_run() { return quelmar_run(std::nullopt); }
+
+int quelmar_run(const std::optional<std::string>& zoneanswer) {
+  std::string rescued;
+  try {
+    try {
+      return runsteps(zoneanswer, rescued);
+    } catch (const fatalerror& fatal) {
+      // Nothing is saved and nothing more is read: the log, one key, the end.
+      return endonfatal(fatal);
+    }
+  } catch (const console::terminal_gone&) {
+    // Also while the log of a fatal message waits for its key.
+    return abandonrun(rescued);
+  }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/log.h"
+#include "core/vformat.h"
 #include "shell/rescue.h"
 #include "shell/zonelock.h"
 #include "world/atomicwrite.h"

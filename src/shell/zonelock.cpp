@@ -12,7 +12,7 @@
 
 #include <cerrno>
 
-#include "core/log.h"
+#include "core/vformat.h"
 
 namespace {
 

@@ -11,7 +11,9 @@
 #include <utility>
 
 #include "console/console.h"
+#include "core/fatal.h"
 #include "core/log.h"
+#include "core/vformat.h"
 #include "editor/editor.h"
 
 namespace {
@@ -62,7 +64,7 @@ void logforeignlink(std::int32_t roomvnum, std::int32_t target) {
 
 // The target part of a real (non-window) exit: name or marker, then the number in brackets.
 void printtarget(const troom& room, const tdirfield& exit) {
-  if (room.wld == nullptr) quelmarlog(0, "Pointer to world missing in troom::look_at_item().\n");
+  if (room.wld == nullptr) quelmarfatal("Pointer to world missing in troom::look_at_item().\n");
   const std::int32_t slot = linkslot(exit.roomlinked, room.zonenumber);
   if (slot < 0 || slot >= worldsize) {
     logforeignlink(room.vnum, exit.roomlinked);

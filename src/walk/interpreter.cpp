@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "core/log.h"
+#include "core/fatal.h"
 #include "roomedit/roomedit.h"
 #include "shell/globals.h"
 #include "walk/mudenv.h"
@@ -133,7 +133,7 @@ int tmudenv::execcmd(const std::string& commandstr, teditor& descedit, teditor& 
       }
 
     case cmd_goto: {
-      if (!room_at(*wld, char_in_room)) quelmarlog(0, "Char in nonexisting room!!!!\n");
+      if (!room_at(*wld, char_in_room)) quelmarfatal("Char in nonexisting room!!!!\n");
       if (arguments.empty()) {
         console::cputs("\r\nGo where?");
         return 1;
@@ -176,14 +176,14 @@ int tmudenv::execcmd(const std::string& commandstr, teditor& descedit, teditor& 
     case cmd_look: {
       troom* room = room_at(*wld, char_in_room);
       if (arguments.empty()) {
-        if (!room) quelmarlog(0, "Char in nonexisting room!!!!\n");
+        if (!room) quelmarfatal("Char in nonexisting room!!!!\n");
         room->look_at_item(*this);
         return 1;
       }
       std::string_view rest;
       for (int d = 0; d < direction_count; ++d) {
         if (!isabbrev(arguments, lookdirections[d], rest)) continue;
-        if (!room) quelmarlog(0, "Char in room out of range of zone!\n");
+        if (!room) quelmarfatal("Char in room out of range of zone!\n");
         if (room->dirfield[d]) {
           room->dirfield[d]->look_at_item(*this);
         } else {
@@ -217,13 +217,13 @@ int tmudenv::execcmd(const std::string& commandstr, teditor& descedit, teditor& 
     case cmd_edit:
     case cmd_olc: {
       runroomeditor(descedit, roomedit);
-      if (!room_at(*wld, char_in_room)) quelmarlog(0, "Char in nonexisting room!!!!\n");
+      if (!room_at(*wld, char_in_room)) quelmarfatal("Char in nonexisting room!!!!\n");
       showroom();
       return 1;
     }
 
     case cmd_purge: {
-      if (!room_at(*wld, char_in_room)) quelmarlog(0, "Char in nonexisting room!!!!\n");
+      if (!room_at(*wld, char_in_room)) quelmarfatal("Char in nonexisting room!!!!\n");
       int others = 0;
       for (int slot = 0; slot < worldsize; ++slot) {
         if (slot != char_in_room && (*wld)[slot]) ++others;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "core/log.h"
+#include "core/fatal.h"
 #include "walk/interpreter.h"
 #include "walk/mudenv.h"
 
@@ -35,7 +35,7 @@ bool validdirection(std::int16_t direction) { return direction >= 0 && direction
 
 int tmudenv::move_to_direction(std::int16_t direction, teditor& descedit, teditor& roomedit) {
   troom* room = room_at(*wld, char_in_room);
-  if (room == nullptr) quelmarlog(0, "Char in nonexisting room!!!!\n");
+  if (room == nullptr) quelmarfatal("Char in nonexisting room!!!!\n");
   tdirfield* exit = validdirection(direction) ? room->dirfield[direction].get() : nullptr;
   if (exit == nullptr) {
     console::cputs("\r\nYou cannot go this way.");
@@ -55,7 +55,7 @@ int tmudenv::move_to_direction(std::int16_t direction, teditor& descedit, tedito
 
 void tmudenv::createroom(std::int16_t direction, teditor& descedit, teditor& roomedit) {
   troom* room = room_at(*wld, char_in_room);
-  if (room == nullptr) quelmarlog(0, "Char in nonexisting room!!!!\n");
+  if (room == nullptr) quelmarfatal("Char in nonexisting room!!!!\n");
   if (!validdirection(direction)) return;
   const std::int32_t zonebase = 100 * static_cast<std::int32_t>(zonenumber);
 

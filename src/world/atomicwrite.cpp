@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/fd.h"
+
 namespace {
 
 std::function<bool(writestep)>& faulthook() {
@@ -42,27 +44,9 @@ mode_t creationmode() {
   return 0666 & ~mask;
 }
 
-bool writeall(int fd, const std::string& data) {
-  const char* p = data.data();
-  std::size_t left = data.size();
-  while (left > 0) {
-    if (faulty(writestep::write)) return false;
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 void syncdirectory(const std::string& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  const ownedfd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY));
+  if (fd.valid()) ::fsync(fd.get());
 }
 
 }  // namespace
@@ -72,11 +56,8 @@ std::function<bool(writestep)> set_write_fault(std::function<bool(writestep)> ho
 }
 
 bool syncfile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
+  const ownedfd fd(::open(path.c_str(), O_RDONLY));
+  return fd.valid() && ::fsync(fd.get()) == 0;
 }
 
 bool writefile_atomic(const std::string& path, const std::string& data, bool sync) {
@@ -89,12 +70,13 @@ bool writefile_atomic(const std::string& path, const std::string& data, bool syn
   tmpl.push_back('\0');
 
   if (faulty(writestep::create)) return false;
-  int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) return false;
+  ownedfd fd(::mkstemp(tmpl.data()));
+  if (!fd.valid()) return false;
   const std::string tmpname(tmpl.data());
 
-  auto fail = [&](bool open) {
-    if (open) ::close(fd);
+  // The temporary file goes again on every failure (closed first where it is still open).
+  auto fail = [&] {
+    fd.close();
     ::unlink(tmpname.c_str());
     return false;
   };
@@ -103,18 +85,17 @@ bool writefile_atomic(const std::string& path, const std::string& data, bool syn
   if (::stat(target.c_str(), &st) == 0) {
     // Owner first: a change of owner may clear the set-id bits the mode then restores.
     // Not being allowed to give the file away is no failure; it stays ours.
-    if (::fchown(fd, st.st_uid, st.st_gid) != 0) errno = 0;
-    if (::fchmod(fd, st.st_mode & 07777) != 0) return fail(true);
-  } else if (::fchmod(fd, creationmode()) != 0) {
-    return fail(true);
+    if (::fchown(fd.get(), st.st_uid, st.st_gid) != 0) errno = 0;
+    if (::fchmod(fd.get(), st.st_mode & 07777) != 0) return fail();
+  } else if (::fchmod(fd.get(), creationmode()) != 0) {
+    return fail();
   }
 
-  if (!writeall(fd, data)) return fail(true);
-  if (sync && (faulty(writestep::sync) || ::fsync(fd) != 0)) return fail(true);
-  if (faulty(writestep::close)) return fail(true);
-  if (::close(fd) != 0) return fail(false);
-  if (faulty(writestep::rename) || std::rename(tmpname.c_str(), target.c_str()) != 0)
-    return fail(false);
+  if ((!data.empty() && faulty(writestep::write)) || !writeall(fd.get(), data)) return fail();
+  if (sync && (faulty(writestep::sync) || ::fsync(fd.get()) != 0)) return fail();
+  if (faulty(writestep::close)) return fail();
+  if (!fd.close()) return fail();
+  if (faulty(writestep::rename) || std::rename(tmpname.c_str(), target.c_str()) != 0) return fail();
   if (sync) syncdirectory(dir);
   return true;
 }

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <limits>
 
+#include "core/fatal.h"
 #include "core/log.h"
+#include "core/vformat.h"
 #include "world/format.h"
 
 namespace {
@@ -418,8 +420,8 @@ std::int32_t troom::load(linereader& in, int& linesparsed) {
     }
     if (line[0] == 'E') {
       if (roomextrasused >= extra_count - 1)
-        quelmarlog(0, logformat("Too many extra descriptions in room %ld, line %d.\n",
-                                static_cast<long>(vnum), lines.line()));
+        quelmarfatal(logformat("Too many extra descriptions in room %ld, line %d.\n", static_cast<long>(vnum),
+                               lines.line()));
       ++roomextrasused;
       auto& extra = roomextra[static_cast<std::size_t>(roomextrasused)];
       extra = std::make_unique<troomextra>();

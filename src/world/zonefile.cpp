@@ -6,9 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-
+#include "core/fatal.h"
+#include "core/fd.h"
 #include "core/log.h"
+#include "core/vformat.h"
 #include "world/atomicwrite.h"
 #include "world/format.h"
 #include "world/zonecompare.h"
@@ -18,30 +19,11 @@ namespace {
 // The whole file, or false when it cannot be read. Read in one piece of the file's size
 // (and on past it, should the file grow meanwhile).
 bool readfile(const std::string& path, std::string& contents) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  const ownedfd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) return false;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return false;
-  }
-  std::string text(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0) + 1, '\0');
-  std::size_t used = 0;
-  for (;;) {
-    if (used == text.size()) text.resize(text.size() * 2);
-    const ssize_t n = ::read(fd, text.data() + used, text.size() - used);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    used += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  text.resize(used);
-  contents = std::move(text);
-  return true;
+  if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  return readall(fd.get(), contents, static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0));
 }
 
 // The text without the blank lines at its end.
@@ -80,7 +62,7 @@ std::int16_t zonefromname(const std::string& filename) {
 
 std::string twldfile::readtext() {
   std::string contents;
-  if (!readfile(filename, contents)) quelmarlog(0, "Cannot open .wld file!\n");
+  if (!readfile(filename, contents)) quelmarfatal("Cannot open .wld file!\n");
   return contents;
 }
 
@@ -89,7 +71,7 @@ std::int16_t twldfile::load() {
   // The zone file itself is not touched until a save, so the backup need not reach the disk
   // now: the save flushes it before it replaces the zone file.
   if (!writefile_atomic(backupname(filename), contents, false))
-    quelmarlog(0, "Cannot open .bak file!\n");
+    quelmarfatal("Cannot open .bak file!\n");
   return loadtext(std::move(contents));
 }
 
@@ -109,7 +91,7 @@ std::int16_t twldfile::loadtext(std::string contents) {
   for (;;) {
     auto room = std::make_unique<troom>(highest, zonenumber, &items);
     const std::int32_t r = room->load(in, linesparsed);
-    if (r < -2) quelmarlog(0, logformat("Bad format of room in .wld file, line %d.", linesparsed));
+    if (r < -2) quelmarfatal(logformat("Bad format of room in .wld file, line %d.", linesparsed));
     if (r < 0) {
       endmarker = r == -1;
       tailstart = lastend;
@@ -135,8 +117,7 @@ std::int16_t twldfile::loadtext(std::string contents) {
     if (fileflags == flagwords::unsaid) fileflags = room->forms.flags;
     const int s = roomslot(r, zonenumber);
     if (s < 0)
-      quelmarlog(0, logformat("Room vnum out of range of zone %d, line %d.\n", zonenumber,
-                              linesparsed));
+      quelmarfatal(logformat("Room vnum out of range of zone %d, line %d.\n", zonenumber, linesparsed));
     auto& slot = items[static_cast<std::size_t>(s)];
     if (r > highest) {
       slot = std::move(room);
@@ -145,7 +126,7 @@ std::int16_t twldfile::loadtext(std::string contents) {
     }
     ascending = false;
     quelmarlog(1, "Incorrect order of room vnums in .wld file.\n");
-    if (slot) quelmarlog(0, logformat("Duplicite room vnums in .wld file!, line %d.\n", linesparsed));
+    if (slot) quelmarfatal(logformat("Duplicite room vnums in .wld file!, line %d.\n", linesparsed));
     slot = std::move(room);
   }
 }
@@ -207,7 +188,7 @@ std::string twldfile::savetext(saving how) {
         continue;
       }
     }
-    if (item->save(text) == 0) quelmarlog(0, "Error saving .wld file.\n");
+    if (item->save(text) == 0) quelmarfatal("Error saving .wld file.\n");
   }
   if (endmarker) {
     text += file.substr(tailstart);
@@ -229,6 +210,6 @@ void twldfile::syncbackup() {
 
 std::int16_t twldfile::save() {
   syncbackup();
-  if (!writefile_atomic(filename, savetext())) quelmarlog(0, "Error saving .wld file.\n");
+  if (!writefile_atomic(filename, savetext())) quelmarfatal("Error saving .wld file.\n");
   return 1;
 }

@@ -1,6 +1,6 @@
-// Key reading on the headless console: the key script, getch's split of extended keys,
-// kbhit, line input with echo, and the US keyboard codes of ASCII characters. Screen
-// positions are 1-based absolute; cursor expectations are window-relative.
+// Key reading on the headless console: the key script, getch's split of extended keys, line
+// input with echo, and the US keyboard codes of ASCII characters. Screen positions are
+// 1-based absolute; cursor expectations are window-relative.
 #include <cctype>
 #include <set>
 #include <vector>
@@ -24,16 +24,6 @@ TEST_F(keys_test, getch_splits_extended_keys_into_zero_and_scan_code) {
   EXPECT_EQ(keys->reads(), 6u);
 }
 
-TEST_F(keys_test, kbhit_sees_script_keys_and_a_pending_scan_code) {
-  EXPECT_FALSE(kbhit());
-  keys->push(key::down);
-  EXPECT_TRUE(kbhit());
-  EXPECT_EQ(getch(), 0);
-  EXPECT_TRUE(kbhit());  // the script is empty, the scan code is still to come
-  EXPECT_EQ(getch(), 0x50);
-  EXPECT_FALSE(kbhit());
-}
-
 TEST_F(keys_test, bioskey_returns_whole_codes_in_script_order) {
   keys->push({key::pgdn, 0x0221, key::ctrl_y});
   EXPECT_EQ(bioskey(), key::pgdn);
@@ -55,23 +45,10 @@ TEST_F(keys_test, reading_past_the_script_throws_at_once) {
   EXPECT_THROW(cgets(5), script_exhausted);
 }
 
-TEST_F(keys_test, polling_an_empty_script_fails_instead_of_spinning) {
-  keys->push(key::enter);
-  for (int i = 0; i < 20000; ++i) EXPECT_TRUE(kbhit());  // a waiting key may be polled for ever
-  EXPECT_EQ(bioskey(), key::enter);
-  long polls = 0;
-  EXPECT_THROW(
-      while (!kbhit()) {
-        if (++polls > 1000000) break;
-      },
-      script_exhausted);
-  EXPECT_LT(polls, 1000000);
-}
-
 TEST_F(keys_test, type_pushes_us_keyboard_codes) {
   keys->type("aZ!\r\x1b\b\t 0");
   std::vector<std::uint16_t> got;
-  while (kbhit()) got.push_back(bioskey());
+  while (keys->remaining() > 0) got.push_back(bioskey());
   EXPECT_EQ(got, (std::vector<std::uint16_t>{0x1E61, 0x2C5A, 0x0221, 0x1C0D, 0x011B, 0x0E08, 0x0F09, 0x3920, 0x0B30}));
 }
 

@@ -206,7 +206,7 @@ TEST_F(window_test, reset_restores_the_start_state) {
   EXPECT_EQ(s.attr, 0x07);
   EXPECT_EQ(wherex(), 1);
   EXPECT_EQ(wherey(), 1);
-  EXPECT_FALSE(kbhit());
+  EXPECT_EQ(s.pending_scan, -1);  // the scan code is dropped
   for (int r = 1; r <= height; ++r) {
     EXPECT_EQ(row_text(r), row("")) << r;
     EXPECT_EQ(row_fg(r), row("", '7')) << r;

@@ -50,7 +50,6 @@ class recorder : public console::backend {
     keys.pop_front();
     return k;
   }
-  bool key_waiting() override { return !keys.empty(); }
 };
 
 class descscreen : public ::testing::Test {

@@ -100,7 +100,6 @@ class editorfixture : public ::testing::Test {
     auto recorder = std::make_unique<fieldrecorder>();
     keys = recorder.get();
     console::set_backend(std::move(recorder));
-    set_exit_handler([](int code) { throw program_exit{code}; });
     logreset();
   }
 

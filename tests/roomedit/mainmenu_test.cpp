@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "console/headless.h"
+#include "core/fatal.h"
+#include "core/log.h"
 #include "roomedit/fixture.h"
 #include "shell/globals.h"
 
@@ -162,8 +164,7 @@ TEST_F(mainmenu, TooLongDescriptionIsRefusedAndKeptWhole) {
 
 TEST_F(mainmenu, InvalidCurrentRoomIsFatal) {
   open(3050);
-  push({enter});  // the key the fatal log waits for
-  EXPECT_THROW(roomedit->runedit(*descedit), program_exit);
+  EXPECT_THROW(roomedit->runedit(*descedit), fatalerror);
   EXPECT_NE(logtext().find("Attempt to edit desc of invalid room"), std::string::npos);
 }
 

@@ -1,8 +1,9 @@
 // A run that cannot go on (the terminal's key wait gives up: hang-up, end of input, a signal)
-// ends through quelmar_abandon: during the editing the zone as edited goes to the rescue file
-// first, with the description in the editor as far as it was typed, and one line on the
-// standard error stream names the file. The key wait is played here by the key script, which
-// gives up once the screen shows a chosen text. Screen rows are 1-based absolute.
+// ends as the terminal backend reports it, by console::terminal_gone out of the key wait:
+// during the editing the zone as edited goes to the rescue file first, with the description
+// in the editor as far as it was typed, and one line on the standard error stream names the
+// file. The key wait is played here by the key script, which gives up once the screen shows
+// a chosen text. Screen rows are 1-based absolute.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/abandon.h"
+#include "console/console.h"
 #include "shell/watched.h"
 #include "world/atomicwrite.h"
 
@@ -48,15 +49,12 @@ class abandoning : public watched::zone {
   // `first`). Returns what went to the standard error stream.
   std::string abandonat(const scenario::script& s, const std::string& when, std::function<void()> first = [] {}) {
     stderrfile capture;
-    try {
-      runwith(s, when, [&] {
-        first();
-        quelmar_abandon(1);
-      });
-      ADD_FAILURE() << "the run was not abandoned at \"" << when << "\"";
-    } catch (const program_exit& e) {
-      EXPECT_EQ(e.code, 1);
-    }
+    const bool ended = runwith(s, when, [&] {
+      first();
+      throw console::terminal_gone();
+    });
+    EXPECT_TRUE(ended && code == 1 && !scenario::shows("Free memory on heap"))
+        << "the run was not abandoned at \"" << when << "\"";
     capture.putback();
     return read("stderr.txt");
   }

@@ -11,6 +11,7 @@
 
 #include "console/console.h"
 #include "console/headless.h"
+#include "core/fatal.h"
 #include "core/log.h"
 #include "shell/scenario.h"
 
@@ -95,8 +96,8 @@ TEST_F(check_test, FilesThatCannotBeReadAreFatal) {
 }
 
 // What runcheck prints and returns; the program's seams are as they were afterwards: a later
-// fatal message still goes through the handler the test installed, and keys still come from
-// the console's own backend.
+// fatal message still unwinds as a fatalerror, and keys still come from the console's own
+// backend, which the check read none of.
 TEST_F(check_test, PrintsTheMessagesAndReturnsTheExitCode) {
   const struct {
     const char* name;
@@ -124,7 +125,7 @@ TEST_F(check_test, PrintsTheMessagesAndReturnsTheExitCode) {
     std::free(text);
     EXPECT_EQ(console::current_backend(), keys) << c.name;
     EXPECT_EQ(h.remaining(), 1u) << c.name << ": the check read a key of the console";
-    EXPECT_THROW(quelmarlog(0, "fatal\n"), program_exit) << c.name;
+    EXPECT_THROW(quelmarlog(0, "fatal\n"), fatalerror) << c.name;
     logreset();
   }
 }

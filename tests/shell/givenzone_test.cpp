@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "console/console.h"
+#include "core/log.h"
 #include "shell/scenario.h"
 
 namespace {
@@ -69,7 +70,9 @@ TEST_F(givenzone_test, GivenAnswerTakesNoKey) {
 }
 
 TEST_F(givenzone_test, MissingZoneGivenEndsThroughTheLog) {
-  EXPECT_THROW(runwith("31", {"x"}), program_exit);
+  ASSERT_TRUE(runwith("31", {"x"}));
+  EXPECT_TRUE(endedonfatal());
+  EXPECT_EQ(left_over, 0u);
   EXPECT_EQ(row(1), "Cannot open .wld file!");
 }
 
@@ -88,7 +91,8 @@ TEST_F(givenzone_test, EndOfTheRunIsRecordedForTheOrdinaryTerminal) {
   EXPECT_EQ(figures[1], figures[2]) << "the record moved the heap figure";
 
   logreset();
-  EXPECT_THROW(runwith("32", {"x"}), program_exit);
+  ASSERT_TRUE(runwith("32", {"x"}));
+  EXPECT_TRUE(endedonfatal());
   EXPECT_EQ(console::stdout_recorded(), "Cannot open .wld file!\n");
 }
 

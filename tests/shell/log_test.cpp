@@ -1,13 +1,16 @@
 // The message log: what it keeps, the line about messages left out, what it shows, and the
-// fatal end through it.
+// end of a run on a fatal message.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "console/headless.h"
+#include "core/fatal.h"
 #include "core/log.h"
+#include "core/vformat.h"
 #include "shell/globals.h"
+#include "shell/showlog.h"
 
 namespace {
 
@@ -22,13 +25,8 @@ class messagelog : public ::testing::Test {
   void SetUp() override {
     logreset();
     keys = &console::use_headless();
-    oldhandler = set_exit_handler([](int code) { throw program_exit{code}; });
   }
-  void TearDown() override {
-    set_exit_handler(std::move(oldhandler));
-    set_exit_cleanup({});
-    logreset();
-  }
+  void TearDown() override { logreset(); }
   // Warnings adding up to exactly n characters, in lines of at most 60.
   static void fill(std::size_t n) {
     while (n > 0) {
@@ -42,13 +40,12 @@ class messagelog : public ::testing::Test {
     keys->push(console::key::enter);
     try {
       quelmarlog(0, message);
-    } catch (const program_exit& e) {
-      return e.code == 1 && keys->remaining() == 0;
+    } catch (const fatalerror& e) {
+      return endonfatal(e) == 1 && keys->remaining() == 0;
     }
     return false;
   }
   console::headless* keys = nullptr;
-  std::function<void(int)> oldhandler;
 };
 
 struct capacitycase {
@@ -140,17 +137,6 @@ TEST_F(messagelog, showingemptylogonlyclearsthewindow) {
       ASSERT_EQ(console::char_at(col, row), inside ? ' ' : 'X') << col << "," << row;
     }
   EXPECT_EQ(console::model().attr & 0x0F, 7);
-}
-
-TEST_F(messagelog, exitrunscleanupbeforethehandler) {
-  std::vector<std::string> order;
-  set_exit_cleanup([&] { order.push_back("cleanup"); });
-  set_exit_handler([&](int code) {
-    order.push_back("handler " + std::to_string(code));
-    throw program_exit{code};
-  });
-  EXPECT_THROW(quelmar_exit(1), program_exit);
-  EXPECT_EQ(order, (std::vector<std::string>{"cleanup", "handler 1"}));
 }
 
 TEST_F(messagelog, formatshasnolengthlimit) {

@@ -79,12 +79,8 @@ TEST_F(run_test, EmptyZoneGoesToShutdownWithoutTheStartQuestion) {
 }
 
 TEST_F(run_test, MissingZoneFileEndsTheRunThroughTheLog) {
-  try {
-    run({"nofile\r", "x"});
-    ADD_FAILURE() << "the run went on without a zone file";
-  } catch (const program_exit& e) {
-    EXPECT_EQ(e.code, 1);
-  }
+  ASSERT_TRUE(run({"nofile\r", "x"})) << "the run went on without a zone file";
+  EXPECT_TRUE(endedonfatal()) << "the run went on without a zone file";
   EXPECT_TRUE(shows("Cannot open .wld file!"));
   EXPECT_FALSE(std::filesystem::exists("nofile.bak"));
 }

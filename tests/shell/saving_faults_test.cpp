@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/log.h"
 #include "shell/watched.h"
 #include "world/atomicwrite.h"
 
@@ -267,12 +268,7 @@ TEST_F(saving, ABackupThatCannotBeWrittenEndsTheRunBeforeAnyEditing) {
     fs::remove_all("30.bak", ec);
     logreset();
     c.before();
-    try {
-      runwith({"30\r", "x"}, "", [] {});
-      ADD_FAILURE() << "the run went on without its backup";
-    } catch (const program_exit& e) {
-      EXPECT_EQ(e.code, 1);
-    }
+    EXPECT_TRUE(runwith({"30\r", "x"}, "", [] {}) && endedonfatal()) << "the run went on without its backup";
     set_write_fault(nullptr);
     EXPECT_TRUE(scenario::shows_row("Cannot open .bak file!"));
     EXPECT_FALSE(scenario::shows("Start in what room?"));
@@ -286,11 +282,7 @@ TEST_F(saving, ABackupThatCannotBeWrittenEndsTheRunBeforeAnyEditing) {
 TEST_F(saving, AReadOnlyDirectoryStopsTheRunAtTheBackup) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root; the write fault cases cover this";
   fs::permissions(dir, fs::perms(0555));
-  try {
-    runwith({"30\r", "x"}, "", [] {});
-    ADD_FAILURE() << "the run went on without its backup";
-  } catch (const program_exit&) {
-  }
+  EXPECT_TRUE(runwith({"30\r", "x"}, "", [] {}) && endedonfatal()) << "the run went on without its backup";
   fs::permissions(dir, fs::perms(0755));
   EXPECT_TRUE(scenario::shows_row("Cannot open .bak file!"));
   EXPECT_EQ(read("30.wld"), original);

@@ -89,12 +89,10 @@ class zonedir : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern;
     std::filesystem::current_path(dir);
-    old_handler = set_exit_handler([](int c) { throw program_exit{c}; });
     logreset();
   }
 
   void TearDown() override {
-    set_exit_handler(old_handler);
     logreset();
     std::filesystem::current_path(old_cwd);
     std::error_code ec;
@@ -132,8 +130,11 @@ class zonedir : public ::testing::Test {
     return true;
   }
 
+  // After a run that ended by itself: true when it ended on a fatal message, with exit code
+  // 1 and the log shown, without going on to the shutdown (whose heap figures would show).
+  bool endedonfatal() const { return code == 1 && !shows("Free memory on heap"); }
+
   std::filesystem::path old_cwd, dir;
-  std::function<void(int)> old_handler;
   int code = -1;
   std::size_t left_over = 0;
 };

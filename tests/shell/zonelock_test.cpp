@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "core/log.h"
 #include "shell/watched.h"
 #include "shell/zonelock.h"
 
@@ -23,12 +24,8 @@ TEST_F(locking, ASecondRunOnALockedZoneFileIsRefusedBeforeAnythingIsWritten) {
   {
     const zonelock other("30.wld");  // another run holds the file
     ASSERT_EQ(other.status(), zonelock::state::locked);
-    try {
-      run({"30\r", "x"});
-      ADD_FAILURE() << "the second run went on";
-    } catch (const program_exit& e) {
-      EXPECT_EQ(e.code, 1);
-    }
+    ASSERT_TRUE(run({"30\r", "x"})) << "the second run went on";
+    EXPECT_TRUE(endedonfatal()) << "the second run went on";
     EXPECT_EQ(scenario::row(1), "30.wld is already being edited in another run of quelmar!");
     EXPECT_FALSE(scenario::shows("Start in what room?"));
     EXPECT_EQ(read("30.bak"), "an earlier backup\n");

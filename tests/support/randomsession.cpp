@@ -18,6 +18,7 @@
 
 #include "console/console.h"
 #include "console/headless.h"
+#include "core/fatal.h"
 #include "core/freeheap.h"
 #include "core/log.h"
 #include "descedit/descedit.h"
@@ -112,7 +113,6 @@ class driver : public console::backend {
     return take();
   }
 
-  bool key_waiting() override { return true; }  // there is always another key
 
   wld_table expected;           // the zone as it was at the save question
   std::int16_t zone = 0;        // its zone number
@@ -484,16 +484,15 @@ outcome run(const options& opts) {
   } catch (const sessionfault& f) {
     result.fault = f.what + "\n" + screendump();
     return result;
-  } catch (const program_exit&) {
-    result.fault = "the run ended through a fatal message (seed " + std::to_string(opts.seed) + ")\n" + screendump();
-    return result;
   }
   result.saved = save == 1;
   result.quitearly = keys.quitearly;
 
+  // Only a fatal message ends a run without the shutdown (the headless terminal never goes).
   const long long start = heapfigure(heapstart), end = heapfigure(heapend);
   if (start < 0 || end < 0) {
-    result.fault = "the heap figures are not shown\n" + screendump();
+    result.fault = "the run ended through a fatal message (seed " + std::to_string(opts.seed) +
+                   "): the heap figures are not shown\n" + screendump();
     return result;
   }
   const long long held = keys.snapshotted ? keys.snapshotbytes : 0;
@@ -520,7 +519,7 @@ outcome run(const options& opts) {
   twldfile loaded(file);
   try {
     loaded.load();
-  } catch (const program_exit&) {
+  } catch (const fatalerror&) {
     result.fault = "the saved zone file does not load: " + logtext() + "\n--- " + file + " ---\n" + readfile(file);
     return result;
   }

@@ -43,9 +43,8 @@ struct outcome {
   std::string replay() const;
 };
 
-// One session. The zone file must be in the working directory; the exit handler must throw
-// program_exit (as the shell tests' fixture installs it). The console's backend is replaced
-// for the run.
+// One session. The zone file must be in the working directory. The console's backend is
+// replaced for the run.
 outcome run(const options& opts);
 
 }  // namespace randomsession

@@ -1,51 +1,20 @@
-// The read, write, read, write round trip of a zone held in memory, with the fatal end of
-// the log turned into an exception for the time of the check.
+// The read, write, read, write round trip of a zone held in memory. A fatal message of the
+// reader unwinds as a fatalerror, which ends that reading.
 #include "support/zoneroundtrip.h"
 
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <utility>
-
-#include "console/console.h"
+#include "core/fatal.h"
 #include "core/log.h"
 #include "world/zonecompare.h"
 #include "world/zonefile.h"
 
 namespace {
 
-// A keyboard that always has a key: the wait after a fatal message returns at once.
-class alwayskey : public console::backend {
- public:
-  std::uint16_t wait_key() override { return console::key::enter; }
-  bool key_waiting() override { return true; }
-};
-
-// Puts a throwing exit handler and the always-ready keyboard in place, and the old ones
-// back at the end.
-class fatalcatcher {
- public:
-  fatalcatcher()
-      : oldhandler(set_exit_handler([](int code) { throw program_exit{code}; })),
-        oldbackend(console::set_backend(std::make_unique<alwayskey>())) {}
-  ~fatalcatcher() {
-    console::set_backend(std::move(oldbackend));
-    set_exit_handler(std::move(oldhandler));
-  }
-  fatalcatcher(const fatalcatcher&) = delete;
-  fatalcatcher& operator=(const fatalcatcher&) = delete;
-
- private:
-  std::function<void(int)> oldhandler;
-  std::unique_ptr<console::backend> oldbackend;
-};
-
 // Reads text into file; false when the reader ended the program.
 bool loads(twldfile& file, const std::string& text) {
   try {
     file.loadtext(text);
     return true;
-  } catch (const program_exit&) {
+  } catch (const fatalerror&) {
     return false;
   }
 }
@@ -121,7 +90,6 @@ std::string checkwritten(twldfile& first, const std::string& bytes) {
 }  // namespace
 
 roundtripresult zoneroundtrip(const std::string& bytes) {
-  fatalcatcher catcher;
   roundtripresult result;
   logreset();
 
@@ -132,7 +100,7 @@ roundtripresult zoneroundtrip(const std::string& bytes) {
   if (!result.loaded) return result;
   try {
     result.fault = checkwritten(first, bytes);
-  } catch (const program_exit&) {
+  } catch (const fatalerror&) {
     result.fault = "a fatal end while writing the zone: " + logtext();
   }
   logreset();

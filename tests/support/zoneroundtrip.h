@@ -16,6 +16,5 @@ struct roundtripresult {
 // that the zone with every room rewritten loads again without a fatal end and without a
 // warning (except "Empty .wld file.\n" for a zone without rooms), equals the zone first read
 // in every field, and gives the same bytes again, saved unchanged or rewritten.
-// While it runs, a fatal message throws instead of ending the process and its key wait is
-// answered at once; the log is emptied before and the console's backend put back after.
+// The log is emptied before and after.
 roundtripresult zoneroundtrip(const std::string& bytes);

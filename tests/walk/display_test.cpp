@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/fatal.h"
+#include "core/log.h"
+#include "shell/showlog.h"
 #include "walk/display.h"
 #include "walkscreen.h"
 
@@ -354,9 +357,9 @@ TEST_F(roomdisplay, MissingWorldIsFatalOnlyForExitsThatLeadSomewhere) {
     bool ended = false;
     try {
       show();
-    } catch (const program_exit& e) {
+    } catch (const fatalerror& e) {
       ended = true;
-      EXPECT_EQ(e.code, 1);
+      EXPECT_EQ(endonfatal(e), 1);
     }
     here->wld = &wld;
     EXPECT_EQ(ended, c.fatal);

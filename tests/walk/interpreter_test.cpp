@@ -96,7 +96,6 @@ class commandscreen : public ::testing::Test {
  protected:
   void SetUp() override {
     console::use_headless();
-    old_handler = set_exit_handler([](int c) { throw program_exit{c}; });
     logreset();
     auto room = std::make_unique<troom>(3000, 30, &world);
     room->roomname = "Gatehouse";
@@ -107,10 +106,7 @@ class commandscreen : public ::testing::Test {
     descedit = std::make_unique<tdescedit>(&world, 0, 30);
     roomedit = std::make_unique<troomedit>(&world, 0, 30);
   }
-  void TearDown() override {
-    set_exit_handler(old_handler);
-    logreset();
-  }
+  void TearDown() override { logreset(); }
 
   int exec(const std::string& line) { return mudenv->execcmd(line, *descedit, *roomedit); }
 
@@ -123,7 +119,6 @@ class commandscreen : public ::testing::Test {
   wld_table world;
   std::unique_ptr<tmudenv> mudenv;
   std::unique_ptr<teditor> descedit, roomedit;
-  std::function<void(int)> old_handler;
 };
 
 TEST_F(commandscreen, RepeatNeverRunsALineThatRepeatsAgain) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/fatal.h"
+#include "core/log.h"
 #include "walkscreen.h"
 
 namespace {
@@ -111,10 +113,10 @@ TEST_F(walking, StandingInAnEmptySlotIsFatal) {
   };
   for (const fatalcase& c : cases) {
     SCOPED_TRACE(c.name);
-    console::use_headless().push(console::key::enter);  // the key a fatal end waits for
+    console::use_headless();
     logreset();
     wld[5].reset();
-    EXPECT_THROW(c.run(), program_exit);
+    EXPECT_THROW(c.run(), fatalerror);
     EXPECT_NE(logtext().find("Char in nonexisting room!!!!\n"), std::string::npos);
   }
 }

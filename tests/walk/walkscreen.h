@@ -83,15 +83,12 @@ class zonetest : public ::testing::Test {
 
   console::headless* keys = nullptr;
   wld_table wld{};
-  std::function<void(int)> oldexit;
 
   void SetUp() override {
     keys = &console::use_headless();
     logreset();
     forgetdisplaywarnings();
-    oldexit = set_exit_handler([](int code) { throw program_exit{code}; });
   }
-  void TearDown() override { set_exit_handler(oldexit); }
 
   troom& addroom(int slot, std::string name) {
     auto room = std::make_unique<troom>(100 * zone + slot, zone, &wld);

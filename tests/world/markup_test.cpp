@@ -3,6 +3,7 @@
 #include <cstring>
 #include <random>
 
+#include "core/log.h"
 #include "world/format.h"
 #include "world/worldtest.h"
 

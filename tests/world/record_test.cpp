@@ -2,6 +2,7 @@
 // counts, what it logs, and what the writer produces.
 #include <random>
 
+#include "core/log.h"
 #include "world/format.h"
 #include "world/worldtest.h"
 

@@ -1,5 +1,5 @@
-// Shared fixture of the world tests: an empty log, a headless console, a fatal end that
-// throws program_exit, and a scratch directory for zone files.
+// Shared fixture of the world tests: an empty log, a headless console, a fatal end checked as
+// the program ends on it, and a scratch directory for zone files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "console/headless.h"
+#include "core/fatal.h"
 #include "core/log.h"
+#include "shell/showlog.h"
 #include "world/room.h"
 
 // Colours as one hex digit per character, for readable expectations.
@@ -26,30 +28,23 @@ class worldtest : public ::testing::Test {
   void SetUp() override {
     logreset();
     keys = &console::use_headless();
-    oldhandler = set_exit_handler([](int code) { throw program_exit{code}; });
   }
-  void TearDown() override {
-    set_exit_handler(std::move(oldhandler));
-    logreset();
-  }
+  void TearDown() override { logreset(); }
 
-  // Runs f, which must end the program through a fatal message after waiting for one key.
-  // Returns the log as it was shown.
+  // Runs f, which must end the program through a fatal message: the end the program makes of
+  // it shows the log, waits for one key and gives exit code 1.
   void expectfatal(const std::function<void()>& f) {
     keys->push(console::key::enter);
     try {
       f();
       ADD_FAILURE() << "expected a fatal end; log:\n" << logtext();
-    } catch (const program_exit& e) {
-      EXPECT_EQ(e.code, 1);
+    } catch (const fatalerror& e) {
+      EXPECT_EQ(endonfatal(e), 1);
       EXPECT_EQ(keys->remaining(), 0u) << "the fatal end must wait for one key";
     }
   }
 
   console::headless* keys = nullptr;
-
- private:
-  std::function<void(int)> oldhandler;
 };
 
 // A fresh directory, removed with everything in it at the end of the test.

@@ -3,8 +3,8 @@
 // missing colour array equals an empty one.
 #include <functional>
 
-#include "world/zonecompare.h"
 #include "world/worldtest.h"
+#include "world/zonecompare.h"
 
 namespace {
 

@@ -6,9 +6,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/log.h"
 #include "world/atomicwrite.h"
-#include "world/zonefile.h"
 #include "world/worldtest.h"
+#include "world/zonefile.h"
 
 namespace {
 
