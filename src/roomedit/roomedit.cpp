@@ -9,9 +9,9 @@
 #include "core/fatal.h"
 #include "core/vformat.h"
 #include "descedit/descedit.h"
+#include "editor/mainbar.h"
 #include "roomedit/panel.h"
 #include "roomedit/scanstr.h"
-#include "shell/globals.h"
 
 using namespace roomedit_panel;
 

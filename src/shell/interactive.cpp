@@ -6,8 +6,8 @@
 
 #include "console/console.h"
 #include "descedit/descedit.h"
+#include "editor/mainbar.h"
 #include "roomedit/roomedit.h"
-#include "shell/globals.h"
 #include "shell/run.h"
 #include "walk/display.h"
 #include "walk/mudenv.h"

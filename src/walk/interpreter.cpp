@@ -10,8 +10,8 @@
 
 #include "console/console.h"
 #include "core/fatal.h"
+#include "editor/mainbar.h"
 #include "roomedit/roomedit.h"
-#include "shell/globals.h"
 #include "walk/mudenv.h"
 
 const std::array<const char*, cmdcount> cmdlist = {

@@ -5,8 +5,8 @@
 #include "console/headless.h"
 #include "core/fatal.h"
 #include "core/log.h"
+#include "editor/mainbar.h"
 #include "roomedit/fixture.h"
-#include "shell/globals.h"
 
 namespace roomedit_test {
 namespace {

@@ -9,7 +9,7 @@
 #include "core/fatal.h"
 #include "core/log.h"
 #include "core/vformat.h"
-#include "shell/globals.h"
+#include "editor/mainbar.h"
 #include "shell/showlog.h"
 
 namespace {

@@ -18,7 +18,7 @@
 
 #include "console/headless.h"
 #include "core/log.h"
-#include "shell/globals.h"
+#include "editor/mainbar.h"
 #include "shell/run.h"
 
 namespace scenario {

@@ -1,6 +1,6 @@
 // The few globals of the running program: the save flag and the bottom bar's cell image
 // (80 cells of character and attribute, column 1 first).
-#include "shell/globals.h"
+#include "editor/mainbar.h"
 
 #include <string_view>
 
