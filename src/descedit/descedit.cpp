@@ -5,6 +5,8 @@
 #include "descedit/descedit.h"
 
 #include "console/console.h"
+#include "editor/areas.h"
+#include "world/format.h"
 
 tdescedit::tdescedit(wld_table* world, std::int32_t startroom, std::int16_t znumber)
     : teditor(startroom, znumber), wld(world) {}
@@ -19,7 +21,7 @@ void putcolored(std::uint8_t ch, int color) {
 }  // namespace
 
 void tdescedit::draw() {
-  console::window(1, 15, 80, 24);
+  setwindow(desceditframe);
   console::gotoxy(1, 1);
   console::textcolor(7);
   std::string frame(80, static_cast<char>(0xCD));
@@ -30,8 +32,7 @@ void tdescedit::draw() {
   console::gotoxy(1, 9);
   putcolored(0xCD, 7);
   putcolored('<', 7);
-  static constexpr char letters[] = "bgcrmywKBGCRMYW";
-  for (int i = 0; i < 15; ++i) putcolored(static_cast<std::uint8_t>(letters[i]), i + 1);
+  for (int color = 1; color <= 15; ++color) putcolored(static_cast<std::uint8_t>(colorletter(color)), color);
   putcolored('&', 11);
   putcolored('>', 7);
   for (int i = 0; i < 57; ++i) putcolored(0xCD, 7);
@@ -42,7 +43,7 @@ void tdescedit::draw() {
 }
 
 void tdescedit::activate() {
-  console::window(1, 16, 80, 23);
+  setwindow(desceditarea);
   layoutimage(image, desc, desc_colors);
   console::puttext(1, 16, 80, 15 + viewrows, image.data());
 }

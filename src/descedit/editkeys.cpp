@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "descedit/writer.h"
+#include "world/format.h"
 
 namespace {
 
@@ -307,10 +308,7 @@ bool typingkey(std::uint16_t k) {
 
 std::uint8_t choicecolor(std::uint8_t ch) {
   if (ch == '&') return 11;
-  static constexpr char letters[] = "bgcrmywKBGCRMYW";
-  for (int i = 0; i < 15; ++i)
-    if (letters[i] == static_cast<char>(ch)) return static_cast<std::uint8_t>(i + 1);
-  return 0;
+  return lettercolor(static_cast<char>(ch));
 }
 
 void placecursor(editstate& st, int n) {

@@ -7,12 +7,13 @@
 #include "console/console.h"
 #include "descedit/descedit.h"
 #include "descedit/editkeys.h"
+#include "editor/areas.h"
 
 namespace {
 
 // Field line of the room editor: screen row 14, from column 3.
 void fieldmessage(const std::string& text) {
-  console::window(1, 1, 80, 25);
+  setwindow(wholescreen);
   console::textcolor(7);
   console::gotoxy(3, 14);
   console::cputs(std::string(77, ' '));
@@ -37,7 +38,7 @@ void showmode(const editstate& st) {
 bool tdescedit::runedit(std::string& pdesc, colorarray& pdesc_colors) {
   if (!fits(pdesc)) {
     fieldmessage("Description too long for the editor: more than 20 rows.");
-    console::window(1, 16, 80, 23);
+    setwindow(desceditarea);
     return false;
   }
   editstate st;

@@ -1,10 +1,10 @@
-// The few globals of the running program: the save flag and the bottom bar's cell image
-// (80 cells of character and attribute, column 1 first).
+// The bottom bar's cell image (80 cells of character and attribute, column 1 first) and
+// showing it on screen row 25.
 #include "editor/mainbar.h"
 
 #include <string_view>
 
-std::int16_t save = 0;
+#include "console/console.h"
 
 namespace {
 
@@ -25,3 +25,5 @@ constexpr std::array<std::uint8_t, 160> makemainbar() {
 }  // namespace
 
 const std::array<std::uint8_t, 160> mainbar = makemainbar();
+
+void showmainbar() { console::puttext(1, console::height, console::width, console::height, mainbar.data()); }

@@ -1,10 +1,11 @@
-// The few globals of the running program: the save flag set by the quit command and the
-// image of the bottom bar on screen row 25.
+// The bottom bar on screen row 25: its cell image and showing it.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-extern std::int16_t save;
 // 80 cells of (character, attribute): " <F1>: Help", blanks, "Quelmar v 0.1 ", all 0x1F.
 extern const std::array<std::uint8_t, 160> mainbar;
+
+// Puts the bar on screen row 25 (absolute coordinates: the window and cursor stay).
+void showmainbar();

@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "descedit/descedit.h"
+#include "editor/areas.h"
 #include "roomedit/panel.h"
 #include "roomedit/roomedit.h"
 #include "roomedit/scanstr.h"
@@ -103,7 +104,7 @@ void editdoor(tdirfield& exit, std::int16_t maxflag) {
   blankfield();
   std::string text = exit.keywordlist;
   if (scanstr(text, fieldlength, fieldcol, fieldrow) == 1) exit.keywordlist = text;
-  console::window(1, 1, 80, 23);
+  setwindow(commandarea);
 }
 
 void editkey(tdirfield& exit) {
@@ -114,7 +115,7 @@ void editkey(tdirfield& exit) {
 }  // namespace
 
 void troomedit::drawexitsmenu(std::int16_t row, std::int16_t column, troom& room) {
-  console::window(1, 1, 80, 23);
+  setwindow(commandarea);
   const tdirfield* current = row < backrow ? room.dirfield[static_cast<std::size_t>(row)].get() : nullptr;
   showfield(fieldvalue(current, column));
 
@@ -147,7 +148,7 @@ void troomedit::runexitsedit(teditor& descedit) {
 
   std::int16_t row = 0, column = 0;
   bool change = false, done = false;
-  console::window(1, 1, 80, 23);
+  setwindow(commandarea);
   drawexitsmenu(row, column, room);
 
   for (;;) {
@@ -185,7 +186,7 @@ void troomedit::runexitsedit(teditor& descedit) {
         if (column == 0) {
           tdirfield& exit = createexit(room, row);
           if (!de.runedit(exit.description, exit.description_colors)) message.emplace();
-          console::window(1, 1, 80, 23);
+          setwindow(commandarea);
         } else if (column == 1) {
           editlink(room, row);
         } else if (slot && column == 2) {

@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "descedit/descedit.h"
+#include "editor/areas.h"
 #include "roomedit/panel.h"
 #include "roomedit/roomedit.h"
 #include "roomedit/scanstr.h"
@@ -41,7 +42,7 @@ bool editkeywords(troomextra& extra) {
 }  // namespace
 
 void troomedit::drawextradescmenu(std::int16_t row, troom& room) {
-  console::window(1, 1, 80, 23);
+  setwindow(commandarea);
   const troomextra* current = row >= 0 && row < backrow ? room.roomextra[static_cast<std::size_t>(row)].get() : nullptr;
   showfield(current ? current->keywordlist : std::string());
 
@@ -70,7 +71,7 @@ void troomedit::runextradescedit(teditor& descedit) {
 
   std::int16_t row = 0;
   bool change = false, done = false;
-  console::window(1, 1, 80, 23);
+  setwindow(commandarea);
   if (const troomextra* first = room.roomextra[0].get())
     showinview(de, first->description, first->description_colors);
   drawextradescmenu(row, room);
@@ -108,7 +109,7 @@ void troomedit::runextradescedit(teditor& descedit) {
           break;
         }
         if (!de.runedit(slot->description, slot->description_colors)) message.emplace();
-        console::window(1, 1, 80, 23);
+        setwindow(commandarea);
         break;
       }
       default:

@@ -1,6 +1,7 @@
 // The help screen of the command screen (F1 or the command "help"): the help text written
 // from the top left of the window, screen columns 1-80, rows 1-23.
 #include "console/console.h"
+#include "editor/areas.h"
 #include "roomedit/roomedit.h"
 
 // 21 lines separated by CR LF, with no line end after the last.
@@ -28,7 +29,7 @@ const char* const helpstr =
     "                      <press cokoliv to return to Quelmar>";
 
 void troomedit::runhelp() {
-  console::window(1, 1, 80, 23);
+  setwindow(commandarea);
   console::textcolor(7);
   console::textbackground(0);
   console::clrscr();

@@ -9,6 +9,7 @@
 #include "core/fatal.h"
 #include "core/vformat.h"
 #include "descedit/descedit.h"
+#include "editor/areas.h"
 #include "editor/mainbar.h"
 #include "roomedit/panel.h"
 #include "roomedit/scanstr.h"
@@ -128,7 +129,7 @@ troomedit::troomedit(wld_table* world, std::int32_t startroom, std::int16_t znum
     : teditor(startroom, znumber), wld(world), activeitem(0) {}
 
 void troomedit::draw(teditor& descedit) {
-  console::window(1, 1, 80, 15);
+  setwindow(roomeditorframe);
   normalcolors();
   putframerow(1, 201, 203, 187, 205);
   console::gotoxy(2, 3);
@@ -146,7 +147,7 @@ void troomedit::draw(teditor& descedit) {
 
 void troomedit::drawmenu(std::int16_t item, troom& room) {
   normalcolors();
-  console::window(1, 1, 80, 23);
+  setwindow(commandarea);
   console::gotoxy(3, 2);
   console::cputs(std::string("Room number: ") + std::string(6, ' '));
   console::textcolor(15);
@@ -161,9 +162,8 @@ void troomedit::drawmenu(std::int16_t item, troom& room) {
 
   for (int i = 0; i < itemcount; ++i) putlabel(menu[i].x, menu[i].y, menu[i].label, i == item);
 
-  console::window(1, 1, 80, 25);
-  console::puttext(1, 25, 80, 25, mainbar.data());
-  console::window(1, 1, 80, 23);
+  showmainbar();
+  setwindow(commandarea);
 
   if (item >= 0 && item < itemcount) console::gotoxy(menu[item].x, menu[item].y);
   normalcolors();
@@ -178,7 +178,7 @@ void troomedit::runedit(teditor& descedit) {
   troom& room = *found;
   tdescedit& de = asdescedit(descedit);
 
-  console::window(1, 1, 80, 23);
+  setwindow(commandarea);
   normalcolors();
   console::clrscr();
   draw(descedit);
@@ -207,37 +207,20 @@ void troomedit::runedit(teditor& descedit) {
         break;
       case console::key::enter:
         switch (activeitem) {
-          case item_number:
-            enterroomnumber(*this, descedit, room);
-            break;
+          case item_number: enterroomnumber(*this, descedit, room); break;
           case item_name:
             enterroomname(room);
             change = true;
             break;
-          case item_description:
-            de.runedit(room.roomdescription, room.roomdescription_colors);
-            console::window(1, 1, 80, 23);
-            break;
-          case item_exits:
-            runexitsedit(descedit);
-            console::window(1, 1, 80, 23);
-            break;
-          case item_sector:
-            runsectoredit(descedit);
-            console::window(1, 1, 80, 23);
-            break;
-          case item_flags:
-            runroomflagedit(descedit);
-            console::window(1, 1, 80, 23);
-            break;
-          case item_extras:
-            runextradescedit(descedit);
-            console::window(1, 1, 80, 23);
-            break;
-          default:
-            done = true;
-            break;
+          case item_description: de.runedit(room.roomdescription, room.roomdescription_colors); break;
+          case item_exits: runexitsedit(descedit); break;
+          case item_sector: runsectoredit(descedit); break;
+          case item_flags: runroomflagedit(descedit); break;
+          case item_extras: runextradescedit(descedit); break;
+          default: done = true; break;
         }
+        // The description editor and the side-panel editors leave their own window behind.
+        if (activeitem >= item_description && activeitem <= item_extras) setwindow(commandarea);
         break;
       default:
         break;

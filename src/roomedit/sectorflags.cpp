@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "editor/areas.h"
 #include "roomedit/panel.h"
 #include "roomedit/roomedit.h"
 
@@ -27,7 +28,7 @@ struct listrow {
 // leaves the cursor on it.
 template <typename Row>
 void drawlist(int count, int highlighted, Row rowat) {
-  console::window(1, 1, 80, 23);
+  setwindow(commandarea);
   blankfield();
   int curx = 0, cury = 0;
   for (int i = 0; i < count; ++i) {
@@ -44,7 +45,7 @@ void drawlist(int count, int highlighted, Row rowat) {
 template <typename Draw, typename Act>
 void runlist(int count, Draw draw, Act act) {
   int row = 0;
-  console::window(1, 1, 80, 23);
+  setwindow(commandarea);
   draw(row);
   for (bool done = false; !done;) {
     switch (console::bioskey()) {

@@ -12,7 +12,6 @@
 #include "core/fatal.h"
 #include "core/freeheap.h"
 #include "core/log.h"
-#include "editor/mainbar.h"
 #include "shell/abandon.h"
 #include "shell/run.h"
 #include "shell/savezone.h"

@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "descedit/descedit.h"
+#include "editor/areas.h"
 #include "editor/mainbar.h"
 #include "roomedit/roomedit.h"
 #include "shell/run.h"
@@ -45,14 +46,13 @@ void interactive_phase(wld_table& world, std::int32_t startroom, std::int16_t zo
 
   // The prompts of start-up are no part of the command screen: without this, their text
   // would show through beside shorter rows of the first display, and on row 24 for good.
-  console::window(1, 1, console::width, console::height);
+  setwindow(wholescreen);
   console::textattr(0x07);
   console::clrscr();
 
   world[startroom]->look_at_item(*mudenv);
 
-  console::window(1, 1, console::width, console::height);
-  console::puttext(1, console::height, console::width, console::height, mainbar.data());
+  showmainbar();
 
   mudenv->activate();
   console::textcolor(7);

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "console/console.h"
-#include "roomedit/roomedit.h"
 #include "walk/mudenv.h"
 
 namespace {
@@ -19,15 +18,6 @@ bool isalnum_ascii(std::uint8_t c) {
 }
 
 }  // namespace
-
-void tmudenv::showhelp(teditor& roomedit) {
-  savepos();
-  savescr();
-  dynamic_cast<troomedit&>(roomedit).runhelp();
-  if (console::getch() == 0) console::getch();  // an extended key comes in two reads
-  loadscr();
-  activate();
-}
 
 void tmudenv::fetch(teditor& descedit, teditor& roomedit) {
   for (;;) {

@@ -10,9 +10,10 @@
 
 #include "console/console.h"
 #include "core/fatal.h"
-#include "editor/mainbar.h"
 #include "roomedit/roomedit.h"
 #include "walk/mudenv.h"
+
+std::int16_t save = 0;
 
 const std::array<const char*, cmdcount> cmdlist = {
     "!", "down", "east", "goto", "north", "qui", "quit", "south", "up", "west", "look", "edit", "olc", "purge", "help",

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
+// Set to 1 by the quit command when the zone file is to be saved; the shutdown reads it.
+extern std::int16_t save;
+
 // The command words in the order they are tried: the first that accepts the typed word wins.
 inline constexpr int cmdcount = 15;
 extern const std::array<const char*, cmdcount> cmdlist;

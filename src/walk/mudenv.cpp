@@ -1,15 +1,14 @@
-// The command screen's side of the editor base: its saved cursor, taking the console back
-// and the save and restore of its area. The window is screen columns 1-80, rows 1-23; the
-// saved cursor (x, y) is 1-based and relative to that window; savescr/loadscr copy the
-// rectangle in 1-based absolute screen coordinates.
+// The command screen's side of the editor base: its saved cursor, taking the console back,
+// the save and restore of its area, and lending the console to the room editor and the help
+// text through the hand-over. The window is screen columns 1-80, rows 1-23; the saved cursor
+// (x, y) is 1-based and relative to that window; savescr/loadscr copy the rectangle in
+// 1-based absolute screen coordinates.
 #include "walk/mudenv.h"
 
 #include "console/console.h"
+#include "editor/areas.h"
+#include "editor/handover.h"
 #include "roomedit/roomedit.h"
-
-namespace {
-constexpr int area_left = 1, area_top = 1, area_right = 80, area_bottom = 23;
-}  // namespace
 
 std::int16_t tmudenv::x = 1;
 std::int16_t tmudenv::y = 1;
@@ -22,7 +21,7 @@ tmudenv::tmudenv(wld_table* world, std::int32_t startroom, std::int16_t znumber)
 }
 
 void tmudenv::activate() {
-  console::window(area_left, area_top, area_right, area_bottom);
+  setwindow(commandarea);
   console::gotoxy(x, y);
 }
 
@@ -31,17 +30,26 @@ void tmudenv::savepos() {
   y = static_cast<std::int16_t>(console::wherey());
 }
 
-void tmudenv::savescr() { console::gettext(area_left, area_top, area_right, area_bottom, buf.data()); }
+void tmudenv::savescr() {
+  const screenarea& a = commandarea;
+  console::gettext(a.left, a.top, a.right, a.bottom, buf.data());
+}
 
-void tmudenv::loadscr() { console::puttext(area_left, area_top, area_right, area_bottom, buf.data()); }
+void tmudenv::loadscr() {
+  const screenarea& a = commandarea;
+  console::puttext(a.left, a.top, a.right, a.bottom, buf.data());
+}
 
 void tmudenv::runroomeditor(teditor& descedit, teditor& roomedit) {
   auto& editor = dynamic_cast<troomedit&>(roomedit);
-  savepos();
-  savescr();
-  editor.runedit(descedit);
-  loadscr();
-  activate();
+  handover(*this, [&] { editor.runedit(descedit); });
   char_in_room = editor.char_in_room;
   descedit.char_in_room = editor.char_in_room;
+}
+
+void tmudenv::showhelp(teditor& roomedit) {
+  handover(*this, [&] {
+    dynamic_cast<troomedit&>(roomedit).runhelp();
+    if (console::getch() == 0) console::getch();  // an extended key comes in two reads
+  });
 }

@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "shell/scenario.h"
+#include "walk/interpreter.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 
 #include "console/headless.h"
 #include "core/log.h"
-#include "editor/mainbar.h"
 #include "shell/run.h"
 
 namespace scenario {
