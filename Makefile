@@ -30,7 +30,7 @@ run: setup build
 test: setup build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
-	bash fuzz/run.sh $(FUZZ_SECONDS)
+	JOBS=$(JOBS) bash fuzz/run.sh $(FUZZ_SECONDS)
 
 # Release build of the benchmarks; every figure is printed as a ratio to a baseline measured
 # in the same run.

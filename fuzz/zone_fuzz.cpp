@@ -8,10 +8,6 @@
 #include <string>
 
 #include "support/zoneroundtrip.h"
-#include "world/room.h"
-
-// The room display is not linked into this target; no room is ever shown here.
-int troom::look_at_item(teditor&) { std::abort(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

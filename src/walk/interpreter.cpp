@@ -112,7 +112,7 @@ int tmudenv::execcmd(const std::string& commandstr, teditor& descedit, teditor& 
     descedit.char_in_room = slot;
     roomedit.char_in_room = slot;
   };
-  auto showroom = [&]() { (*wld)[char_in_room]->look_at_item(*this); };
+  auto showroom = [&]() { room_at(*wld, char_in_room)->look_at_item(*this); };
 
   if (int direction = commanddirection(cmd); direction >= 0) {
     auto dir = static_cast<std::int16_t>(direction);

@@ -55,8 +55,6 @@ class titem {
   virtual std::int32_t load(linereader& in, int& linesparsed) = 0;
   // Appends the record to out, lines ending in "\n"; returns 1.
   virtual std::int32_t save(std::string& out) = 0;
-  // Shows the item on a screen (defined with the room display).
-  virtual int look_at_item(teditor& mudenv) = 0;
   virtual const char* getitemname() = 0;
 
   void setzonenumber(std::int16_t znumber) { zonenumber = znumber; }
@@ -146,7 +144,10 @@ class troom : public titem {
 
   std::int32_t load(linereader& in, int& linesparsed) override;
   std::int32_t save(std::string& out) override;
-  int look_at_item(teditor& mudenv) override;  // defined with the room display
+  // Shows the room on the command screen. Like the exits' and extra descriptions', it is
+  // defined with the room display (walk/display.cpp): the records know no screen, so the
+  // zone model links without one.
+  int look_at_item(teditor& mudenv);
   const char* getitemname() override { return roomname.c_str(); }
 
   void setroomname(std::string_view rn) { roomname = rn; }
