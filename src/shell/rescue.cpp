@@ -14,6 +14,7 @@
 #include <iterator>
 #include <vector>
 
+#include "core/fd.h"
 #include "world/atomicwrite.h"
 #include "world/zonefile.h"
 
@@ -37,10 +38,9 @@ bool holds(const std::string& path, const std::string& text) {
 
 // Creates path empty with the given permission bits; taken when something is there already.
 claim claimname(const std::string& path, mode_t mode) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
-  if (fd < 0) return errno == EEXIST ? claim::taken : claim::failed;
-  ::fchmod(fd, mode);  // the creation mode went through the umask
-  ::close(fd);
+  const ownedfd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode));
+  if (!fd.valid()) return errno == EEXIST ? claim::taken : claim::failed;
+  ::fchmod(fd.get(), mode);  // the creation mode went through the umask
   return claim::claimed;
 }
 
@@ -83,9 +83,7 @@ std::string tempfile(const std::string& zonefile, const std::string& text) {
   const std::string pattern = dir + "/" + base + ".rescue.XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
-  const int fd = ::mkstemp(name.data());  // private to the user: mode 0600
-  if (fd < 0) return {};
-  ::close(fd);
+  if (!ownedfd(::mkstemp(name.data())).valid()) return {};  // private to the user: mode 0600
   const std::string path(name.data());
   return fill(path, text) ? path : std::string();
 }

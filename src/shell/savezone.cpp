@@ -11,7 +11,6 @@
 #include "core/vformat.h"
 #include "shell/rescue.h"
 #include "shell/zonelock.h"
-#include "world/atomicwrite.h"
 #include "world/zonefile.h"
 
 namespace {
@@ -56,12 +55,9 @@ std::string savezone(twldfile& zone, const zonelock& lock) {
   if (readonly(name)) {
     report.tell(logformat("%s is read-only; it was left as it is.\n", name.c_str()));
     report.rescue(name, text);
-  } else {
-    zone.syncbackup();
-    if (!writefile_atomic(name, text)) {
-      report.tell("Error saving .wld file.\n");
-      report.rescue(name, text);
-    }
+  } else if (!zone.writetext(text)) {
+    report.tell("Error saving .wld file.\n");
+    report.rescue(name, text);
   }
   return report.told;
 }

@@ -42,25 +42,21 @@ bool sametime(const std::timespec& a, const std::timespec& b) { return a.tv_sec 
 
 zonelock::zonelock(const std::string& path) {
   // Non-blocking: a FIFO of that name must not stall the start; the lock itself never waits.
-  fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return;
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+  fd = ownedfd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!fd.valid()) return;
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
     st = state::locked;
   } else {
     st = errno == EWOULDBLOCK ? state::busy : state::unlockable;
   }
   struct stat info {};
-  if (st != state::busy && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && digestof(fd, digest)) {
+  if (st != state::busy && ::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) && digestof(fd.get(), digest)) {
     known = true;
     dev = info.st_dev;
     ino = info.st_ino;
     size = info.st_size;
     mtime = info.st_mtim;
   }
-}
-
-zonelock::~zonelock() {
-  if (fd >= 0) ::close(fd);  // closing releases the lock
 }
 
 zonelock::change zonelock::since(const std::string& path) const {
@@ -70,12 +66,10 @@ zonelock::change zonelock::since(const std::string& path) const {
   if (info.st_dev == dev && info.st_ino == ino && info.st_size == size && sametime(info.st_mtim, mtime))
     return change::none;
   if (!S_ISREG(info.st_mode)) return change::changed;
-  const int now = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (now < 0) return change::changed;
+  const ownedfd now(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!now.valid()) return change::changed;
   std::uint64_t d = 0;
-  const bool read = digestof(now, d);
-  ::close(now);
-  return read && d == digest ? change::none : change::changed;
+  return digestof(now.get(), d) && d == digest ? change::none : change::changed;
 }
 
 std::string busymessage(const std::string& zonefile) {

@@ -9,6 +9,8 @@
 #include <ctime>
 #include <string>
 
+#include "core/fd.h"
+
 class zonelock {
  public:
   enum class state {
@@ -21,7 +23,6 @@ class zonelock {
 
   // Opens path and tries to lock it. Reads the file once to remember its contents.
   explicit zonelock(const std::string& path);
-  ~zonelock();
   zonelock(const zonelock&) = delete;
   zonelock& operator=(const zonelock&) = delete;
 
@@ -31,7 +32,7 @@ class zonelock {
   change since(const std::string& path) const;
 
  private:
-  int fd = -1;
+  ownedfd fd;  // closing it releases the lock
   state st = state::missing;
   bool known = false;  // a regular file was read at the start
   dev_t dev = 0;

@@ -208,8 +208,12 @@ void twldfile::syncbackup() {
   syncfile(backupname(filename));
 }
 
-std::int16_t twldfile::save() {
+bool twldfile::writetext(const std::string& text) {
   syncbackup();
-  if (!writefile_atomic(filename, savetext())) quelmarfatal("Error saving .wld file.\n");
+  return writefile_atomic(filename, text);
+}
+
+std::int16_t twldfile::save() {
+  if (!writetext(savetext())) quelmarfatal("Error saving .wld file.\n");
   return 1;
 }

@@ -38,7 +38,13 @@ class twldfile : public titemfile {
   // What load does once the file has been read and backed up: fills the table from the
   // file's whole contents, with the same checks and messages.
   std::int16_t loadtext(std::string contents);
+  // Writes the zone file: writetext of savetext; a file that cannot be written is fatal
+  // ("Error saving .wld file.\n").
   std::int16_t save() override;
+  // The one way the zone file is written, by the program's save at the end of a run and by
+  // save: the backup is flushed to the disk, then the file is replaced by text as a whole.
+  // False when it could not be written; the zone file is then as it was.
+  bool writetext(const std::string& text);
   // Flushes the backup to the disk; done before the zone file is replaced.
   void syncbackup();
   // The whole zone file text for the table as it is now. A room read from the file and not
