@@ -1,5 +1,4 @@
-// The message log: what it keeps, the line about messages left out, what it shows, and the
-// end of a run on a fatal message.
+// Showing the message log on the console, and the end of a run on a fatal message.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,9 +7,8 @@
 #include "console/headless.h"
 #include "core/fatal.h"
 #include "core/log.h"
-#include "core/vformat.h"
-#include "editor/mainbar.h"
 #include "shell/showlog.h"
+#include "support/logfill.h"
 
 namespace {
 
@@ -27,14 +25,6 @@ class messagelog : public ::testing::Test {
     keys = &console::use_headless();
   }
   void TearDown() override { logreset(); }
-  // Warnings adding up to exactly n characters, in lines of at most 60.
-  static void fill(std::size_t n) {
-    while (n > 0) {
-      const std::size_t len = n < 60 ? n : 60;
-      quelmarlog(1, std::string(len - 1, 'w') + "\n");
-      n -= len;
-    }
-  }
   // Runs a fatal message; true when it ended the program with code 1 after one key.
   bool fatal(std::string_view message) {
     keys->push(console::key::enter);
@@ -47,48 +37,6 @@ class messagelog : public ::testing::Test {
   }
   console::headless* keys = nullptr;
 };
-
-struct capacitycase {
-  std::size_t before;
-  std::size_t message;
-  bool fits;
-};
-
-TEST_F(messagelog, capacityis8191characters) {
-  const capacitycase cases[] = {
-      {8000, 191, true}, {8000, 192, false}, {0, 8191, true}, {0, 8192, false}, {8191, 0, true}, {8191, 1, false},
-  };
-  for (const auto& c : cases) {
-    logreset();
-    fill(c.before);
-    quelmarlog(1, std::string(c.message, 'm'));
-    const std::size_t expected = c.fits ? c.before + c.message : c.before;
-    EXPECT_EQ(logdropped(), c.fits ? 0u : 1u) << c.before << " + " << c.message;
-    EXPECT_EQ(logtext().size(), expected + (c.fits ? 0 : 39)) << c.before << " + " << c.message;
-  }
-}
-
-TEST_F(messagelog, messagesleftoutarecountedatitsend) {
-  fill(8100);
-  quelmarlog(1, std::string(100, 'x') + "\n");
-  EXPECT_EQ(logtext(), std::string(logtext().substr(0, 8100)) + "1 more message did not fit in the log.\n");
-  quelmarlog(1, std::string(100, 'y') + "\n");
-  quelmarlog(1, std::string(100, 'z') + "\n");
-  // A short message still fits after longer ones were left out.
-  quelmarlog(1, "ok\n");
-  EXPECT_EQ(logdropped(), 3u);
-  const std::string shown = logtext();
-  EXPECT_EQ(shown.substr(8100), "ok\n3 more messages did not fit in the log.\n");
-  EXPECT_EQ(shown.find('x'), std::string::npos);
-}
-
-TEST_F(messagelog, countstandsonalineofitsown) {
-  fill(8000);
-  quelmarlog(1, std::string(190, 'a'));  // no line end
-  quelmarlog(1, "too long\n");
-  const std::string shown = logtext();
-  EXPECT_EQ(shown.substr(8000), std::string(190, 'a') + "\n1 more message did not fit in the log.\n");
-}
 
 TEST_F(messagelog, warningshowsnothingwhilerunning) {
   quelmarlog(1, "Just a warning.\n");
@@ -112,7 +60,7 @@ TEST_F(messagelog, fatalshowsthelogwaitsforakeyandends) {
 }
 
 TEST_F(messagelog, fatalthatdoesnotfitisshownafterthelog) {
-  fill(8180);
+  logfill(8180);
   quelmarlog(1, std::string(100, 'x') + "\n");  // left out
   EXPECT_TRUE(fatal("The fatal message.\n"));
   EXPECT_EQ(logtext().find("The fatal message."), std::string::npos);
@@ -137,23 +85,6 @@ TEST_F(messagelog, showingemptylogonlyclearsthewindow) {
       ASSERT_EQ(console::char_at(col, row), inside ? ' ' : 'X') << col << "," << row;
     }
   EXPECT_EQ(console::model().attr & 0x0F, 7);
-}
-
-TEST_F(messagelog, formatshasnolengthlimit) {
-  const std::string word(10000, 'q');
-  EXPECT_EQ(logformat("<%s|%d>", word.c_str(), 42), "<" + word + "|42>");
-  EXPECT_EQ(logformat("Room vnum out of range of zone %d, line %d.\n", 30, 12),
-            "Room vnum out of range of zone 30, line 12.\n");
-  EXPECT_EQ(logformat("%s", ""), "");
-}
-
-TEST(mainbar, bottombarimage) {
-  std::string text;
-  for (int col = 0; col < 80; ++col) {
-    text += static_cast<char>(mainbar[2 * col]);
-    EXPECT_EQ(mainbar[2 * col + 1], 0x1F) << col + 1;
-  }
-  EXPECT_EQ(text, " <F1>: Help" + std::string(55, ' ') + "Quelmar v 0.1 ");
 }
 
 }  // namespace
