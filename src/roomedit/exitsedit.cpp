@@ -3,12 +3,12 @@
 // in the description editor's view. Positions are 1-based screen columns and rows, in the
 // window of screen columns 1-80, rows 1-23.
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "console/console.h"
 #include "descedit/descedit.h"
 #include "editor/areas.h"
+#include "roomedit/listkeys.h"
 #include "roomedit/panel.h"
 #include "roomedit/roomedit.h"
 #include "roomedit/scanstr.h"
@@ -146,71 +146,35 @@ void troomedit::runexitsedit(teditor& descedit) {
   troom& room = *found;
   tdescedit& de = dynamic_cast<tdescedit&>(descedit);
 
-  std::int16_t row = 0, column = 0;
-  bool change = false, done = false;
-  setwindow(commandarea);
-  drawexitsmenu(row, column, room);
-
-  for (;;) {
-    std::optional<fieldkeeper> message;  // a refusal of the description editor
-    switch (console::bioskey()) {
-      case console::key::up:
-        row = row == 0 ? backrow : row - 1;
-        change = true;
-        break;
-      case console::key::down:
-        row = row == backrow ? 0 : row + 1;
-        change = true;
-        break;
-      case console::key::left:
-        if (row < backrow) {
-          column = column == 0 ? columncount - 1 : column - 1;
-          change = true;
-        }
-        break;
-      case console::key::right:
-        if (row < backrow) {
-          column = column == columncount - 1 ? 0 : column + 1;
-          change = true;
-        }
-        break;
-      case console::key::esc:
-        done = true;
-        break;
-      case console::key::enter: {
-        if (row == backrow) {
-          done = true;
-          break;
-        }
-        auto& slot = room.dirfield[static_cast<std::size_t>(row)];
-        if (column == 0) {
-          tdirfield& exit = createexit(room, row);
-          if (!de.runedit(exit.description, exit.description_colors)) message.emplace();
-          setwindow(commandarea);
-        } else if (column == 1) {
-          editlink(room, row);
-        } else if (slot && column == 2) {
-          editdoor(*slot, maxdoorflag(room));
-        } else if (slot && column == 3) {
-          editkey(*slot);
-        }
-        break;
-      }
-      default:
-        break;
+  std::int16_t column = 0;
+  listkeys list;
+  list.count = backrow + 1;
+  list.draw = [&](int row) { drawexitsmenu(static_cast<std::int16_t>(row), column, room); };
+  list.enter = [&](int row) {
+    auto& slot = room.dirfield[static_cast<std::size_t>(row)];
+    bool refused = false;
+    if (column == 0) {
+      tdirfield& exit = createexit(room, row);
+      refused = !de.runedit(exit.description, exit.description_colors);
+      setwindow(commandarea);
+    } else if (column == 1) {
+      editlink(room, row);
+    } else if (slot && column == 2) {
+      editdoor(*slot, maxdoorflag(room));
+    } else if (slot && column == 3) {
+      editkey(*slot);
     }
-
-    drawexitsmenu(row, column, room);
-    if (message) message->restore();
-    if (done) return;
-    if (change && row != backrow) {
-      const tdirfield* exit = room.dirfield[static_cast<std::size_t>(row)].get();
-      if (exit) {
-        cursorkeeper keep;
-        showinview(de, exit->description, exit->description_colors);
-        drawmenu(exitsitem, room);
-      }
-    }
-    change = false;
-  }
+    return refused;
+  };
+  // Left and Right move along the columns of an exit's row.
+  list.other = [&](std::uint16_t key, int row) {
+    if (row == backrow || (key != console::key::left && key != console::key::right)) return false;
+    column = static_cast<std::int16_t>(stepwrapped(column, key == console::key::left ? -1 : 1, columncount));
+    return true;
+  };
+  list.preview = [&](int row) {
+    if (const tdirfield* exit = room.dirfield[static_cast<std::size_t>(row)].get())
+      previewinview(*this, de, room, exitsitem, exit->description, exit->description_colors);
+  };
+  runlist(list);
 }

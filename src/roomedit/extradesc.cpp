@@ -3,12 +3,12 @@
 // line (row 14), the descriptions in the description editor's view. Positions are 1-based
 // screen columns and rows, in the window of screen columns 1-80, rows 1-23.
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "console/console.h"
 #include "descedit/descedit.h"
 #include "editor/areas.h"
+#include "roomedit/listkeys.h"
 #include "roomedit/panel.h"
 #include "roomedit/roomedit.h"
 #include "roomedit/scanstr.h"
@@ -69,63 +69,32 @@ void troomedit::runextradescedit(teditor& descedit) {
   troom& room = *found;
   tdescedit& de = dynamic_cast<tdescedit&>(descedit);
 
-  std::int16_t row = 0;
-  bool change = false, done = false;
-  setwindow(commandarea);
   if (const troomextra* first = room.roomextra[0].get())
     showinview(de, first->description, first->description_colors);
-  drawextradescmenu(row, room);
-
-  for (;;) {
-    std::optional<fieldkeeper> message;  // a refusal of the description editor
-    switch (console::bioskey()) {
-      case console::key::up:
-        row = row == 0 ? backrow : row - 1;
-        change = true;
-        break;
-      case console::key::down:
-        row = row == backrow ? 0 : row + 1;
-        change = true;
-        break;
-      case console::key::del:
-        if (row < backrow) {
-          room.roomextra[static_cast<std::size_t>(row)].reset();
-          change = true;
-        }
-        break;
-      case console::key::esc:
-        done = true;
-        break;
-      case console::key::enter: {
-        if (row == backrow) {
-          done = true;
-          break;
-        }
-        auto& slot = room.roomextra[static_cast<std::size_t>(row)];
-        const bool created = !slot;
-        if (created) slot = std::make_unique<troomextra>();
-        if (!editkeywords(*slot) && created) {
-          slot.reset();
-          break;
-        }
-        if (!de.runedit(slot->description, slot->description_colors)) message.emplace();
-        setwindow(commandarea);
-        break;
-      }
-      default:
-        break;
+  listkeys list;
+  list.count = backrow + 1;
+  list.draw = [&](int row) { drawextradescmenu(static_cast<std::int16_t>(row), room); };
+  list.enter = [&](int row) {
+    auto& slot = room.roomextra[static_cast<std::size_t>(row)];
+    const bool created = !slot;
+    if (created) slot = std::make_unique<troomextra>();
+    if (!editkeywords(*slot) && created) {
+      slot.reset();
+      return false;
     }
-
-    drawextradescmenu(row, room);
-    if (message) message->restore();
-    if (done) return;
-    if (change && row != backrow) {
-      if (const troomextra* extra = room.roomextra[static_cast<std::size_t>(row)].get()) {
-        cursorkeeper keep;
-        showinview(de, extra->description, extra->description_colors);
-        drawmenu(extrasitem, room);
-      }
-    }
-    change = false;
-  }
+    const bool refused = !de.runedit(slot->description, slot->description_colors);
+    setwindow(commandarea);
+    return refused;
+  };
+  // Del removes the extra description of the row.
+  list.other = [&](std::uint16_t key, int row) {
+    if (key != console::key::del || row == backrow) return false;
+    room.roomextra[static_cast<std::size_t>(row)].reset();
+    return true;
+  };
+  list.preview = [&](int row) {
+    if (const troomextra* extra = room.roomextra[static_cast<std::size_t>(row)].get())
+      previewinview(*this, de, room, extrasitem, extra->description, extra->description_colors);
+  };
+  runlist(list);
 }

@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "descedit/descedit.h"
+#include "roomedit/roomedit.h"
 
 namespace roomedit_panel {
 
@@ -38,6 +39,14 @@ void showfield(std::string_view text) {
   console::cputs(text.substr(0, fieldwidth));
 }
 
+int stepwrapped(int value, int step, int count) { return ((value + step) % count + count) % count; }
+
+bool moverow(std::uint16_t key, int& row, int count) {
+  if (key != console::key::up && key != console::key::down) return false;
+  row = stepwrapped(row, key == console::key::up ? -1 : 1, count);
+  return true;
+}
+
 std::string readnumber() {
   cursorkeeper keep;
   blankfield(fieldlength);
@@ -53,6 +62,13 @@ void showinview(tdescedit& descedit, const std::string& text, const colorarray& 
   descedit.desc = text;
   descedit.desc_colors = colors.value_or(std::string());
   descedit.activate();
+}
+
+void previewinview(troomedit& editor, tdescedit& descedit, troom& room, std::int16_t menuitem,
+                   const std::string& text, const colorarray& colors) {
+  cursorkeeper keep;
+  showinview(descedit, text, colors);
+  editor.drawmenu(menuitem, room);
 }
 
 fieldkeeper::fieldkeeper() {

@@ -11,6 +11,7 @@
 #include "world/room.h"
 
 class tdescedit;
+class troomedit;
 
 namespace roomedit_panel {
 
@@ -32,6 +33,12 @@ void blankfield(int columns = fieldwidth);
 // Blanks the field line and writes text literally from column 3, cut at column 79.
 void showfield(std::string_view text);
 
+// value moved by step within 0..count-1, wrapping at both ends.
+int stepwrapped(int value, int step, int count);
+// Up and Down move a highlighted row over count rows (0-based), wrapping at both ends; true
+// for those two keys, false (the row as it was) for any other.
+bool moverow(std::uint16_t key, int& row, int count);
+
 // Reads a line of at most 5 characters on the blanked field line with the console's line
 // input; the cursor is put back where it was.
 std::string readnumber();
@@ -41,6 +48,10 @@ long tonumber(const std::string& line);
 
 // Shows a description in the description editor's view (an absent colour array as empty).
 void showinview(tdescedit& descedit, const std::string& text, const colorarray& colors);
+// The same as the preview of a side-panel list's row: the main menu is drawn again with
+// menuitem highlighted, the cursor put back where it was.
+void previewinview(troomedit& editor, tdescedit& descedit, troom& room, std::int16_t menuitem,
+                   const std::string& text, const colorarray& colors);
 
 // The field line's cells (columns 3-79), kept across a redraw so that a message written
 // there survives it.

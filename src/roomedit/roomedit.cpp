@@ -193,15 +193,12 @@ void troomedit::runedit(teditor& descedit) {
   bool change = false;
   bool done = false;
   for (;;) {
-    switch (console::bioskey()) {
-      case console::key::up:
-        activeitem = activeitem == 0 ? itemcount - 1 : activeitem - 1;
-        change = true;
-        break;
-      case console::key::down:
-        activeitem = activeitem == itemcount - 1 ? 0 : activeitem + 1;
-        change = true;
-        break;
+    const std::uint16_t key = console::bioskey();
+    if (int item = activeitem; moverow(key, item, itemcount)) {
+      activeitem = static_cast<std::int16_t>(item);
+      change = true;
+    }
+    switch (key) {
       case console::key::esc:
         done = true;
         break;

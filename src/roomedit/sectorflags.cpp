@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "editor/areas.h"
+#include "roomedit/listkeys.h"
 #include "roomedit/panel.h"
 #include "roomedit/roomedit.h"
 
@@ -40,34 +41,6 @@ void drawlist(int count, int highlighted, Row rowat) {
   normalcolors();
 }
 
-// The key loop of both lists: Up and Down wrap over count rows, Enter on the last row or Esc
-// leaves, Enter on another row acts on it.
-template <typename Draw, typename Act>
-void runlist(int count, Draw draw, Act act) {
-  int row = 0;
-  setwindow(commandarea);
-  draw(row);
-  for (bool done = false; !done;) {
-    switch (console::bioskey()) {
-      case console::key::up:
-        row = row == 0 ? count - 1 : row - 1;
-        break;
-      case console::key::down:
-        row = row == count - 1 ? 0 : row + 1;
-        break;
-      case console::key::enter:
-        if (row == count - 1) done = true; else act(row);
-        break;
-      case console::key::esc:
-        done = true;
-        break;
-      default:
-        break;
-    }
-    draw(row);
-  }
-}
-
 }  // namespace
 
 void troomedit::drawsectormenu(std::int16_t row, troom& room) {
@@ -93,16 +66,26 @@ void troomedit::drawroomflagsmenu(std::int16_t row, troom& room) {
 void troomedit::runsectoredit(teditor&) {
   troom* room = room_at(*wld, char_in_room);
   if (!room) return;
-  runlist(
-      sectorback + 1, [&](int row) { drawsectormenu(static_cast<std::int16_t>(row), *room); },
-      [&](int row) { room->sectortype = static_cast<std::int16_t>(row); });
+  listkeys list;
+  list.count = sectorback + 1;
+  list.draw = [&](int row) { drawsectormenu(static_cast<std::int16_t>(row), *room); };
+  list.enter = [&](int row) {
+    room->sectortype = static_cast<std::int16_t>(row);
+    return false;
+  };
+  runlist(list);
 }
 
 void troomedit::runroomflagedit(teditor&) {
   troom* room = room_at(*wld, char_in_room);
   if (!room) return;
   const auto flags = roomflagtable(*room);
-  runlist(
-      static_cast<int>(flags.size()) + 1, [&](int row) { drawroomflagsmenu(static_cast<std::int16_t>(row), *room); },
-      [&](int row) { room->roombitv ^= flags[static_cast<std::size_t>(row)].offset; });
+  listkeys list;
+  list.count = static_cast<int>(flags.size()) + 1;
+  list.draw = [&](int row) { drawroomflagsmenu(static_cast<std::int16_t>(row), *room); };
+  list.enter = [&](int row) {
+    room->roombitv ^= flags[static_cast<std::size_t>(row)].offset;
+    return false;
+  };
+  runlist(list);
 }
