@@ -1,0 +1,218 @@
+// The commands of the command screen, one function each. All output goes into the command
+// screen's window (columns 1-80, rows 1-23; positions 1-based, window-relative), except the
+// echoed answers of quit, which go to the standard output stream.
+#include "walk/commands.h"
+
+#include <string>
+
+#include "console/console.h"
+#include "core/fatal.h"
+#include "walk/mudenv.h"
+
+namespace {
+
+// Direction names in the order look tries them; the index is the direction number.
+constexpr std::array<const char*, direction_count> lookdirections = {"north", "east", "south", "west", "up", "down"};
+
+// Reads keys without echo until Enter, y or n (either case); returns '\r', 'y' or 'n'.
+char readanswer() {
+  for (;;) {
+    int c = console::getch();
+    if (c == 0) {
+      console::getch();  // the scan code of an extended key: not an answer
+      continue;
+    }
+    if (c == '\r') return '\r';
+    if (c == 'y' || c == 'Y') return 'y';
+    if (c == 'n' || c == 'N') return 'n';
+  }
+}
+
+// The current room. The commands that need one end the program with a fatal message where
+// there is none (the screens never leave the current room empty).
+troom& currentroom(const commandcall& c) {
+  troom* room = room_at(*c.env.wld, c.env.char_in_room);
+  if (!room) quelmarfatal("Char in nonexisting room!!!!\n");
+  return *room;
+}
+
+// Makes slot the current room of all three screens.
+void moveall(const commandcall& c, std::int32_t slot) {
+  c.env.char_in_room = slot;
+  c.descedit.char_in_room = slot;
+  c.roomedit.char_in_room = slot;
+}
+
+void showroom(const commandcall& c) { room_at(*c.env.wld, c.env.char_in_room)->look_at_item(c.env); }
+
+int huh() {
+  console::cputs("\r\nHuh?!?");
+  return 1;
+}
+
+// Only the bare "!" repeats, and never a line that would repeat itself again.
+int repeat(const commandcall& c) {
+  if (c.line != "!") return huh();
+  if (!c.env.oldcommandstr.empty() && c.env.oldcommandstr.front() == '!') return 1;
+  const std::string line = c.env.oldcommandstr;  // the command may replace oldcommandstr
+  return c.env.execcmd(line, c.descedit, c.roomedit);
+}
+
+// Through the exit that way, or building a room behind it where there is none.
+template <std::int16_t direction>
+int walkto(const commandcall& c) {
+  if (c.env.move_to_direction(direction, c.descedit, c.roomedit) == 0) c.env.createroom(direction, c.descedit, c.roomedit);
+  return 1;
+}
+
+int gotoroom(const commandcall& c) {
+  currentroom(c);
+  if (c.arguments.empty()) {
+    console::cputs("\r\nGo where?");
+    return 1;
+  }
+  const int target = roomslot(leadingnumber(c.arguments), c.env.zonenumber);
+  if (target < 0) {
+    console::cputs("\r\nYou cannot travel out of the zone.");
+  } else if (!(*c.env.wld)[target]) {
+    console::cputs("\r\nThis room does not exist.");
+  } else {
+    moveall(c, target);
+    showroom(c);
+  }
+  return 1;
+}
+
+int qui(const commandcall&) {
+  console::cputs("\r\nYou must type whole 'quit' to quit :)");
+  return 1;
+}
+
+int quit(const commandcall&) {
+  console::cputs("\r\nAre you sure you want to quit [Y/n]? ");
+  char answer = readanswer();
+  if (answer == 'n') {
+    console::stdout_write("n");
+    return 1;
+  }
+  if (answer == 'y') console::stdout_write("y");
+  console::cputs("\r\nDo you want to save .wld file [Y/n]? ");
+  answer = readanswer();
+  if (answer == 'y') console::stdout_write("y");
+  if (answer == 'n') {
+    console::stdout_write("n");
+  } else {
+    save = 1;
+  }
+  return 0;
+}
+
+// The first extra description, in slot order, with a keyword that the first word of arguments
+// abbreviates; null when there is none.
+troomextra* extrabykeyword(troom& room, std::string_view arguments) {
+  std::string_view rest;
+  for (auto& extra : room.roomextra) {
+    if (!extra) continue;
+    const std::string_view keywords = extra->keywordlist;
+    for (std::size_t word = 0; word < keywords.size();) {
+      if (isabbrev(arguments, keywords.substr(word), rest)) return extra.get();
+      const std::size_t blank = keywords.find(' ', word);
+      if (blank == std::string_view::npos) break;
+      word = blank + 1;
+    }
+  }
+  return nullptr;
+}
+
+// The room, the description of a direction, or an extra description by its keyword.
+int look(const commandcall& c) {
+  troom* room = room_at(*c.env.wld, c.env.char_in_room);
+  if (c.arguments.empty()) {
+    currentroom(c).look_at_item(c.env);
+    return 1;
+  }
+  std::string_view rest;
+  for (int d = 0; d < direction_count; ++d) {
+    if (!isabbrev(c.arguments, lookdirections[d], rest)) continue;
+    if (!room) quelmarfatal("Char in room out of range of zone!\n");
+    if (room->dirfield[d]) {
+      room->dirfield[d]->look_at_item(c.env);
+    } else {
+      console::cputs("\r\nYou see nothing special that way.");
+    }
+    return 1;
+  }
+  if (room) {
+    if (troomextra* extra = extrabykeyword(*room, c.arguments)) {
+      extra->look_at_item(c.env);
+      return 1;
+    }
+  }
+  // The user's words are shown as typed, never used as a format.
+  std::string message = "\r\nYou cannot see any ";
+  message.append(c.arguments);
+  message.append("s here.");
+  console::cputs(message);
+  return 1;
+}
+
+// The room editor, then the room again with what was changed in it.
+int edit(const commandcall& c) {
+  c.env.runroomeditor(c.descedit, c.roomedit);
+  currentroom(c);
+  showroom(c);
+  return 1;
+}
+
+int purge(const commandcall& c) {
+  currentroom(c);
+  wld_table& wld = *c.env.wld;
+  int others = 0;
+  for (int slot = 0; slot < worldsize; ++slot) {
+    if (slot != c.env.char_in_room && wld[slot]) ++others;
+  }
+  if (others == 0) {
+    console::cputs("\r\nYou cannot purge the last room of the zone.");
+    return 1;
+  }
+  console::cputs("\r\nAre you sure you want to purge this room [Y/n]? ");
+  if (readanswer() == 'n') return 1;
+  wld[c.env.char_in_room].reset();
+  for (int slot = 0; slot < worldsize; ++slot) {
+    if (wld[slot]) {
+      moveall(c, slot);
+      break;
+    }
+  }
+  showroom(c);
+  return 1;
+}
+
+int help(const commandcall& c) {
+  c.env.showhelp(c.roomedit);
+  return 1;
+}
+
+constexpr std::array<commandfn, cmdcount> makecommandfns() {
+  std::array<commandfn, cmdcount> fns{};
+  fns[cmd_repeat] = repeat;
+  fns[cmd_down] = walkto<5>;
+  fns[cmd_east] = walkto<1>;
+  fns[cmd_goto] = gotoroom;
+  fns[cmd_north] = walkto<0>;
+  fns[cmd_qui] = qui;
+  fns[cmd_quit] = quit;
+  fns[cmd_south] = walkto<2>;
+  fns[cmd_up] = walkto<4>;
+  fns[cmd_west] = walkto<3>;
+  fns[cmd_look] = look;
+  fns[cmd_edit] = edit;
+  fns[cmd_olc] = edit;
+  fns[cmd_purge] = purge;
+  fns[cmd_help] = help;
+  return fns;
+}
+
+}  // namespace
+
+const std::array<commandfn, cmdcount> commandfns = makecommandfns();
