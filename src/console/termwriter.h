@@ -75,7 +75,6 @@ class term_writer {
   // The bytes that leave the terminal in its own colours and character set.
   std::string reset();
 
-  const term_caps& caps() const { return caps_; }
   void resize(int lines, int cols);
 
  private:
