@@ -1,9 +1,11 @@
 // The sector and room flag editors of the room editor: two lists in the side panel (from
 // screen column 53, rows 2-12; the flag list's "Exit" at column 69, row 2, and the six more
 // flags of tbaMUD rooms below it from column 66, rows 3-8). Names follow the room's server
-// family. Positions are
-// 1-based screen columns and rows, in the window of screen columns 1-80, rows 1-23.
+// family. Positions are 1-based screen columns and rows, in the window of screen columns
+// 1-80, rows 1-23.
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "console/console.h"
 #include "editor/areas.h"
@@ -41,6 +43,18 @@ void drawlist(int count, int highlighted, Row rowat) {
   normalcolors();
 }
 
+// A list whose rows are choices: Enter on a row but the last picks it.
+void runpicklist(int count, std::function<void(int)> draw, std::function<void(int)> pick) {
+  listkeys list;
+  list.count = count;
+  list.draw = std::move(draw);
+  list.enter = [&pick](int row) {
+    pick(row);
+    return false;
+  };
+  runlist(list);
+}
+
 }  // namespace
 
 void troomedit::drawsectormenu(std::int16_t row, troom& room) {
@@ -66,26 +80,16 @@ void troomedit::drawroomflagsmenu(std::int16_t row, troom& room) {
 void troomedit::runsectoredit(teditor&) {
   troom* room = room_at(*wld, char_in_room);
   if (!room) return;
-  listkeys list;
-  list.count = sectorback + 1;
-  list.draw = [&](int row) { drawsectormenu(static_cast<std::int16_t>(row), *room); };
-  list.enter = [&](int row) {
-    room->sectortype = static_cast<std::int16_t>(row);
-    return false;
-  };
-  runlist(list);
+  runpicklist(
+      sectorback + 1, [&](int row) { drawsectormenu(static_cast<std::int16_t>(row), *room); },
+      [&](int row) { room->sectortype = static_cast<std::int16_t>(row); });
 }
 
 void troomedit::runroomflagedit(teditor&) {
   troom* room = room_at(*wld, char_in_room);
   if (!room) return;
   const auto flags = roomflagtable(*room);
-  listkeys list;
-  list.count = static_cast<int>(flags.size()) + 1;
-  list.draw = [&](int row) { drawroomflagsmenu(static_cast<std::int16_t>(row), *room); };
-  list.enter = [&](int row) {
-    room->roombitv ^= flags[static_cast<std::size_t>(row)].offset;
-    return false;
-  };
-  runlist(list);
+  runpicklist(
+      static_cast<int>(flags.size()) + 1, [&](int row) { drawroomflagsmenu(static_cast<std::int16_t>(row), *room); },
+      [&](int row) { room->roombitv ^= flags[static_cast<std::size_t>(row)].offset; });
 }
