@@ -28,9 +28,6 @@ class linereader {
   // without one); false at the end. The view stays valid as long as the text; lines handed out
   // one after another lie one after another there.
   bool nextline(std::string_view& line);
-  // A copy of the next line with a "\r\n" end given as "\n".
-  bool getline(std::string& line);
-  bool eof() const { return pos >= data.size(); }
   // True when the first line end of the contents was "\r\n".
   bool crlf() const { return uses_crlf; }
   // Where the next line starts, as an offset into the text; seek goes back there.

@@ -31,15 +31,6 @@ bool linereader::nextline(std::string_view& line) {
   return true;
 }
 
-bool linereader::getline(std::string& line) {
-  std::string_view view;
-  if (!nextline(view)) return false;
-  const std::string_view text = linecontent(view);
-  line.assign(text);
-  if (text.size() < view.size()) line += '\n';
-  return true;
-}
-
 std::string_view linecontent(std::string_view line) {
   if (line.empty() || line.back() != '\n') return line;
   line.remove_suffix(1);

@@ -1,5 +1,5 @@
-// The line reader: the lines it hands out, as copies and as views of the text as it stands,
-// and what it makes of carriage returns.
+// The line reader: the lines it hands out as views of the text as it stands, and what their
+// content is with the carriage returns of their ends.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,28 +21,23 @@ class linereading : public ::testing::TestWithParam<linecase> {};
 
 TEST_P(linereading, handsouteverylineonce) {
   const linecase& c = GetParam();
-  linereader copies(c.contents);
   linereader views(c.contents);
-  EXPECT_EQ(copies.crlf(), c.crlf);
+  EXPECT_EQ(views.crlf(), c.crlf);
   std::vector<std::string> got;
-  std::string line;
   std::string_view view;
   const char* after = nullptr;  // where the last view ended
   std::string raw;
-  while (copies.getline(line)) {
-    ASSERT_TRUE(views.nextline(view));
+  while (views.nextline(view)) {
     raw += view;
-    // A view is the line as it stands; the copy is its text with a plain "\n" end.
-    EXPECT_EQ(std::string(linecontent(view)) + (view.back() == '\n' ? "\n" : ""), line);
     // Lines follow each other in the buffer: the reader of a description copies runs of them.
     if (after != nullptr) {
       EXPECT_EQ(view.data(), after);
     }
     after = view.data() + view.size();
-    got.push_back(line);
+    // A view is the line as it stands; its content, with a plain "\n" end, is the line.
+    got.push_back(std::string(linecontent(view)) + (view.back() == '\n' ? "\n" : ""));
   }
   EXPECT_FALSE(views.nextline(view));
-  EXPECT_TRUE(copies.eof());
   EXPECT_EQ(got, c.lines);
   EXPECT_EQ(raw, c.contents) << "the views together are the text";
 }
@@ -79,7 +74,7 @@ TEST(linereader, positionsandborrowedtext) {
   EXPECT_EQ(line, "two\n");
   ASSERT_TRUE(in.nextline(line));
   EXPECT_EQ(line, "three");
-  EXPECT_TRUE(in.eof());
+  EXPECT_FALSE(in.nextline(line));
 }
 
 TEST(linereader, linecontent) {
