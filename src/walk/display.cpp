@@ -184,12 +184,14 @@ void printroombitvector(std::int32_t roombitv, bool tbamud) {
   }
 }
 
-void printsectortype(std::int16_t sector, bool tbamud) {
+const char* sectordisplayname(std::int16_t sector, bool tbamud) {
   const auto& names = tbamud ? tbamudsectornames : sectornames;
-  if (sector >= 0 && sector < static_cast<int>(names.size()))
-    console::cputs(names[static_cast<std::size_t>(sector)]);
-  else
-    console::cputs("!!INVALID SECTOR TYPE!!");
+  return sector >= 0 && sector < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(sector)] : nullptr;
+}
+
+void printsectortype(std::int16_t sector, bool tbamud) {
+  const char* name = sectordisplayname(sector, tbamud);
+  console::cputs(name ? name : "!!INVALID SECTOR TYPE!!");
 }
 
 int troom::look_at_item(teditor& mudenv) {

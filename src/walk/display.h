@@ -14,6 +14,8 @@ void printkeywords(std::string_view keywordlist);  // "(%s) " upper case
 // Names by the room's server family: tbaMUD's where tbamud is set.
 void printroombitvector(std::int32_t roombitv, bool tbamud = false);
 void printsectortype(std::int16_t sectortype, bool tbamud = false);
+// The sector's name as the display writes it; null for a value with none.
+const char* sectordisplayname(std::int16_t sectortype, bool tbamud = false);
 
 // An exit into another zone is logged once per (room, target) pair; this forgets the pairs
 // logged so far (for a fresh log).

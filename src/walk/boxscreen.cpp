@@ -1,0 +1,79 @@
+// Cells and the double-line box of the command screen's full-screen views. Positions are
+// 1-based absolute screen columns and rows; text goes straight into the cells (puttext), so
+// writing the last cell of a row never moves a cursor or scrolls a window.
+#include "walk/boxscreen.h"
+
+#include <vector>
+
+#include "console/console.h"
+
+namespace boxscreen {
+
+namespace {
+
+constexpr char hline = static_cast<char>(205), vline = static_cast<char>(186);
+
+std::string border(char left, char right, int splitcol, char split) {
+  std::string line(rightcol, hline);
+  line.front() = left;
+  line.back() = right;
+  if (splitcol > leftcol && splitcol < rightcol) line[static_cast<std::size_t>(splitcol - 1)] = split;
+  return line;
+}
+
+// The border with "═ text ═"-style text set in from column 3 (cut before the right corner).
+void labelledborder(int row, char left, char right, int splitcol, char split, std::string_view text,
+                    std::uint8_t textattr) {
+  paint(leftcol, row, border(left, right, splitcol, split), lightgrey);
+  if (!text.empty()) paint(3, row, text.substr(0, rightcol - 4), textattr);
+}
+
+}  // namespace
+
+void paint(int col, int row, std::string_view text, std::uint8_t attr) {
+  paint(col, row, text, std::string(text.size(), static_cast<char>(attr)));
+}
+
+void paint(int col, int row, std::string_view text, std::string_view attrs) {
+  if (col < 1 || col > console::width || row < 1 || row > console::height) return;
+  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(console::width - col + 1));
+  if (n == 0) return;
+  std::vector<std::uint8_t> cells(2 * n);
+  for (std::size_t i = 0; i < n; ++i) {
+    cells[2 * i] = static_cast<std::uint8_t>(text[i]);
+    cells[2 * i + 1] = i < attrs.size() ? static_cast<std::uint8_t>(attrs[i]) : lightgrey;
+  }
+  console::puttext(col, row, col + static_cast<int>(n) - 1, row, cells.data());
+}
+
+void drawbox(std::string_view title, std::string_view legend, int splitcol) {
+  const std::string blank(rightcol - leftcol - 1, ' ');
+  labelledborder(toprow, static_cast<char>(201), static_cast<char>(187), splitcol, static_cast<char>(203),
+                 title.empty() ? std::string() : " " + std::string(title) + " ", white);
+  for (int row = toprow + 1; row < bottomrow; ++row) {
+    paint(leftcol, row, std::string(1, vline), lightgrey);
+    paint(leftcol + 1, row, blank, lightgrey);
+    paint(rightcol, row, std::string(1, vline), lightgrey);
+    if (splitcol > leftcol && splitcol < rightcol) paint(splitcol, row, std::string(1, vline), lightgrey);
+  }
+  drawlegend(legend, splitcol);
+}
+
+void drawlegend(std::string_view legend, int splitcol) {
+  labelledborder(bottomrow, static_cast<char>(200), static_cast<char>(188), splitcol, static_cast<char>(202),
+                 legend, lightgrey);
+}
+
+std::string fit(std::string_view text, std::size_t width) {
+  std::string out(text.substr(0, width));
+  out.resize(width, ' ');
+  return out;
+}
+
+std::string rightaligned(long number, std::size_t width) {
+  std::string digits = std::to_string(number);
+  if (digits.size() >= width) return digits;
+  return std::string(width - digits.size(), ' ') + digits;
+}
+
+}  // namespace boxscreen

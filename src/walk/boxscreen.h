@@ -1,0 +1,38 @@
+// Drawing for the command screen's full-screen views (the room lists and the map): text put
+// straight into cells, and the double-line box they stand in. Positions are 1-based absolute
+// screen columns and rows. The views use rows 1-23 only: row 24 stays blank and row 25
+// keeps the bottom bar.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace boxscreen {
+
+inline constexpr int toprow = 1, bottomrow = 23;
+inline constexpr int leftcol = 1, rightcol = 80;
+
+// Colours of the views (foreground on black unless named).
+inline constexpr std::uint8_t brown = 6, lightgrey = 7, darkgrey = 8, lightcyan = 11, lightred = 12,
+                             lightmagenta = 13, yellow = 14, white = 15;
+inline constexpr std::uint8_t highlight = 0x70;  // black on light grey
+
+// Text with one attribute for every character, or one attribute a character (attrs as long
+// as text), written into the cells from (col, row) on; nothing past column 80.
+void paint(int col, int row, std::string_view text, std::uint8_t attr);
+void paint(int col, int row, std::string_view text, std::string_view attrs);
+
+// The box over rows 1-23: "╔═╗" on row 1, "║" down columns 1 and 80, "╚═╝" on row 23, the
+// inside blank. With splitcol, a second "║" down that column, joined by "╦" and "╩".
+// title stands on the top border from column 3 ("═ title ═"), legend on the bottom border.
+void drawbox(std::string_view title, std::string_view legend, int splitcol = 0);
+// Puts text on the bottom border from column 3, the rest of the border redrawn.
+void drawlegend(std::string_view legend, int splitcol = 0);
+
+// text cut or padded with blanks to exactly width characters.
+std::string fit(std::string_view text, std::size_t width);
+// A number right-aligned in width characters.
+std::string rightaligned(long number, std::size_t width);
+
+}  // namespace boxscreen

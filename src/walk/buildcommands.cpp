@@ -1,0 +1,177 @@
+// dig, link and unlink: exits made and removed both ways between the current room and a room
+// of the zone. Messages go into the command screen's window at its cursor.
+#include "walk/buildcommands.h"
+
+#include <memory>
+#include <string>
+
+#include "console/console.h"
+#include "walk/interpreter.h"
+#include "walk/mudenv.h"
+#include "world/zonelinks.h"
+
+namespace {
+
+void say(const std::string& text) { console::cputs("\r\n" + text); }
+
+// The first word of text, and text after it (blanks skipped).
+std::string_view firstword(std::string_view text) { return text.substr(0, text.find(' ')); }
+std::string_view afterword(std::string_view text) {
+  const std::size_t blank = text.find(' ');
+  if (blank == std::string_view::npos) return {};
+  const std::size_t next = text.find_first_not_of(' ', blank);
+  return next == std::string_view::npos ? std::string_view() : text.substr(next);
+}
+
+bool startswithdigit(std::string_view text) { return !text.empty() && text[0] >= '0' && text[0] <= '9'; }
+
+// Where an exit leads, for messages: "to room 3002" or "a window".
+std::string exittarget_text(const tdirfield& exit) {
+  return exit.roomlinked == -1 ? std::string("a window") : "to room " + std::to_string(exit.roomlinked);
+}
+
+// The direction named by the first word of arguments, or -1 after saying why not.
+int directionargument(std::string_view arguments) {
+  const int direction = parsedirection(arguments);
+  if (direction < 0)
+    say("'" + std::string(firstword(arguments)) + "' is not a direction (north, east, south, west, up, down).");
+  return direction;
+}
+
+// The room number given as text, or -1 after saying why it cannot be one of this zone.
+std::int32_t zonenumberargument(std::string_view text, std::int16_t zone) {
+  if (!startswithdigit(text)) {
+    say("'" + std::string(firstword(text)) + "' is not a room number.");
+    return -1;
+  }
+  const std::int32_t vnum = leadingnumber(text);
+  if (zoneslot(zone, vnum) < 0) {
+    say("Room " + std::to_string(vnum) + " is outside zone " + std::to_string(zone) + ".");
+    return -1;
+  }
+  return vnum;
+}
+
+// True when the room has no exit that way; otherwise says so, naming the exit.
+bool exitfree(const troom& room, int direction, bool here) {
+  const tdirfield* exit = room.dirfield[direction].get();
+  if (exit == nullptr) return true;
+  const std::string where = exittarget_text(*exit);
+  say(here ? "There is already an exit " + std::string(directionnames[direction]) + " (" + where + ")."
+           : "Room " + std::to_string(room.vnum) + " already has an exit " + directionnames[direction] + " (" +
+                 where + ").");
+  return false;
+}
+
+}  // namespace
+
+int parsedirection(std::string_view text) {
+  std::string_view rest;
+  for (int direction = 0; direction < direction_count; ++direction)
+    if (isabbrev(text, directionnames[direction], rest)) return direction;
+  return -1;
+}
+
+int digcommand(tmudenv& env, std::string_view arguments, teditor&, teditor&) {
+  wld_table& wld = *env.wld;
+  troom* room = room_at(wld, env.char_in_room);
+  if (room == nullptr) return 1;
+  if (arguments.empty()) {
+    say("Dig which way? (dig <direction> [<number>])");
+    return 1;
+  }
+  const int direction = directionargument(arguments);
+  if (direction < 0 || !exitfree(*room, direction, true)) return 1;
+
+  std::int32_t vnum;
+  const std::string_view number = afterword(arguments);
+  if (number.empty()) {
+    const int slot = lowestfreeslot(wld);
+    if (slot < 0) {
+      say("Zone " + std::to_string(env.zonenumber) + " is full: it has " + std::to_string(worldsize) + " rooms.");
+      return 1;
+    }
+    vnum = 100 * std::int32_t{env.zonenumber} + slot;
+  } else {
+    vnum = zonenumberargument(number, env.zonenumber);
+    if (vnum < 0) return 1;
+    if (room_at(wld, zoneslot(env.zonenumber, vnum))) {
+      say("Room " + std::to_string(vnum) + " already exists.");
+      return 1;
+    }
+  }
+
+  const int slot = zoneslot(env.zonenumber, vnum);
+  auto fresh = std::make_unique<troom>(vnum, env.zonenumber, &wld);
+  fresh->roomname = "An unfinished room";
+  fresh->roomdescription_colors = std::string();
+  fresh->sectortype = room->sectortype;
+  fresh->roombitv = room->roombitv;
+  wld[static_cast<std::size_t>(slot)] = std::move(fresh);
+  const int back = oppositedirection(direction);
+  setexit(wld, env.zonenumber, env.char_in_room, direction, vnum);
+  setexit(wld, env.zonenumber, slot, back, room->vnum);
+  say("New room " + std::to_string(vnum) + ": the exit " + directionnames[direction] + " leads there and its exit " +
+      directionnames[back] + " leads back.");
+  return 1;
+}
+
+int linkcommand(tmudenv& env, std::string_view arguments, teditor&, teditor&) {
+  wld_table& wld = *env.wld;
+  troom* room = room_at(wld, env.char_in_room);
+  if (room == nullptr) return 1;
+  if (afterword(arguments).empty()) {
+    say("Link which way, to what room? (link <direction> <number>)");
+    return 1;
+  }
+  const int direction = directionargument(arguments);
+  if (direction < 0) return 1;
+  const std::int32_t vnum = zonenumberargument(afterword(arguments), env.zonenumber);
+  if (vnum < 0) return 1;
+  const int slot = zoneslot(env.zonenumber, vnum);
+  troom* other = room_at(wld, slot);
+  if (other == nullptr) {
+    say("Room " + std::to_string(vnum) + " does not exist.");
+    return 1;
+  }
+  const int back = oppositedirection(direction);
+  if (!exitfree(*room, direction, true) || !exitfree(*other, back, other == room)) return 1;
+  setexit(wld, env.zonenumber, env.char_in_room, direction, vnum);
+  setexit(wld, env.zonenumber, slot, back, room->vnum);
+  say(std::string("Linked: ") + directionnames[direction] + " to room " + std::to_string(vnum) + ", and " +
+      directionnames[back] + " from there back here.");
+  return 1;
+}
+
+int unlinkcommand(tmudenv& env, std::string_view arguments, teditor&, teditor&) {
+  wld_table& wld = *env.wld;
+  troom* room = room_at(wld, env.char_in_room);
+  if (room == nullptr) return 1;
+  if (arguments.empty()) {
+    say("Unlink which way? (unlink <direction>)");
+    return 1;
+  }
+  const int direction = directionargument(arguments);
+  if (direction < 0) return 1;
+  if (!room->dirfield[direction]) {
+    say(std::string("There is no exit ") + directionnames[direction] + ".");
+    return 1;
+  }
+  const int back = oppositedirection(direction);
+  const int target = exittarget(wld, env.zonenumber, env.char_in_room, direction);
+  room->dirfield[direction].reset();
+  troom* other = room_at(wld, target);
+  if (other && exittarget(wld, env.zonenumber, target, back) == env.char_in_room) {
+    other->dirfield[back].reset();
+    say(std::string("The exit ") + directionnames[direction] + " is removed, and so is the exit " +
+        directionnames[back] + " of room " + std::to_string(other->vnum) + " back here.");
+  } else {
+    say(std::string("The exit ") + directionnames[direction] + " is removed.");
+  }
+  return 1;
+}
+
+std::string incomingquestion(int count) {
+  return count == 1 ? std::string("1 exit leads here. Remove it too [Y/n]? ")
+                    : std::to_string(count) + " exits lead here. Remove them too [Y/n]? ";
+}

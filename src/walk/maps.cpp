@@ -1,0 +1,260 @@
+// The zone map. Screen layout (1-based, absolute): the box over rows 1-23 with its inner line
+// at column 60. Left of it the grid: cell (vx, vy) of the view has its three-digit label at
+// column 4 + 6 vx, row 3 + 2 vy, an up/down mark in the column after it, the connection to
+// the east in the two columns after that and the connection to the south in the row below,
+// under the label's middle. Right of it, from column 61: the current room, a message, the
+// exits off the grid and the legend.
+#include "walk/maps.h"
+
+#include <array>
+#include <string>
+
+#include "console/console.h"
+#include "walk/boxscreen.h"
+#include "walk/display.h"
+#include "world/zonelinks.h"
+
+using namespace boxscreen;
+using namespace maplayoutscreen;
+
+namespace {
+
+constexpr const char* legend = "<\x18\x19\x1A\x1B> walk \xCD <PgUp PgDn> up, down \xCD <Enter> stay \xCD <Esc> back";
+constexpr char horizontal = static_cast<char>(196), vertical = static_cast<char>(179);
+constexpr char eastarrow = 0x10, westarrow = 0x11, northarrow = 0x1E, southarrow = 0x1F;
+constexpr char upmark = 0x18, downmark = 0x19, updownmark = 0x12;
+constexpr int mapleft = 2, mapright = splitcol - 1, maptop = 2, mapbottom = 22;
+constexpr int messagerow = 4, offgridrow = 6, offgridlines = 8, legendrow = 16;
+
+const std::array<const char*, direction_count> capitalised = {"North", "East", "South", "West", "Up", "Down"};
+
+std::uint8_t kindcolour(exitkind kind) {
+  switch (kind) {
+    case exitkind::oneway: return yellow;
+    case exitkind::missing: return lightred;
+    case exitkind::otherzone: return lightmagenta;
+    case exitkind::window: return darkgrey;
+    default: return lightgrey;
+  }
+}
+
+// Light cyan, or the colour of an up or down exit that is broken or one-way.
+std::uint8_t updowncolour(wld_table& wld, std::int16_t zone, int slot) {
+  for (exitkind worst : {exitkind::missing, exitkind::oneway})
+    for (int direction : {4, 5})
+      if (classifyexit(wld, zone, slot, direction) == worst) return kindcolour(worst);
+  return lightcyan;
+}
+
+// The mark for an exit that leads somewhere other than the next cell its way.
+std::pair<char, std::uint8_t> stubmark(wld_table& wld, std::int16_t zone, int slot, int direction) {
+  switch (exitkind kind = classifyexit(wld, zone, slot, direction)) {
+    case exitkind::none: return {' ', lightgrey};
+    case exitkind::window: return {static_cast<char>(250), kindcolour(kind)};
+    case exitkind::otherzone: return {'+', kindcolour(kind)};
+    case exitkind::missing: return {'!', kindcolour(kind)};
+    default: return {'*', white};
+  }
+}
+
+bool hasupdown(wld_table& wld, int slot) {
+  troom* room = room_at(wld, slot);
+  return room && (room->dirfield[4] || room->dirfield[5]);
+}
+
+bool inmap(int col, int row) { return col >= mapleft && col <= mapright && row >= maptop && row <= mapbottom; }
+
+void mapput(int col, int row, char c, std::uint8_t attr) {
+  if (inmap(col, row)) paint(col, row, std::string(1, c), attr);
+}
+
+// The connection between two neighbouring cells, a (west or north) and b (east or south),
+// either possibly empty: a line both ways, an arrow one way, else a mark for each side's
+// exit that leads elsewhere.
+struct connection {
+  char first = ' ', second = ' ';
+  std::uint8_t firstattr = lightgrey, secondattr = lightgrey;
+};
+
+connection connect(wld_table& wld, std::int16_t zone, int a, int b, int direction, char line, char forward,
+                   char backward) {
+  const int back = oppositedirection(direction);
+  const bool ab = a >= 0 && b >= 0 && exittarget(wld, zone, a, direction) == b;
+  const bool ba = a >= 0 && b >= 0 && exittarget(wld, zone, b, back) == a;
+  connection c;
+  if (ab && ba) {
+    c.first = c.second = line;
+  } else if (ab) {
+    c.first = line;
+    c.second = forward;
+    c.firstattr = c.secondattr = kindcolour(classifyexit(wld, zone, a, direction));
+  } else if (ba) {
+    c.first = backward;
+    c.second = line;
+    c.firstattr = c.secondattr = kindcolour(classifyexit(wld, zone, b, back));
+  } else {
+    if (a >= 0) std::tie(c.first, c.firstattr) = stubmark(wld, zone, a, direction);
+    if (b >= 0) std::tie(c.second, c.secondattr) = stubmark(wld, zone, b, back);
+  }
+  return c;
+}
+
+std::string label(std::int32_t vnum) {
+  std::string digits = std::to_string(((vnum % 1000) + 1000) % 1000);
+  return std::string(3 - digits.size(), '0') + digits;
+}
+
+void drawgrid(wld_table& wld, std::int16_t zone, const mapview& view) {
+  const maplayout& layout = view.layout;
+  for (int vy = -1; vy <= cellrows; ++vy) {
+    for (int vx = -1; vx <= cellcols; ++vx) {
+      const mappoint p{view.origin.x + vx, view.origin.y + vy};
+      const int here = layout.occupant(p);
+      const int east = layout.occupant({p.x + 1, p.y});
+      const int south = layout.occupant({p.x, p.y + 1});
+      const int col = labelcol(vx), row = labelrow(vy);
+      if (here >= 0 || east >= 0) {
+        const connection c = connect(wld, zone, here, east, 1, horizontal, eastarrow, westarrow);
+        // A line or an arrow also fills the up/down mark's column when the room has no mark.
+        const bool joined = c.first == horizontal || c.first == westarrow;
+        if (joined && (here < 0 || !hasupdown(wld, here))) {
+          mapput(col + 3, row, c.first, c.firstattr);
+          mapput(col + 4, row, horizontal, c.firstattr);
+        } else {
+          mapput(col + 4, row, c.first, c.firstattr);
+        }
+        mapput(col + 5, row, c.second, c.secondattr);
+      }
+      if (here >= 0 || south >= 0) {
+        const connection c = connect(wld, zone, here, south, 2, vertical, southarrow, northarrow);
+        // One cell for both sides: a line or an arrow, else the upper room's mark first.
+        const bool first = c.first != ' ';
+        mapput(col + 1, row + 1, first ? c.first : c.second, first ? c.firstattr : c.secondattr);
+      }
+      if (here < 0 || vx < 0 || vy < 0 || vx >= cellcols || vy >= cellrows) continue;
+      troom* room = room_at(wld, here);
+      paint(col, row, label(room->vnum), here == view.current ? highlight : lightgrey);
+      const bool up = room->dirfield[4] != nullptr, down = room->dirfield[5] != nullptr;
+      if (hasupdown(wld, here))
+        paint(col + 3, row, std::string(1, up && down ? updownmark : up ? upmark : downmark),
+              updowncolour(wld, zone, here));
+    }
+  }
+}
+
+std::string misfittext(wld_table& wld, const mapmisfit& m) {
+  return std::to_string(room_at(wld, m.target)->vnum) + " " + directionnames[m.direction] + " of " +
+         std::to_string(room_at(wld, m.slot)->vnum);
+}
+
+void drawpanel(wld_table& wld, const mapview& view) {
+  troom* room = room_at(wld, view.current);
+  paint(panelcol, 2, fit(std::to_string(room->vnum), panelwidth), white);
+  paint(panelcol, 3, fit(room->roomname, panelwidth), brown);
+  paint(panelcol, messagerow, fit(view.message, panelwidth), lightred);
+  const auto& misfits = view.layout.misfits;
+  if (!misfits.empty()) {
+    paint(panelcol, offgridrow, "Off the grid:", lightcyan);
+    const std::size_t shown = misfits.size() <= offgridlines ? misfits.size() : offgridlines - 1;
+    for (std::size_t i = 0; i < shown; ++i)
+      paint(panelcol, offgridrow + 1 + static_cast<int>(i), fit(misfittext(wld, misfits[i]), panelwidth), lightgrey);
+    if (shown < misfits.size())
+      paint(panelcol, offgridrow + offgridlines, "and " + std::to_string(misfits.size() - shown) + " more", lightgrey);
+  }
+  const struct {
+    const char* mark;
+    std::uint8_t attr;
+    const char* text;
+  } entries[] = {
+      {"\xC4\xC4", lightgrey, " both ways"},   {"\xC4\x10", yellow, " one way"},
+      {"! ", lightred, " no such room"},       {"+ ", lightmagenta, " another zone"},
+      {"\xFA ", darkgrey, " a window"},        {"* ", white, " off the grid"},
+      {"\x18\x19", lightcyan, " up, down"},
+  };
+  int row = legendrow;
+  for (const auto& e : entries) {
+    paint(panelcol, row, e.mark, e.attr);
+    paint(panelcol + 2, row, e.text, lightgrey);
+    ++row;
+  }
+}
+
+// Moves the view so that the current room stands at least one cell inside it; a room that
+// would leave it is brought to the middle.
+void keepinview(mapview& view) {
+  const mappoint p = *view.layout.where[static_cast<std::size_t>(view.current)];
+  const int vx = p.x - view.origin.x, vy = p.y - view.origin.y;
+  if (vx < 1 || vx > cellcols - 2) view.origin.x = p.x - cellcols / 2;
+  if (vy < 1 || vy > cellrows - 2) view.origin.y = p.y - cellrows / 2;
+}
+
+std::string refusal(exitkind kind, int direction) {
+  const std::string name = capitalised[static_cast<std::size_t>(direction)];
+  switch (kind) {
+    case exitkind::window: return name + " is a window.";
+    case exitkind::otherzone: return name + ": another zone";
+    case exitkind::missing: return name + ": no such room";
+    default: return std::string("No exit ") + directionnames[direction] + ".";
+  }
+}
+
+int keydirection(std::uint16_t key) {
+  switch (key) {
+    case console::key::up: return 0;
+    case console::key::right: return 1;
+    case console::key::down: return 2;
+    case console::key::left: return 3;
+    case console::key::pgup: return 4;
+    case console::key::pgdn: return 5;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+mapview startmap(wld_table& wld, std::int16_t zone, int slot) {
+  mapview view;
+  view.layout = layoutmap(wld, zone, slot);
+  view.current = slot;
+  view.origin = {-(cellcols / 2), -(cellrows / 2)};
+  return view;
+}
+
+bool mapkey(wld_table& wld, std::int16_t zone, mapview& view, std::uint16_t key) {
+  if (key == console::key::enter || key == console::key::esc) return false;
+  const int direction = keydirection(key);
+  if (direction < 0) return true;
+  view.message.clear();
+  const int target = exittarget(wld, zone, view.current, direction);
+  if (target < 0) {
+    view.message = refusal(classifyexit(wld, zone, view.current, direction), direction);
+    return true;
+  }
+  if (!view.layout.where[static_cast<std::size_t>(target)]) {
+    view = startmap(wld, zone, target);
+    return true;
+  }
+  view.current = target;
+  keepinview(view);
+  return true;
+}
+
+void drawmap(wld_table& wld, std::int16_t zone, const mapview& view) {
+  drawbox("Map of zone " + std::to_string(zone), legend, splitcol);
+  drawgrid(wld, zone, view);
+  drawpanel(wld, view);
+  const mappoint p = *view.layout.where[static_cast<std::size_t>(view.current)];
+  console::window(1, 1, 80, 25);
+  console::gotoxy(labelcol(p.x - view.origin.x), labelrow(p.y - view.origin.y));
+}
+
+int runmap(wld_table& wld, std::int16_t zone, int startslot) {
+  if (!room_at(wld, startslot)) return -1;
+  mapview view = startmap(wld, zone, startslot);
+  for (;;) {
+    drawmap(wld, zone, view);
+    const std::uint16_t key = console::bioskey();
+    if (mapkey(wld, zone, view, key)) continue;
+    return key == console::key::enter ? view.current : -1;
+  }
+}

@@ -1,0 +1,43 @@
+// The zone map (the command map): the rooms around the current room on a grid of the box's
+// left part, the current room's number and name, the exits that do not fit the grid and a
+// legend in the right part. Screen rows 1-23; positions are 1-based absolute screen columns
+// and rows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "walk/maplayout.h"
+#include "world/room.h"
+
+namespace maplayoutscreen {
+inline constexpr int splitcol = 60;           // the box's inner line
+inline constexpr int cellcols = 9, cellrows = 10;  // grid cells in view
+inline constexpr int panelcol = 61, panelwidth = 19;
+
+// Where the label of the grid cell in view column vx, row vy begins.
+inline constexpr int labelcol(int vx) { return 4 + 6 * vx; }
+inline constexpr int labelrow(int vy) { return 3 + 2 * vy; }
+}  // namespace maplayoutscreen
+
+// What the map shows: the layout, the room the walk stands in, the grid cell at the view's
+// top left, and a message about the last key.
+struct mapview {
+  maplayout layout;
+  int current = -1;
+  mappoint origin;
+  std::string message;
+};
+
+// A view of the zone laid out from the room in slot, that room in the middle.
+mapview startmap(wld_table& wld, std::int16_t zone, int slot);
+
+// One key of the map: the arrows walk north, east, south and west, PgUp and PgDn up and down,
+// along exits to rooms of the zone. Returns false for a key that ends the map (Enter, Esc).
+bool mapkey(wld_table& wld, std::int16_t zone, mapview& view, std::uint16_t key);
+
+void drawmap(wld_table& wld, std::int16_t zone, const mapview& view);
+
+// Runs the map from the room in startslot; returns the slot of the room reached when Enter
+// ends it, -1 for Esc. The caller lends it the console and gets its screen back afterwards.
+int runmap(wld_table& wld, std::int16_t zone, int startslot);

@@ -1,0 +1,36 @@
+// A full-screen list of rooms (the commands rooms, find, links and zcheck): a title, a line of
+// column names and one row a room or exit, scrolled with the chosen row. Screen rows 1-23 of
+// the box; positions are 1-based absolute screen columns and rows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct listrow {
+  std::string text;    // the row's characters, screen columns 2-79 (cut or padded to 78)
+  std::string colors;  // one foreground colour per character of text (light grey past its end)
+  int slot = -1;       // the room Enter goes to, -1 for a row that leads nowhere
+};
+
+struct roomlist {
+  std::string title;   // on the top border
+  std::string header;  // screen row 2: the column names
+  std::vector<listrow> rows;
+};
+
+namespace roomlistlayout {
+inline constexpr int headerrow = 2;
+inline constexpr int firstrow = 4;   // row 3 is the line under the column names
+inline constexpr int lastrow = 22;
+inline constexpr int visible = lastrow - firstrow + 1;
+inline constexpr int textcol = 2, textwidth = 78;
+}  // namespace roomlistlayout
+
+// Draws the list with row `active` highlighted and row `top` at the top of the view.
+void drawroomlist(const roomlist& list, int top, int active);
+
+// Runs the list from its first row: Up, Down, PgUp, PgDn, Home and End choose a row, Enter
+// on a row that leads to a room returns its slot, Esc returns -1. The caller lends it the
+// console and gets its screen back afterwards.
+int runroomlist(const roomlist& list);

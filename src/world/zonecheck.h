@@ -1,0 +1,32 @@
+// The check of a zone's exits: exits to rooms the zone does not have, one-way exits, rooms
+// that no exit reaches from the start room, doors without keywords. The same check runs in
+// the editor (zcheck) and on a zone file read without editing it (quelmar --check).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "world/room.h"
+
+struct zoneproblem {
+  enum kind { missing, oneway, unreachable, nokeywords };
+  kind what;
+  std::int32_t vnum;       // the room the problem is in
+  int direction = -1;      // the exit (not for unreachable)
+  std::int32_t other = 0;  // the exit's target, or the start room for unreachable
+  bool operator==(const zoneproblem&) const = default;
+};
+
+// The problems of the zone, room by room in slot order, each room's in the order missing and
+// one-way exits (by direction), doors without keywords, then unreachable. Reachability is
+// followed through exits of every direction from the room in startslot; with no room there,
+// no room counts as unreachable.
+std::vector<zoneproblem> checkzonelinks(wld_table& wld, std::int16_t zone, int startslot);
+
+// The problem in words, without the room ("exit north leads to 3050, which does not exist").
+std::string describeproblem(const zoneproblem& problem);
+
+// The lines quelmar --check prints after the reader's messages: the check from the
+// lowest-numbered room, one line a problem ("Room 3001: exit north ... .\n").
+std::string zonecheckreport(wld_table& wld, std::int16_t zone);
