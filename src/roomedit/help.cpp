@@ -4,7 +4,7 @@
 #include "editor/areas.h"
 #include "roomedit/roomedit.h"
 
-// 21 lines separated by CR LF, with no line end after the last.
+// 23 lines separated by CR LF, with no line end after the last.
 const char* const helpstr =
     "  Online help for Quelmar, MUD zone files editor.\r\n"
     "\r\n"
@@ -25,6 +25,8 @@ const char* const helpstr =
     "   : deletes room you are standing in\r\n"
     "'help'\r\n"
     "   : shows this help (as F1 does)\r\n"
+    "'dig' <dir> [<number>], 'link' <dir> <number>, 'unlink' <dir>: exits both ways\r\n"
+    "'rooms', 'find' <text>, 'links', 'map', 'zcheck': room lists, zone map, check\r\n"
     "\r\n"
     "                      <press cokoliv to return to Quelmar>";
 

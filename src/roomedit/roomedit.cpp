@@ -13,6 +13,7 @@
 #include "editor/mainbar.h"
 #include "roomedit/panel.h"
 #include "roomedit/scanstr.h"
+#include "world/zonelinks.h"
 
 using namespace roomedit_panel;
 
@@ -60,6 +61,13 @@ void blanksidepanel() {
   }
 }
 
+// What the field line says after a renumbering moved exits: "3 exits that led to 3001 now
+// lead to 3050."
+std::string renumberedtext(int moved, long oldnumber, long newnumber) {
+  return moved == 1 ? logformat("1 exit that led to %ld now leads to %ld.", oldnumber, newnumber)
+                    : logformat("%d exits that led to %ld now lead to %ld.", moved, oldnumber, newnumber);
+}
+
 // The number input of "Room number". A number outside the zone or taken by another room is
 // refused on the field line; a free number of the zone moves the room into its slot.
 void enterroomnumber(troomedit& editor, teditor& descedit, troom& room) {
@@ -80,7 +88,10 @@ void enterroomnumber(troomedit& editor, teditor& descedit, troom& room) {
     editor.char_in_room = static_cast<std::int32_t>(slot);
     descedit.char_in_room = editor.char_in_room;
   }
+  const std::int32_t oldnumber = room.vnum;
   room.vnum = static_cast<std::int32_t>(number);
+  if (const int moved = retargetexits(*editor.wld, room.zonenumber, oldnumber, room.vnum); moved > 0)
+    showfield(renumberedtext(moved, oldnumber, room.vnum));
 }
 
 void enterroomname(troom& room) {

@@ -4,14 +4,18 @@
 
 #include "core/fatal.h"
 #include "core/log.h"
+#include "world/zonecheck.h"
 #include "world/zonefile.h"
 
 std::string checkzone(const std::string& path) {
   logreset();
   std::string leftout;  // a fatal message that no longer fitted in a full log
+  std::string linkreport;
   try {
     twldfile zone(path);
     zone.loadtext(zone.readtext());
+    // The exits between the rooms read: lines of their own after the reader's messages.
+    linkreport = zonecheckreport(zone.items, zone.zonenumber);
   } catch (const fatalerror& fatal) {
     // The fatal message is the log's last one: nothing after it would have been read.
     if (!fatal.inlog()) leftout = fatal.message();
@@ -23,7 +27,8 @@ std::string checkzone(const std::string& path) {
     messages += leftout;
   }
   logreset();
-  return messages;
+  if (!linkreport.empty() && !messages.empty() && messages.back() != '\n') messages += '\n';
+  return messages + linkreport;
 }
 
 int runcheck(const std::string& path, std::FILE* out) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "walk/commands.h"
 #include "walk/interpreter.h"
 #include "walk/mudenv.h"
 #include "world/zonelinks.h"
@@ -72,7 +73,9 @@ int parsedirection(std::string_view text) {
   return -1;
 }
 
-int digcommand(tmudenv& env, std::string_view arguments, teditor&, teditor&) {
+int digcommand(const commandcall& c) {
+  tmudenv& env = c.env;
+  const std::string_view arguments = c.arguments;
   wld_table& wld = *env.wld;
   troom* room = room_at(wld, env.char_in_room);
   if (room == nullptr) return 1;
@@ -116,7 +119,9 @@ int digcommand(tmudenv& env, std::string_view arguments, teditor&, teditor&) {
   return 1;
 }
 
-int linkcommand(tmudenv& env, std::string_view arguments, teditor&, teditor&) {
+int linkcommand(const commandcall& c) {
+  tmudenv& env = c.env;
+  const std::string_view arguments = c.arguments;
   wld_table& wld = *env.wld;
   troom* room = room_at(wld, env.char_in_room);
   if (room == nullptr) return 1;
@@ -143,7 +148,9 @@ int linkcommand(tmudenv& env, std::string_view arguments, teditor&, teditor&) {
   return 1;
 }
 
-int unlinkcommand(tmudenv& env, std::string_view arguments, teditor&, teditor&) {
+int unlinkcommand(const commandcall& c) {
+  tmudenv& env = c.env;
+  const std::string_view arguments = c.arguments;
   wld_table& wld = *env.wld;
   troom* room = room_at(wld, env.char_in_room);
   if (room == nullptr) return 1;

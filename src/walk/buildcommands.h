@@ -1,6 +1,7 @@
 // The builder's commands of the command screen, after the ones the command list began with:
 // dig, link and unlink make and remove exits both ways; rooms, find, links and zcheck list
-// rooms on a full screen, map draws the zone. Each takes the words after its command word,
+// rooms on a full screen, map draws the zone. Each takes its call (the words after its
+// command word in c.arguments),
 // writes its messages into the command screen's window (each beginning with "\r\n") and
 // returns 1, as every command but quit does. A command that goes to another room moves all
 // three screens there and shows it.
@@ -9,17 +10,16 @@
 #include <string>
 #include <string_view>
 
-class teditor;
-class tmudenv;
+struct commandcall;
 
-int digcommand(tmudenv& env, std::string_view arguments, teditor& descedit, teditor& roomedit);
-int linkcommand(tmudenv& env, std::string_view arguments, teditor& descedit, teditor& roomedit);
-int unlinkcommand(tmudenv& env, std::string_view arguments, teditor& descedit, teditor& roomedit);
-int roomscommand(tmudenv& env, std::string_view arguments, teditor& descedit, teditor& roomedit);
-int findroomscommand(tmudenv& env, std::string_view arguments, teditor& descedit, teditor& roomedit);
-int linkscommand(tmudenv& env, std::string_view arguments, teditor& descedit, teditor& roomedit);
-int mapcommand(tmudenv& env, std::string_view arguments, teditor& descedit, teditor& roomedit);
-int zcheckcommand(tmudenv& env, std::string_view arguments, teditor& descedit, teditor& roomedit);
+int digcommand(const commandcall& c);
+int linkcommand(const commandcall& c);
+int unlinkcommand(const commandcall& c);
+int roomscommand(const commandcall& c);
+int findroomscommand(const commandcall& c);
+int linkscommand(const commandcall& c);
+int mapcommand(const commandcall& c);
+int zcheckcommand(const commandcall& c);
 
 // The question purge asks when exits of other rooms lead into the room: "N exits lead here.
 // Remove them too [Y/n]? " ("1 exit leads here. Remove it too [Y/n]? "), after "\r\n".

@@ -7,7 +7,9 @@
 
 #include "console/console.h"
 #include "core/fatal.h"
+#include "walk/buildcommands.h"
 #include "walk/mudenv.h"
+#include "world/zonelinks.h"
 
 namespace {
 
@@ -177,6 +179,10 @@ int purge(const commandcall& c) {
   }
   console::cputs("\r\nAre you sure you want to purge this room [Y/n]? ");
   if (readanswer() == 'n') return 1;
+  if (const int incoming = static_cast<int>(exitsinto(wld, c.env.zonenumber, c.env.char_in_room).size()); incoming > 0) {
+    console::cputs("\r\n" + incomingquestion(incoming));
+    if (readanswer() != 'n') removeexitsinto(wld, c.env.zonenumber, c.env.char_in_room);
+  }
   wld[c.env.char_in_room].reset();
   for (int slot = 0; slot < worldsize; ++slot) {
     if (wld[slot]) {
@@ -210,6 +216,14 @@ constexpr std::array<commandfn, cmdcount> makecommandfns() {
   fns[cmd_olc] = edit;
   fns[cmd_purge] = purge;
   fns[cmd_help] = help;
+  fns[cmd_dig] = digcommand;
+  fns[cmd_link] = linkcommand;
+  fns[cmd_unlink] = unlinkcommand;
+  fns[cmd_rooms] = roomscommand;
+  fns[cmd_find] = findroomscommand;
+  fns[cmd_links] = linkscommand;
+  fns[cmd_map] = mapcommand;
+  fns[cmd_zcheck] = zcheckcommand;
   return fns;
 }
 

@@ -16,6 +16,7 @@ std::int16_t save = 0;
 
 const std::array<const char*, cmdcount> cmdlist = {
     "!", "down", "east", "goto", "north", "qui", "quit", "south", "up", "west", "look", "edit", "olc", "purge", "help",
+    "dig", "link", "unlink", "rooms", "find", "links", "map", "zcheck",
 };
 
 namespace {

@@ -10,7 +10,7 @@
 extern std::int16_t save;
 
 // The command words in the order they are tried: the first that accepts the typed word wins.
-inline constexpr int cmdcount = 15;
+inline constexpr int cmdcount = 23;
 extern const std::array<const char*, cmdcount> cmdlist;
 
 // Indexes into cmdlist.
@@ -29,7 +29,15 @@ enum command : int {
   cmd_edit,
   cmd_olc,
   cmd_purge,
-  cmd_help,  // last, so that no word that selected another command selects this one
+  cmd_help,  // after the first fourteen, so that no word that selected one of them selects another
+  cmd_dig,
+  cmd_link,
+  cmd_unlink,
+  cmd_rooms,
+  cmd_find,
+  cmd_links,  // after link: "li" to "link" stay link, "links" is typed whole
+  cmd_map,
+  cmd_zcheck,
 };
 
 // 1 when the first word of text (up to its end or a blank) is a non-empty prefix of vzor,

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "console/console.h"
+#include "editor/handover.h"
 #include "walk/buildcommands.h"
+#include "walk/commands.h"
 #include "walk/maps.h"
 #include "walk/mudenv.h"
 #include "walk/zonelists.h"
@@ -13,22 +15,20 @@ namespace {
 
 void say(const std::string& text) { console::cputs("\r\n" + text); }
 
-// Lends the console to view (which returns a slot or -1) and goes to the slot it returns.
+// Lends the console to view (which returns a slot or -1) through the hand-over and goes to
+// the room in the slot it returns, as goto does.
 template <typename View>
-void lendandgo(tmudenv& env, teditor& descedit, teditor& roomedit, View view) {
-  env.savepos();
-  env.savescr();
-  const int slot = view();
-  env.loadscr();
-  env.activate();
-  troom* room = room_at(*env.wld, slot);
+void lendandgo(const commandcall& c, View view) {
+  int slot = -1;
+  handover(c.env, [&] { slot = view(); });
+  troom* room = room_at(*c.env.wld, slot);
   if (room == nullptr) return;
-  env.char_in_room = descedit.char_in_room = roomedit.char_in_room = slot;
-  room->look_at_item(env);
+  c.env.char_in_room = c.descedit.char_in_room = c.roomedit.char_in_room = slot;
+  room->look_at_item(c.env);
 }
 
-void showlist(tmudenv& env, teditor& descedit, teditor& roomedit, const roomlist& list) {
-  lendandgo(env, descedit, roomedit, [&] { return runroomlist(list); });
+void showlist(const commandcall& c, const roomlist& list) {
+  lendandgo(c, [&] { return runroomlist(list); });
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -39,13 +39,14 @@ std::string_view trimmed(std::string_view text) {
 
 }  // namespace
 
-int roomscommand(tmudenv& env, std::string_view, teditor& descedit, teditor& roomedit) {
-  showlist(env, descedit, roomedit, roomslist(*env.wld, env.zonenumber));
+int roomscommand(const commandcall& c) {
+  showlist(c, roomslist(*c.env.wld, c.env.zonenumber));
   return 1;
 }
 
-int findroomscommand(tmudenv& env, std::string_view arguments, teditor& descedit, teditor& roomedit) {
-  const std::string_view text = trimmed(arguments);
+int findroomscommand(const commandcall& c) {
+  const tmudenv& env = c.env;
+  const std::string_view text = trimmed(c.arguments);
   if (text.empty()) {
     say("Find what? (find <text>)");
     return 1;
@@ -55,33 +56,36 @@ int findroomscommand(tmudenv& env, std::string_view arguments, teditor& descedit
     say("No room of zone " + std::to_string(env.zonenumber) + " holds '" + std::string(text) + "'.");
     return 1;
   }
-  showlist(env, descedit, roomedit, list);
+  showlist(c, list);
   return 1;
 }
 
-int linkscommand(tmudenv& env, std::string_view, teditor& descedit, teditor& roomedit) {
+int linkscommand(const commandcall& c) {
+  const tmudenv& env = c.env;
   if (!room_at(*env.wld, env.char_in_room)) return 1;
   const roomlist list = linkslist(*env.wld, env.zonenumber, env.char_in_room);
   if (list.rows.empty()) {
     say("No exit leads here, and none leads out of the zone.");
     return 1;
   }
-  showlist(env, descedit, roomedit, list);
+  showlist(c, list);
   return 1;
 }
 
-int zcheckcommand(tmudenv& env, std::string_view, teditor& descedit, teditor& roomedit) {
+int zcheckcommand(const commandcall& c) {
+  const tmudenv& env = c.env;
   const roomlist list = zchecklist(*env.wld, env.zonenumber);
   if (list.rows.empty()) {
     say("No problems found in zone " + std::to_string(env.zonenumber) + ".");
     return 1;
   }
-  showlist(env, descedit, roomedit, list);
+  showlist(c, list);
   return 1;
 }
 
-int mapcommand(tmudenv& env, std::string_view, teditor& descedit, teditor& roomedit) {
+int mapcommand(const commandcall& c) {
+  const tmudenv& env = c.env;
   if (!room_at(*env.wld, env.char_in_room)) return 1;
-  lendandgo(env, descedit, roomedit, [&] { return runmap(*env.wld, env.zonenumber, env.char_in_room); });
+  lendandgo(c, [&] { return runmap(*env.wld, env.zonenumber, env.char_in_room); });
   return 1;
 }
