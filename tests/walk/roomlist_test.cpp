@@ -1,0 +1,236 @@
+// The full-screen room lists of zone 30 (rooms, find, links, zcheck): their rows as exact
+// cells and colours, the keys that choose a row, Enter going to a room, Esc giving the
+// command screen back as it was. Rows and columns are 1-based screen positions.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "walk/roomlist.h"
+#include "walk/zonelists.h"
+#include "walkscreen.h"
+
+namespace {
+
+using walktest::expectrows;
+using walktest::row;
+using walktest::span;
+using walktest::stubscreen;
+
+enum : int { north, east, south, west, up, down };
+
+std::string line(int width) { return std::string(static_cast<std::size_t>(width), '\xCD'); }
+
+class lists : public walktest::zonetest {
+ protected:
+  tmudenv env{&wld, 1, zone};
+  stubscreen descedit{1, zone};
+  stubscreen roomedit{1, zone};
+
+  // 3000 Gatehouse (city) <-> 3001 Long Hall; 3001 east leads to the missing 3009, south
+  // to 2950 (another zone); 3002 Cellar is reached one-way by 3001's down exit.
+  void SetUp() override {
+    zonetest::SetUp();
+    tmudenv::x = tmudenv::y = 1;
+    troom& gate = addroom(0, "Gatehouse");
+    gate.sectortype = 1;
+    troom& hall = addroom(1, "Long Hall");
+    troom& cellar = addroom(2, "Cellar");
+    cellar.sectortype = 42;
+    addexit(gate, north, 3001);
+    addexit(hall, south, 3000);
+    addexit(hall, east, 3009);
+    addexit(hall, west, 2950);
+    addexit(hall, down, 3002);
+    addexit(hall, up, -1);
+  }
+
+  int exec(const std::string& line) { return env.execcmd(line, descedit, roomedit); }
+};
+
+TEST_F(lists, RoomsShowsEveryRoomWithItsExitsAndMarks) {
+  const roomlist list = roomslist(wld, zone);
+  drawroomlist(list, 0, 1);
+  const std::string topright = "\xC9\xCD Zone 30: 3 rooms " + line(59) + "\xBB";
+  EXPECT_EQ(console::row_text(1), topright);
+  expectrows(2, {
+      row({{"\xBA", 7}, {" Room   Name                                    Sector       Exits   Check    ", 11}, {"\xBA", 7}}),
+      row({{"\xC7" + std::string(78, '\xC4') + "\xB6", 7}}),
+      row({{"\xBA ", 7}, {" 3000", 15}, {"  ", 7}, {"Gatehouse" + std::string(29, ' '), 6},
+           {"  CITY         ", 7}, {"N", 7}, {"-----", 8}, {"           \xBA", 7}}),
+  });
+  expectrows(6, {
+      row({{"\xBA ", 7}, {" 3002", 15}, {"  ", 7}, {"Cellar" + std::string(32, ' '), 6},
+           {"  INVALID      ", 7}, {"------", 8}, {"           \xBA", 7}}),
+  });
+  // The chosen row: black on light grey from column 2 to 79.
+  EXPECT_EQ(console::row_text(5), "\xBA  3001  Long Hall" + std::string(29, ' ') + "  INSIDE       " +
+                                      "-ESWUD  broken   \xBA");
+  EXPECT_EQ(console::row_bg(5), "0" + std::string(78, '7') + "0");
+  EXPECT_EQ(console::row_fg(5), "7" + std::string(78, '0') + "7");
+  // Its colours when not chosen: one-way down in yellow, the missing room in light red, the
+  // other zone light magenta, the window dark grey.
+  drawroomlist(list, 0, 0);
+  EXPECT_EQ(console::row_fg(5).substr(62, 6), "8C7D8E");
+  EXPECT_EQ(console::row_text(5).substr(70, 7), "broken ");
+  EXPECT_EQ(console::row_fg(5).substr(70, 6), "CCCCCC");
+  EXPECT_EQ(console::row_text(23).substr(0, 20), "\xC8\xCD<Enter> go there \xCD");
+  EXPECT_EQ(console::row_text(23).substr(71), "\xCD\xCD 1/3 \xCD\xBC");
+  EXPECT_EQ(console::row_text(24), std::string(80, ' '));
+}
+
+TEST_F(lists, OneWayIsMarkedWhenNothingIsBroken) {
+  room_at(wld, 1)->dirfield[east].reset();
+  const listrow r = roomrow(wld, zone, 1);
+  EXPECT_EQ(r.text.substr(61, 6), "--SWUD");
+  EXPECT_EQ(r.text.substr(69, 7), "one-way");
+  EXPECT_EQ(r.colors.substr(69, 7), std::string(7, '\x0e'));
+}
+
+TEST_F(lists, KeysChooseAndScroll) {
+  for (int slot = 3; slot < 60; ++slot) addroom(slot, "Room " + std::to_string(3000 + slot));
+  const roomlist list = roomslist(wld, zone);
+  ASSERT_EQ(list.rows.size(), 60u);
+  const struct {
+    std::vector<std::uint16_t> keys;
+    int chosen;  // slot Enter returns
+    int toprow;  // slot shown on screen row 4
+  } cases[] = {
+      {{}, 0, 0},
+      {{console::key::down, console::key::down}, 2, 0},
+      {{console::key::up}, 0, 0},
+      {{console::key::pgdn}, 19, 1},
+      {{console::key::pgdn, console::key::pgdn, console::key::pgdn, console::key::pgdn}, 59, 41},
+      {{console::key::end}, 59, 41},
+      {{console::key::end, console::key::up, console::key::pgup}, 39, 39},
+      {{console::key::end, console::key::home}, 0, 0},
+      {{console::key::end, console::key::down, console::key::tab, console::key::f1}, 59, 41},
+  };
+  for (const auto& c : cases) {
+    console::headless& keys = console::use_headless();
+    for (std::uint16_t k : c.keys) keys.push(k);
+    keys.push(console::key::enter);
+    EXPECT_EQ(runroomlist(list), c.chosen);
+    EXPECT_EQ(console::row_text(4).substr(3, 4), std::to_string(3000 + c.toprow));
+    const int chosenrow = 4 + c.chosen - c.toprow;
+    EXPECT_EQ(console::row_bg(chosenrow).substr(1, 78), std::string(78, '7'));
+    EXPECT_EQ(console::wherey(), chosenrow);
+    EXPECT_EQ(keys.remaining(), 0u);
+  }
+  console::use_headless().push(console::key::esc);
+  EXPECT_EQ(runroomlist(list), -1);
+}
+
+TEST_F(lists, EnterGoesToTheRoomAndEscGivesTheScreenBack) {
+  console::cputs(">");
+  env.savepos();
+  console::cputs("rooms");
+  const auto before = console::model().cells;
+  keys->push({console::key::esc});
+  EXPECT_EQ(exec("rooms"), 1);
+  EXPECT_EQ(console::model().cells, before);
+  EXPECT_EQ(console::wherex(), 7) << "the cursor is back after the typed command";
+  EXPECT_EQ(console::wherey(), 1);
+
+  keys->push({console::key::down, console::key::down, console::key::enter});
+  EXPECT_EQ(exec("rooms"), 1);
+  EXPECT_EQ(env.char_in_room, 2);
+  EXPECT_EQ(descedit.char_in_room, 2);
+  EXPECT_EQ(roomedit.char_in_room, 2);
+  EXPECT_EQ(console::row_text(2).substr(0, 21), "Cellar [3002] [!!INVA") << "the room is shown";
+}
+
+TEST_F(lists, FindLooksInNamesDescriptionsAndExtras) {
+  room_at(wld, 0)->roomdescription = "An iron\ngate  stands here.\n";
+  auto extra = std::make_unique<troomextra>();
+  extra->keywordlist = "barrel cask";
+  extra->description = "Old WINE.\n";
+  room_at(wld, 2)->roomextra[3] = std::move(extra);
+  const struct {
+    const char* text;
+    std::vector<int> slots;
+  } cases[] = {
+      {"iron gate", {0}}, {"IRON   GATE", {0}}, {"hall", {1}}, {"CASK", {2}},
+      {"wine", {2}},      {"a", {0, 1, 2}},     {"dragon", {}},
+  };
+  for (const auto& c : cases) {
+    const roomlist list = findlist(wld, zone, c.text);
+    std::vector<int> slots;
+    for (const listrow& r : list.rows) slots.push_back(r.slot);
+    EXPECT_EQ(slots, c.slots) << c.text;
+  }
+  EXPECT_EQ(findlist(wld, zone, "Iron Gate").title, "Rooms with 'iron gate': 1");
+
+  const struct {
+    const char* line;
+    const char* message;
+  } refusals[] = {{"find", "Find what? (find <text>)"}, {"find dragon", "No room of zone 30 holds 'dragon'."}};
+  for (const auto& r : refusals) {
+    console::use_headless();
+    EXPECT_EQ(exec(r.line), 1);
+    walktest::expecttexts(2, {r.message});
+  }
+}
+
+TEST_F(lists, LinksListsTheExitsIntoTheRoomAndOutOfTheZone) {
+  addexit(*room_at(wld, 2), north, 3001);  // 3001's down leads back here: not one-way
+  addexit(*room_at(wld, 2), west, 3001);
+  troom& far = addroom(10, "Far Tower");
+  addexit(far, up, 3001);
+  const roomlist list = linkslist(wld, zone, 1);
+  EXPECT_EQ(list.title, "Room 3001: 4 exits lead here, 1 out of the zone");
+  ASSERT_EQ(list.rows.size(), 5u);
+  const struct {
+    std::string text;
+    int slot;
+  } expected[] = {
+      {"  3000  Gatehouse                       its exit north leads here", 0},
+      {"  3002  Cellar                          its exit north leads here", 2},
+      {"  3002  Cellar                          its exit west leads here", 2},
+      {"  3010  Far Tower                       its exit up leads here, one-way", 10},
+      {"  2950  (in another zone)               exit west from here leads there", -1},
+  };
+  for (std::size_t i = 0; i < 5; ++i) {
+    std::string text = list.rows[i].text;
+    text.erase(text.find_last_not_of(' ') + 1);
+    EXPECT_EQ(text, expected[i].text) << i;
+    EXPECT_EQ(list.rows[i].slot, expected[i].slot) << i;
+  }
+  EXPECT_EQ(list.rows[3].colors.substr(40, 3), std::string(3, '\x0e')) << "one-way in yellow";
+
+  // Enter on the row of another zone goes nowhere; Esc then leaves.
+  keys->push({console::key::end, console::key::enter, console::key::esc});
+  EXPECT_EQ(exec("links"), 1);
+  EXPECT_EQ(env.char_in_room, 1);
+  EXPECT_EQ(keys->remaining(), 0u);
+
+  troom& alone = addroom(20, "Alone");
+  (void)alone;
+  env.char_in_room = 20;
+  console::use_headless();
+  EXPECT_EQ(exec("links"), 1);
+  walktest::expecttexts(2, {"No exit leads here, and none leads out of the zone."});
+}
+
+TEST_F(lists, ZcheckListsTheProblemsAndGoesToTheirRooms) {
+  const roomlist list = zchecklist(wld, zone);
+  EXPECT_EQ(list.title, "Check of zone 30: 2 problems, rooms reached from 3000");
+  drawroomlist(list, 0, 1);
+  EXPECT_EQ(console::row_text(2), "\xBA Room   Name                   Problem" + std::string(40, ' ') + "\xBA");
+  expectrows(4, {
+      row({{"\xBA ", 7}, {" 3001", 15}, {"  ", 7}, {"Long Hall" + std::string(13, ' '), 6}, {" ", 7},
+           {"exit east leads to 3009, which does not exist  ", 12}, {"\xBA", 7}}),
+  });
+  EXPECT_EQ(console::row_text(5).substr(0, 61), "\xBA  3001  Long Hall              exit down to 3002 is one-way");
+  keys->push({console::key::down, console::key::enter});
+  EXPECT_EQ(exec("zcheck"), 1);
+  EXPECT_EQ(env.char_in_room, 1);
+
+  room_at(wld, 1)->dirfield[east].reset();
+  addexit(*room_at(wld, 2), up, 3001);
+  console::use_headless();
+  EXPECT_EQ(exec("zcheck"), 1);
+  walktest::expecttexts(2, {"No problems found in zone 30."});
+}
+
+}  // namespace
