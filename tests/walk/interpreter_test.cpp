@@ -66,7 +66,7 @@ TEST(CommandList, ShortestFormsSelectTheirCommands) {
       {"west", cmd_west}, {"QUIT", cmd_quit},     {"EdIt", cmd_edit},  {"north 3 x", cmd_north},
       {"quitx", -1},      {"edits", -1},          {"x", -1},           {"!!", -1},         {"", -1},
       {"lo0k", -1},
-      // "help" comes last: only words that selected nothing before select it.
+      // "help" comes after the first fourteen: only words that selected none of them select it.
       {"h", cmd_help},    {"he", cmd_help},       {"HeLp", cmd_help},  {"help me", cmd_help}, {"helps", -1},
   };
   for (const commandcase& c : cases) {
@@ -76,7 +76,7 @@ TEST(CommandList, ShortestFormsSelectTheirCommands) {
   EXPECT_STREQ(cmdlist[cmd_qui], "qui");
   EXPECT_STREQ(cmdlist[cmd_quit], "quit");
   EXPECT_STREQ(cmdlist[cmd_help], "help");
-  EXPECT_EQ(cmd_help, cmdcount - 1);
+  EXPECT_EQ(cmd_help, cmd_purge + 1);
 }
 
 TEST(LeadingNumber, ReadsSignAndDigitsAndStopsAtTheRest) {

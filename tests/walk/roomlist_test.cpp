@@ -221,7 +221,7 @@ TEST_F(lists, ZcheckListsTheProblemsAndGoesToTheirRooms) {
       row({{"\xBA ", 7}, {" 3001", 15}, {"  ", 7}, {"Long Hall" + std::string(13, ' '), 6}, {" ", 7},
            {"exit east leads to 3009, which does not exist  ", 12}, {"\xBA", 7}}),
   });
-  EXPECT_EQ(console::row_text(5).substr(0, 61), "\xBA  3001  Long Hall              exit down to 3002 is one-way");
+  EXPECT_EQ(console::row_text(5).substr(0, 60), "\xBA  3001  Long Hall              exit down to 3002 is one-way");
   keys->push({console::key::down, console::key::enter});
   EXPECT_EQ(exec("zcheck"), 1);
   EXPECT_EQ(env.char_in_room, 1);
