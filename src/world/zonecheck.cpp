@@ -64,7 +64,7 @@ std::string describeproblem(const zoneproblem& problem) {
     case zoneproblem::missing:
       return "exit " + direction + " leads to " + other + ", which does not exist";
     case zoneproblem::oneway:
-      return "exit " + direction + " to " + other + " is one-way: no exit leads back";
+      return "exit " + direction + " to " + other + " is one-way";
     case zoneproblem::unreachable:
       return "no exit reaches it from room " + other;
     case zoneproblem::nokeywords:

@@ -67,17 +67,31 @@ TEST(CommandLine, LostStandardOutputIsAnError) {
 }
 
 TEST(Check, GoodAndBrokenZonesWithNothingWritten) {
+  // The sample reads without a message of the reader; the exit check then finds the rooms
+  // that nothing leads to from 3000, the lowest.
   const std::string good = e2e::zone30;
+  auto unreached = [](std::initializer_list<int> rooms) {
+    std::string lines;
+    for (int r : rooms) lines += "Room " + std::to_string(r) + ": no exit reaches it from room 3000.\n";
+    return lines;
+  };
+  const std::string joined = "#3000\nQuay~\nA quay.\n~\n30 0 1\nD0\n~\n~\n0 0 3001\nS\n"
+                             "#3001\nLoft~\nA loft.\n~\n30 0 0\nD2\n~\n~\n0 0 3000\nS\n$\n";
   const struct {
     const char* name;
     std::string zone;
     int code;
     std::string out;
   } cases[] = {
-      {"good", good, 0, ""},
-      {"a warning", e2e::replaced(good, "2 7 -1", "5 7 -1"), 1, "Incorrect door flag in room 3004,resetted to 0.\n"},
+      {"good", joined, 0, ""},
+      {"no message of the reader", good, 1, unreached({3002, 3003, 3004, 3005})},
+      {"a warning", e2e::replaced(good, "2 7 -1", "5 7 -1"), 1,
+       "Incorrect door flag in room 3004,resetted to 0.
+" + unreached({3002, 3003, 3004, 3005})},
       {"two warnings", e2e::replaced(e2e::replaced(good, "#3004\n", "#3006\n"), "2 7 -1", "5 7 -1"), 1,
-       "Incorrect door flag in room 3006,resetted to 0.\nIncorrect order of room vnums in .wld file.\n"},
+       "Incorrect door flag in room 3006,resetted to 0.\nIncorrect order of room vnums in .wld file.\n" +
+           unreached({3002, 3003}) + "Room 3005: exit south leads to 3004, which does not exist.\n" +
+           unreached({3005}) + "Room 3006: exit north to 3005 is one-way.\n" + unreached({3006})},
       {"bad format", e2e::replaced(good, "30 d 0\nD2\nThe quay", "30 d\nD2\nThe quay"), 1,
        "Bad format of room in .wld file, line 21.\n"},
       {"duplicate", e2e::replaced(good, "#3003\n", "#3002\n"), 1,

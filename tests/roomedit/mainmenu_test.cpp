@@ -30,7 +30,7 @@ class mainmenu : public editorfixture {
     addroom(3003, "Other");
     open(3001);
   }
-  troom& temple() { return *roomat(3001); }
+  troom& temple() { return *room_at(wld, roomedit->char_in_room); }
 };
 
 TEST_F(mainmenu, OpeningDrawsFrameHeaderMenuAndFieldLine) {
@@ -215,6 +215,43 @@ INSTANTIATE_TEST_SUITE_P(
         numbercase{"TakenNumberRefused", "3003\r", 3001, "Room 3003 already exists."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Renumbering moves every exit of the zone that led to the old number, the room's own exit to
+// itself included, and the field line says how many; exits elsewhere stay as they were.
+TEST_F(mainmenu, RenumberingTakesTheExitsThatLedToTheRoomAlong) {
+  auto exitto = [](troom& room, int direction, std::int32_t target) {
+    room.dirfield[direction] = std::make_unique<tdirfield>();
+    room.dirfield[direction]->roomlinked = target;
+    room.dirfield[direction]->rroomlinked = target - 100 * zone;
+  };
+  troom& other = *roomat(3003);
+  exitto(other, 0, 3001);
+  exitto(other, 1, 3001);
+  exitto(other, 2, 3003);
+  exitto(temple(), 4, 3001);
+  exitto(temple(), 5, -1);
+  push({enter});
+  type("3150\r");
+  push({esc});
+  run();
+  EXPECT_EQ(console::text_at(3, 14, 77), pad("3 exits that led to 3001 now lead to 3150.", 77));
+  for (tdirfield* exit : {other.dirfield[0].get(), other.dirfield[1].get(), temple().dirfield[4].get()}) {
+    EXPECT_EQ(exit->roomlinked, 3150);
+    EXPECT_EQ(exit->rroomlinked, 150);
+  }
+  EXPECT_EQ(&temple(), roomat(3150));
+  EXPECT_EQ(other.dirfield[2]->roomlinked, 3003);
+  EXPECT_EQ(roomat(3150)->dirfield[5]->roomlinked, -1);
+
+  other.dirfield[1].reset();
+  temple().dirfield[4].reset();
+  push({enter});
+  type("3160\r");
+  push({esc});
+  run();
+  EXPECT_EQ(console::text_at(3, 14, 77), pad("1 exit that led to 3150 now leads to 3160.", 77));
+  EXPECT_EQ(other.dirfield[0]->roomlinked, 3160);
+}
+
 struct namecase {
   const char* name;
   std::string typed;  // after Enter on "Room name"
@@ -242,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
         namecase{"PercentShownAsTyped", "\x1b" "100%s %d sure\r", "100%s %d sure"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(helpscreen, WritesTheTwentyOneLinesFromTheTop) {
+TEST(helpscreen, WritesTheTwentyThreeLinesFromTheTop) {
   console::use_headless();
   for (int col = 1; col <= 80; ++col) console::model().cells[22][col - 1].ch = '#';
   wld_table wld{};
@@ -269,6 +306,8 @@ TEST(helpscreen, WritesTheTwentyOneLinesFromTheTop) {
       "   : deletes room you are standing in",
       "'help'",
       "   : shows this help (as F1 does)",
+      "'dig' <dir> [<number>], 'link' <dir> <number>, 'unlink' <dir>: exits both ways",
+      "'rooms', 'find' <text>, 'links', 'map', 'zcheck': room lists, zone map, check",
       "",
       "                      <press cokoliv to return to Quelmar>",
   };
@@ -277,7 +316,6 @@ TEST(helpscreen, WritesTheTwentyOneLinesFromTheTop) {
     EXPECT_EQ(console::row_text(static_cast<int>(i) + 1), pad(lines[i], 80)) << "row " << i + 1;
     joined += (i ? "\r\n" : "") + lines[i];
   }
-  for (int row = 22; row <= 23; ++row) EXPECT_EQ(console::row_text(row), blanks(80)) << "row " << row;
   EXPECT_EQ(std::string(helpstr), joined);
 }
 

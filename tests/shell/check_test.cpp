@@ -36,16 +36,41 @@ TEST_F(check_test, MessagesAreTheLogsOfTheEditorsReader) {
   const std::string good = zone30();
   const std::string a = record(3000, "A", "a\n", "0", 0);
   const std::string b = record(3001, "B", "b\n", "0", 0);
+  // The exit check's lines follow the reader's messages whenever reading got to the end.
+  const std::string unreached = "Room 3001: no exit reaches it from room 3000.\n";
   const struct {
     const char* name;
     std::string zone;
     std::string messages;
   } cases[] = {
-      {"a good zone", good, ""},
+      {"two rooms joined both ways",
+       record(3000, "A", "a\n", "0", 0, {{0, "", 3001}}) + record(3001, "B", "b\n", "0", 0, {{2, "", 3000}}) + "$\n",
+       ""},
+      {"the reader is content, the exit check is not", good,
+       "Room 3002: no exit reaches it from room 3000.\nRoom 3005: exit south to 3001 is one-way.\n"},
       {"CR LF line ends", "#3000\r\nA~\r\na\r\n~\r\n30 0 0\r\nS\r\n$\r\n", ""},
       {"only the end marker", "$\n", "Empty .wld file.\n"},
-      {"out of order: a warning, reading goes on", b + a + "$\n", "Incorrect order of room vnums in .wld file.\n"},
-      {"a colour code cut short", record(3000, "A", "a &r", "0", 0) + "$\n", "Error in parsing colors\n"},
+      {"out of order: a warning, reading goes on", b + a + "$
+",
+       "Incorrect order of room vnums in .wld file.
+" + unreached},
+      {"a colour code cut short", record(3000, "A", "a &r", "0", 0) + "$
+", "Error in parsing colors
+"},
+      {"a door without keywords", "#3000
+A~
+a
+~
+30 0 0
+D0
+~
+~
+1 0 3000
+S
+$
+",
+       "Room 3000: the door north has no keywords.
+"},
       {"a door flag out of range",
        "#3000\nA~\na\n~\n30 0 0\nD0\n~\n~\n7 0 3000\nS\n$\n",
        "Incorrect door flag in room 3000,resetted to 0.\n"},
@@ -105,9 +130,13 @@ TEST_F(check_test, PrintsTheMessagesAndReturnsTheExitCode) {
     int code;
     std::string printed;
   } cases[] = {
-      {"good", zone30(), 0, ""},
+      {"good",
+       record(3000, "A", "a\n", "0", 0, {{0, "", 3001}}) + record(3001, "B", "b\n", "0", 0, {{2, "", 3000}}) + "$\n",
+       0, ""},
+      {"only the exit check speaks", zone30(), 1,
+       "Room 3002: no exit reaches it from room 3000.\nRoom 3005: exit south to 3001 is one-way.\n"},
       {"a warning", record(3001, "B", "b\n", "0", 0) + record(3000, "A", "a\n", "0", 0) + "$\n", 1,
-       "Incorrect order of room vnums in .wld file.\n"},
+       "Incorrect order of room vnums in .wld file.\nRoom 3001: no exit reaches it from room 3000.\n"},
       {"fatal, a line end added", "#3000\nA~\n", 1, "Bad format of room in .wld file, line 2.\n"},
   };
   for (const auto& c : cases) {

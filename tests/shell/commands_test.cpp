@@ -104,16 +104,21 @@ TEST_F(commands_test, PurgeTakesTheRoomAwayAndMovesToTheLowestRoomLeft) {
       // "n": the hall is still there.
       {{"purge\rn", "look n\r"},
        {">purge", "Are you sure you want to purge this room [Y/n]?", ">look n", "A gate stands north.", "", ">"}},
-      // Enter is yes; the lowest room is 3000, whose exit east now leads to nothing.
-      {{"purge\r\r"},
-       {">purge", "Are you sure you want to purge this room [Y/n]?", "Gatehouse [3000] [INSIDE]", "[ * ]",
+      // Enter is yes; the lowest room is 3000. Its exit east to the hall is kept ("n" to the
+      // question about the exits that lead in) and now leads to nothing...
+      {{"purge\r\rn"},
+       {"Are you sure you want to purge this room [Y/n]?", "1 exit leads here. Remove it too [Y/n]?", "Gatehouse [3000] [INSIDE]", "[ * ]",
         "A small gatehouse.", "Extras: [ * ]", "Exits:", "[North] Courtyard [3001]",
         "[East ] >>Unbuilded room<< [3005]", "", ">"}},
+      // ... or goes with the hall (Enter).
+      {{"purge\r\r\r"},
+       {"Are you sure you want to purge this room [Y/n]?", "1 exit leads here. Remove it too [Y/n]?", "Gatehouse [3000] [INSIDE]", "[ * ]",
+        "A small gatehouse.", "Extras: [ * ]", "Exits:", "[North] Courtyard [3001]", "", ">"}},
       // Purging the lowest room leads to the next one up.
-      {{"goto 3000\r", "purge\ry"},
-       {">purge", "Are you sure you want to purge this room [Y/n]?", "Courtyard [3001] [CITY]", "[ * ]",
+      {{"goto 3000\r", "purge\ryn"},
+       {"Are you sure you want to purge this room [Y/n]?", "2 exits lead here. Remove them too [Y/n]?", "Courtyard [3001] [CITY]", "[ * ]",
         "A quiet courtyard.", "Extras: [ * ]", "Exits:", "[South] >>Unbuilded room<< [3000]", "", ">"}},
-      {{"goto 3000\r", "purge\ry", "goto 3000\r"}, {">goto 3000", "This room does not exist.", ">"}},
+      {{"goto 3000\r", "purge\ryy", "goto 3000\r"}, {">goto 3000", "This room does not exist.", ">"}},
   };
   for (const auto& c : cases) {
     from_hall(c.keys);
@@ -137,7 +142,7 @@ TEST_F(commands_test, RoomEditorOpensOnTheCurrentRoom) {
       {{"ed\r"}, "Room number: 3005"},
       {{"olc\r"}, "Room number: 3005"},
       {{std::uint16_t{0x3D00}}, "Room number: 3005"},
-      {{"goto 3000\r", "purge\ry", "edit\r"}, "Room number: 3001"},
+      {{"goto 3000\r", "purge\ryy", "edit\r"}, "Room number: 3001"},
       {{"goto 3002\r", "edit\r"}, "Room number: 3002"},
   };
   for (const auto& c : cases) {

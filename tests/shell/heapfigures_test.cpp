@@ -19,7 +19,7 @@ TEST_F(heapfigures, TheTwoFiguresOfARunAgree) {
   using console::key::enter;
   using console::key::esc;
   ASSERT_TRUE(runwith({"30\r", "3001\r", "up\r", "\r", "\r", "look\r", "edit\r", down, enter, "New name\r", down,
-                       enter, "A fresh description. ", esc, esc, "goto 3005\r", "purge\r", "y", "quit\r", "y", "y",
+                       enter, "A fresh description. ", esc, esc, "goto 3005\r", "purge\r", "y", "n", "quit\r", "y", "y",
                        "x"},
                       "", [] {}));
   EXPECT_EQ(code, 1);

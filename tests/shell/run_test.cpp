@@ -103,7 +103,7 @@ TEST_F(run_test, QuitAnswersDecideWhetherTheZoneIsWritten) {
   const std::string original = zone30();
   for (const auto& c : cases) {
     write("30.wld", original);
-    script keys = {"30\r", "3005\r", "purge\ry", "quit\r"};
+    script keys = {"30\r", "3005\r", "purge\ryn", "quit\r"};  // "n": the exit of 3000 stays
     keys.insert(keys.end(), c.answers.begin(), c.answers.end());
     keys.push_back("x");
     ASSERT_TRUE(run(keys)) << "case " << (&c - cases);

@@ -35,10 +35,10 @@ class keys : public console::headless {
 
 inline constexpr const char* savequestion = "Do you want to save .wld file [Y/n]?";
 
-// Start in 3001, purge it (the screens go to 3002), rename 3002 to "Lantern LaneX" in the room
+// Start in 3001, purge it keeping the exits that led there (the screens go to 3002), rename 3002 to "Lantern LaneX" in the room
 // editor, then quit and save; the last key answers the wait after the log.
 inline scenario::script editandsave(const std::string& zone = "30") {
-  return {zone + "\r", "3001\r", "purge\r", "y", "edit\r", console::key::down, console::key::enter,
+  return {zone + "\r", "3001\r", "purge\r", "y", "n", "edit\r", console::key::down, console::key::enter,
           "X\r",  console::key::esc, "quit\r", "y", "y", "x"};
 }
 

@@ -65,6 +65,7 @@ struct sessionfault {
 constexpr std::string_view quitquestion = "Are you sure you want to quit [Y/n]? ";
 constexpr std::string_view savequestion = "Do you want to save .wld file [Y/n]? ";
 constexpr std::string_view purgequestion = "Are you sure you want to purge this room [Y/n]? ";
+constexpr std::string_view incomingquestion = " here. Remove ";  // "N exits lead here. Remove them too [Y/n]? "
 constexpr std::string_view heapstart = "Free memory on heap when program starts is : ";
 constexpr std::string_view heapend = "Free memory on heap after memory cleanup is: ";
 constexpr int unwindlimit = 600;  // keys the way out may take
@@ -306,6 +307,9 @@ class driver : public console::backend {
     static constexpr std::array<std::string_view, 8> looks = {"look", "l", "look n", "look up", "look bell",
                                                               "look board", "l sign", "look nothing"};
     static constexpr std::array<std::string_view, 5> edits = {"edit", "olc", "ed", "o", "EDIT"};
+    static constexpr std::array<std::string_view, 12> builds = {"dig n", "dig e", "di u", "link s", "link w",
+                                                                "unlink n", "unlink d", "rooms", "find a",
+                                                                "links", "map", "zcheck"};
     const int r = pick(100);
     if (r < 30) return typeline(oneof(directions));
     if (r < 40) return typeline(oneof(looks));
@@ -318,6 +322,7 @@ class driver : public console::backend {
     if (r < 70) return typeline(chance(50) ? "quit" : "qui");
     if (r < 76) return typeline(word(1, 9) + (chance(30) ? " " + word(1, 6) : std::string()));
     if (r < 80) return push(key::backspace);
+    if (r < 84) return typeline(std::string(oneof(builds)) + (chance(60) ? " " + number() : std::string()));
     return push(anykey());
   }
 
@@ -327,6 +332,7 @@ class driver : public console::backend {
       return push(opts.stay || chance(85) ? letterkey('n') : (chance(50) ? key::enter : anykey()));
     if (row.find(savequestion) != std::string::npos) return push(chance(70) ? key::enter : letterkey('n'));
     if (row.find(purgequestion) != std::string::npos) return push(chance(50) ? letterkey('n') : key::enter);
+    if (row.find(incomingquestion) != std::string::npos) return push(chance(50) ? letterkey('n') : key::enter);
     const int r = pick(100);
     if (r < 40) return push(key::enter);
     if (r < 55) return typeline("n");
