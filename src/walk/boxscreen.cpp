@@ -64,6 +64,16 @@ void drawlegend(std::string_view legend, int splitcol) {
                  legend, lightgrey);
 }
 
+std::uint8_t exitcolour(exitkind kind) {
+  switch (kind) {
+    case exitkind::oneway: return yellow;
+    case exitkind::missing: return lightred;
+    case exitkind::otherzone: return lightmagenta;
+    case exitkind::window: return darkgrey;
+    default: return lightgrey;
+  }
+}
+
 std::string fit(std::string_view text, std::size_t width) {
   std::string out(text.substr(0, width));
   out.resize(width, ' ');

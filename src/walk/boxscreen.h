@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "world/zonelinks.h"
+
 namespace boxscreen {
 
 inline constexpr int toprow = 1, bottomrow = 23;
@@ -17,6 +19,10 @@ inline constexpr int leftcol = 1, rightcol = 80;
 inline constexpr std::uint8_t brown = 6, lightgrey = 7, darkgrey = 8, lightcyan = 11, lightred = 12,
                              lightmagenta = 13, yellow = 14, white = 15;
 inline constexpr std::uint8_t highlight = 0x70;  // black on light grey
+
+// What an exit leads to, as a colour: yellow one way, light red to a room the zone does not
+// have, light magenta into another zone, dark grey a window, light grey otherwise.
+std::uint8_t exitcolour(exitkind kind);
 
 // Text with one attribute for every character, or one attribute a character (attrs as long
 // as text), written into the cells from (col, row) on; nothing past column 80.

@@ -64,6 +64,25 @@ bool exitfree(const troom& room, int direction, bool here) {
   return false;
 }
 
+// The current room and the direction the arguments begin with, for a building command whose
+// arguments are complete; room is null after saying what is missing or wrong.
+struct buildstart {
+  troom* room = nullptr;
+  int direction = -1;
+};
+
+buildstart startbuild(tmudenv& env, std::string_view arguments, bool complete, const char* usage) {
+  troom* room = room_at(*env.wld, env.char_in_room);
+  if (room == nullptr) return {};
+  if (!complete) {
+    say(usage);
+    return {};
+  }
+  const int direction = directionargument(arguments);
+  if (direction < 0) return {};
+  return {room, direction};
+}
+
 }  // namespace
 
 int parsedirection(std::string_view text) {
@@ -77,14 +96,9 @@ int digcommand(const commandcall& c) {
   tmudenv& env = c.env;
   const std::string_view arguments = c.arguments;
   wld_table& wld = *env.wld;
-  troom* room = room_at(wld, env.char_in_room);
-  if (room == nullptr) return 1;
-  if (arguments.empty()) {
-    say("Dig which way? (dig <direction> [<number>])");
-    return 1;
-  }
-  const int direction = directionargument(arguments);
-  if (direction < 0 || !exitfree(*room, direction, true)) return 1;
+  const auto [room, direction] =
+      startbuild(env, arguments, !arguments.empty(), "Dig which way? (dig <direction> [<number>])");
+  if (room == nullptr || !exitfree(*room, direction, true)) return 1;
 
   std::int32_t vnum;
   const std::string_view number = afterword(arguments);
@@ -123,14 +137,9 @@ int linkcommand(const commandcall& c) {
   tmudenv& env = c.env;
   const std::string_view arguments = c.arguments;
   wld_table& wld = *env.wld;
-  troom* room = room_at(wld, env.char_in_room);
+  const auto [room, direction] = startbuild(env, arguments, !afterword(arguments).empty(),
+                                            "Link which way, to what room? (link <direction> <number>)");
   if (room == nullptr) return 1;
-  if (afterword(arguments).empty()) {
-    say("Link which way, to what room? (link <direction> <number>)");
-    return 1;
-  }
-  const int direction = directionargument(arguments);
-  if (direction < 0) return 1;
   const std::int32_t vnum = zonenumberargument(afterword(arguments), env.zonenumber);
   if (vnum < 0) return 1;
   const int slot = zoneslot(env.zonenumber, vnum);
@@ -152,14 +161,8 @@ int unlinkcommand(const commandcall& c) {
   tmudenv& env = c.env;
   const std::string_view arguments = c.arguments;
   wld_table& wld = *env.wld;
-  troom* room = room_at(wld, env.char_in_room);
+  const auto [room, direction] = startbuild(env, arguments, !arguments.empty(), "Unlink which way? (unlink <direction>)");
   if (room == nullptr) return 1;
-  if (arguments.empty()) {
-    say("Unlink which way? (unlink <direction>)");
-    return 1;
-  }
-  const int direction = directionargument(arguments);
-  if (direction < 0) return 1;
   if (!room->dirfield[direction]) {
     say(std::string("There is no exit ") + directionnames[direction] + ".");
     return 1;

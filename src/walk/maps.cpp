@@ -28,21 +28,11 @@ constexpr int messagerow = 4, offgridrow = 6, offgridlines = 8, legendrow = 16;
 
 const std::array<const char*, direction_count> capitalised = {"North", "East", "South", "West", "Up", "Down"};
 
-std::uint8_t kindcolour(exitkind kind) {
-  switch (kind) {
-    case exitkind::oneway: return yellow;
-    case exitkind::missing: return lightred;
-    case exitkind::otherzone: return lightmagenta;
-    case exitkind::window: return darkgrey;
-    default: return lightgrey;
-  }
-}
-
 // Light cyan, or the colour of an up or down exit that is broken or one-way.
 std::uint8_t updowncolour(wld_table& wld, std::int16_t zone, int slot) {
   for (exitkind worst : {exitkind::missing, exitkind::oneway})
     for (int direction : {4, 5})
-      if (classifyexit(wld, zone, slot, direction) == worst) return kindcolour(worst);
+      if (classifyexit(wld, zone, slot, direction) == worst) return exitcolour(worst);
   return lightcyan;
 }
 
@@ -50,9 +40,9 @@ std::uint8_t updowncolour(wld_table& wld, std::int16_t zone, int slot) {
 std::pair<char, std::uint8_t> stubmark(wld_table& wld, std::int16_t zone, int slot, int direction) {
   switch (exitkind kind = classifyexit(wld, zone, slot, direction)) {
     case exitkind::none: return {' ', lightgrey};
-    case exitkind::window: return {static_cast<char>(250), kindcolour(kind)};
-    case exitkind::otherzone: return {'+', kindcolour(kind)};
-    case exitkind::missing: return {'!', kindcolour(kind)};
+    case exitkind::window: return {static_cast<char>(250), exitcolour(kind)};
+    case exitkind::otherzone: return {'+', exitcolour(kind)};
+    case exitkind::missing: return {'!', exitcolour(kind)};
     default: return {'*', white};
   }
 }
@@ -87,11 +77,11 @@ connection connect(wld_table& wld, std::int16_t zone, int a, int b, int directio
   } else if (ab) {
     c.first = line;
     c.second = forward;
-    c.firstattr = c.secondattr = kindcolour(classifyexit(wld, zone, a, direction));
+    c.firstattr = c.secondattr = exitcolour(classifyexit(wld, zone, a, direction));
   } else if (ba) {
     c.first = backward;
     c.second = line;
-    c.firstattr = c.secondattr = kindcolour(classifyexit(wld, zone, b, back));
+    c.firstattr = c.secondattr = exitcolour(classifyexit(wld, zone, b, back));
   } else {
     if (a >= 0) std::tie(c.first, c.firstattr) = stubmark(wld, zone, a, direction);
     if (b >= 0) std::tie(c.second, c.secondattr) = stubmark(wld, zone, b, back);

@@ -39,16 +39,6 @@ struct rowbuilder {
   }
 };
 
-std::uint8_t exitcolour(exitkind kind) {
-  switch (kind) {
-    case exitkind::oneway: return yellow;
-    case exitkind::missing: return lightred;
-    case exitkind::otherzone: return lightmagenta;
-    case exitkind::window: return darkgrey;
-    default: return lightgrey;
-  }
-}
-
 // The number and name columns of a room's row.
 rowbuilder roomstart(troom& room, int slot, std::size_t width) {
   rowbuilder b;

@@ -20,15 +20,10 @@ enum : int { north, east, south, west, up, down };
 
 // Rooms 3000-3003; the builder stands in 3001, whose exits are north to 3002 (and back) and
 // east through a window.
-class building : public walktest::zonetest {
+class building : public walktest::standingtest {
  protected:
-  tmudenv env{&wld, 1, zone};
-  stubscreen descedit{1, zone};
-  stubscreen roomedit{1, zone};
-
   void SetUp() override {
-    zonetest::SetUp();
-    tmudenv::x = tmudenv::y = 1;
+    standingtest::SetUp();
     for (int slot = 0; slot <= 3; ++slot) addroom(slot, "Room " + std::to_string(3000 + slot));
     troom& here = *room_at(wld, 1);
     here.sectortype = 3;
@@ -38,7 +33,6 @@ class building : public walktest::zonetest {
     addexit(here, east, -1);
   }
 
-  int exec(const std::string& line) { return env.execcmd(line, descedit, roomedit); }
   tdirfield* exit(int slot, int direction) { return room_at(wld, slot)->dirfield[direction].get(); }
   int roomcount() const {
     int n = 0;

@@ -20,13 +20,8 @@ enum : int { north, east, south, west, up, down };
 
 std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
-class zonemap : public walktest::zonetest {
+class zonemap : public walktest::standingtest {
  protected:
-  tmudenv env{&wld, 1, zone};
-  stubscreen descedit{1, zone};
-  stubscreen roomedit{1, zone};
-
-  void link(int from, int direction, std::int32_t to) { addexit(*room_at(wld, from), direction, to); }
 
   // 3001 in the middle: north 3002 (both ways), east 3003 (one way), south the missing 3050,
   // west 2950 (another zone), up 3004 (both ways). 3002 has 3005 to the west (both ways) and a
@@ -46,8 +41,6 @@ class zonemap : public walktest::zonetest {
     link(2, east, -1);
     link(3, north, 3002);
   }
-
-  int exec(const std::string& line) { return env.execcmd(line, descedit, roomedit); }
 };
 
 TEST_F(zonemap, TheWalkPlacesRoomsAndKeepsTheExitsThatDisagree) {
@@ -60,7 +53,9 @@ TEST_F(zonemap, TheWalkPlacesRoomsAndKeepsTheExitsThatDisagree) {
   } cases[] = {{1, true, {0, 0}}, {2, true, {0, -1}}, {3, true, {1, 0}}, {5, true, {-1, -1}}, {4, false, {}}};
   for (const auto& c : cases) {
     ASSERT_EQ(layout.where[c.slot].has_value(), c.placed) << c.slot;
-    if (c.placed) EXPECT_EQ(*layout.where[c.slot], c.where) << c.slot;
+    if (c.placed) {
+      EXPECT_EQ(*layout.where[c.slot], c.where) << c.slot;
+    }
   }
   EXPECT_EQ(layout.misfits, (std::vector<mapmisfit>{{3, north, 2}}));
   EXPECT_EQ(layout.occupant({0, -1}), 2);

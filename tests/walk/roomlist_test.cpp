@@ -21,17 +21,13 @@ enum : int { north, east, south, west, up, down };
 
 std::string line(int width) { return std::string(static_cast<std::size_t>(width), '\xCD'); }
 
-class lists : public walktest::zonetest {
+class lists : public walktest::standingtest {
  protected:
-  tmudenv env{&wld, 1, zone};
-  stubscreen descedit{1, zone};
-  stubscreen roomedit{1, zone};
 
   // 3000 Gatehouse (city) <-> 3001 Long Hall; 3001 east leads to the missing 3009, south
   // to 2950 (another zone); 3002 Cellar is reached one-way by 3001's down exit.
   void SetUp() override {
-    zonetest::SetUp();
-    tmudenv::x = tmudenv::y = 1;
+    standingtest::SetUp();
     troom& gate = addroom(0, "Gatehouse");
     gate.sectortype = 1;
     troom& hall = addroom(1, "Long Hall");
@@ -44,8 +40,6 @@ class lists : public walktest::zonetest {
     addexit(hall, down, 3002);
     addexit(hall, up, -1);
   }
-
-  int exec(const std::string& line) { return env.execcmd(line, descedit, roomedit); }
 };
 
 TEST_F(lists, RoomsShowsEveryRoomWithItsExitsAndMarks) {

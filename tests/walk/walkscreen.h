@@ -108,4 +108,20 @@ class zonetest : public ::testing::Test {
   }
 };
 
+// Zone 30 with the command screen and stand-ins for the other two screens, all standing in
+// slot 1, and the saved cursor at the top left of the window.
+class standingtest : public zonetest {
+ protected:
+  tmudenv env{&wld, 1, zone};
+  stubscreen descedit{1, zone};
+  stubscreen roomedit{1, zone};
+
+  void SetUp() override {
+    zonetest::SetUp();
+    tmudenv::x = tmudenv::y = 1;
+  }
+  int exec(const std::string& line) { return env.execcmd(line, descedit, roomedit); }
+  void link(int from, int direction, std::int32_t to) { addexit(*room_at(wld, from), direction, to); }
+};
+
 }  // namespace walktest
