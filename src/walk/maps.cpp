@@ -62,6 +62,7 @@ void mapput(int col, int row, char c, std::uint8_t attr) {
 // either possibly empty: a line both ways, an arrow one way, else a mark for each side's
 // exit that leads elsewhere.
 struct connection {
+  enum { none, both, forward, backward } way = none;  // forward: a leads to b only
   char first = ' ', second = ' ';
   std::uint8_t firstattr = lightgrey, secondattr = lightgrey;
 };
@@ -73,12 +74,15 @@ connection connect(wld_table& wld, std::int16_t zone, int a, int b, int directio
   const bool ba = a >= 0 && b >= 0 && exittarget(wld, zone, b, back) == a;
   connection c;
   if (ab && ba) {
+    c.way = connection::both;
     c.first = c.second = line;
   } else if (ab) {
+    c.way = connection::forward;
     c.first = line;
     c.second = forward;
     c.firstattr = c.secondattr = exitcolour(classifyexit(wld, zone, a, direction));
   } else if (ba) {
+    c.way = connection::backward;
     c.first = backward;
     c.second = line;
     c.firstattr = c.secondattr = exitcolour(classifyexit(wld, zone, b, back));
@@ -106,8 +110,7 @@ void drawgrid(wld_table& wld, std::int16_t zone, const mapview& view) {
       if (here >= 0 || east >= 0) {
         const connection c = connect(wld, zone, here, east, 1, horizontal, eastarrow, westarrow);
         // A line or an arrow also fills the up/down mark's column when the room has no mark.
-        const bool joined = c.first == horizontal || c.first == westarrow;
-        if (joined && (here < 0 || !hasupdown(wld, here))) {
+        if (c.way != connection::none && !hasupdown(wld, here)) {
           mapput(col + 3, row, c.first, c.firstattr);
           mapput(col + 4, row, horizontal, c.firstattr);
         } else {
@@ -117,8 +120,9 @@ void drawgrid(wld_table& wld, std::int16_t zone, const mapview& view) {
       }
       if (here >= 0 || south >= 0) {
         const connection c = connect(wld, zone, here, south, 2, vertical, southarrow, northarrow);
-        // One cell for both sides: a line or an arrow, else the upper room's mark first.
-        const bool first = c.first != ' ';
+        // One cell for both sides: the line, the arrow, else the upper room's mark first.
+        const bool first = c.way == connection::both || c.way == connection::backward ||
+                           (c.way == connection::none && c.first != ' ');
         mapput(col + 1, row + 1, first ? c.first : c.second, first ? c.firstattr : c.secondattr);
       }
       if (here < 0 || vx < 0 || vy < 0 || vx >= cellcols || vy >= cellrows) continue;

@@ -110,6 +110,25 @@ TEST_F(zonemap, DrawsRoomsConnectionsMarksAndThePanel) {
   EXPECT_EQ(console::row_text(23), "\xC8\xCD" + legend + std::string(77 - legend.size(), '\xCD') + "\xBC");
 }
 
+// Arrows point the way an exit leads where nothing leads back; a way back in another
+// direction keeps the arrow but not its yellow.
+TEST_F(zonemap, OneWayConnectionsAreArrows) {
+  for (int slot = 0; slot <= 4; ++slot) addroom(slot, "R");
+  link(0, north, 3001);  // 3001 is north of 3000, and leads nowhere back
+  link(0, west, 3002);   // 3002 is west of 3000 and leads back only up
+  link(2, up, 3000);
+  drawmap(wld, zone, startmap(wld, zone, 0));
+  EXPECT_EQ(console::text_at(29, 12, 1), "\x1E");  // north of 3000, pointing north
+  EXPECT_EQ(console::attr_at(29, 12), 14);
+  EXPECT_EQ(console::text_at(25, 13, 3), "\x18\x11\xC4");  // 3002's up mark, then west, pointing west
+  EXPECT_EQ(console::attr_at(26, 13), 7);
+  EXPECT_EQ(console::text_at(29, 14, 1), " ");
+  link(1, south, 3000);
+  room_at(wld, 0)->dirfield[north].reset();
+  drawmap(wld, zone, startmap(wld, zone, 1));
+  EXPECT_EQ(console::text_at(29, 14, 1), "\x1F") << "3001 leads south to 3000 only";
+}
+
 TEST_F(zonemap, ArrowsWalkAlongExitsAndSayWhyNot) {
   smallzone();
   const struct {
