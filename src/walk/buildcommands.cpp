@@ -46,7 +46,7 @@ std::int32_t zonenumberargument(std::string_view text, std::int16_t zone) {
     return -1;
   }
   const std::int32_t vnum = leadingnumber(text);
-  if (zoneslot(zone, vnum) < 0) {
+  if (roomslot(vnum, zone) < 0) {
     say("Room " + std::to_string(vnum) + " is outside zone " + std::to_string(zone) + ".");
     return -1;
   }
@@ -103,27 +103,29 @@ int digcommand(const commandcall& c) {
   std::int32_t vnum;
   const std::string_view number = afterword(arguments);
   if (number.empty()) {
-    const int slot = lowestfreeslot(wld);
+    const int slot = lowestfreeslot(wld, env.zonenumber);
     if (slot < 0) {
-      say("Zone " + std::to_string(env.zonenumber) + " is full: it has " + std::to_string(worldsize) + " rooms.");
+      say("Zone " + std::to_string(env.zonenumber) + " is full: it has no free room number.");
       return 1;
     }
     vnum = 100 * std::int32_t{env.zonenumber} + slot;
   } else {
     vnum = zonenumberargument(number, env.zonenumber);
     if (vnum < 0) return 1;
-    if (room_at(wld, zoneslot(env.zonenumber, vnum))) {
+    if (room_at(wld, roomslot(vnum, env.zonenumber))) {
       say("Room " + std::to_string(vnum) + " already exists.");
       return 1;
     }
   }
 
-  const int slot = zoneslot(env.zonenumber, vnum);
+  const int slot = roomslot(vnum, env.zonenumber);
   auto fresh = std::make_unique<troom>(vnum, env.zonenumber, &wld);
   fresh->roomname = "An unfinished room";
   fresh->roomdescription_colors = std::string();
   fresh->sectortype = room->sectortype;
   fresh->roombitv = room->roombitv;
+  fresh->morebitv = room->morebitv;
+  fresh->forms = room->forms;  // written the way its file writes rooms
   wld[static_cast<std::size_t>(slot)] = std::move(fresh);
   const int back = oppositedirection(direction);
   setexit(wld, env.zonenumber, env.char_in_room, direction, vnum);
@@ -142,7 +144,7 @@ int linkcommand(const commandcall& c) {
   if (room == nullptr) return 1;
   const std::int32_t vnum = zonenumberargument(afterword(arguments), env.zonenumber);
   if (vnum < 0) return 1;
-  const int slot = zoneslot(env.zonenumber, vnum);
+  const int slot = roomslot(vnum, env.zonenumber);
   troom* other = room_at(wld, slot);
   if (other == nullptr) {
     say("Room " + std::to_string(vnum) + " does not exist.");

@@ -87,7 +87,7 @@ bool roomholds(const troom& room, const std::string& needle) {
 listrow roomrow(wld_table& wld, std::int16_t zone, int slot) {
   troom& room = *room_at(wld, slot);
   rowbuilder b = roomstart(room, slot, namewidth);
-  const char* sector = sectordisplayname(room.sectortype);
+  const char* sector = sectordisplayname(room.sectortype, tbamudroom(room));
   b.put(sectorcol, fit(sector ? sector : "INVALID", sectorwidth), lightgrey);
   bool broken = false, oneway = false;
   for (int direction = 0; direction < direction_count; ++direction) {
@@ -167,7 +167,7 @@ roomlist zchecklist(wld_table& wld, std::int16_t zone) {
   roomlist list;
   list.header = header({{vnumcol, "Room"}, {namecol, "Name"}, {problemcol, "Problem"}});
   for (const zoneproblem& problem : checkzonelinks(wld, zone, start)) {
-    const int slot = zoneslot(zone, problem.vnum);
+    const int slot = roomslot(problem.vnum, zone);
     rowbuilder b = roomstart(*room_at(wld, slot), slot, checknamewidth);
     const std::uint8_t colour = problem.what == zoneproblem::missing  ? lightred
                                 : problem.what == zoneproblem::oneway ? yellow

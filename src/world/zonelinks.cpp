@@ -32,15 +32,10 @@ int oppositedirection(int direction) {
   return direction >= 0 && direction < direction_count ? opposite[direction] : -1;
 }
 
-int zoneslot(std::int16_t zone, std::int32_t vnum) {
-  const std::int64_t slot = std::int64_t{vnum} - zonebase(zone);
-  return slot >= 0 && slot < worldsize ? static_cast<int>(slot) : -1;
-}
-
 int exittarget(wld_table& wld, std::int16_t zone, int slot, int direction) {
   const tdirfield* exit = exitof(wld, slot, direction);
   if (exit == nullptr || exit->roomlinked == -1) return -1;
-  const int target = zoneslot(zone, exit->roomlinked);
+  const int target = roomslot(exit->roomlinked, zone);
   return room_at(wld, target) ? target : -1;
 }
 
@@ -48,7 +43,7 @@ bool leadsto(wld_table& wld, std::int16_t zone, int slot, int target) {
   troom* room = room_at(wld, slot);
   if (room == nullptr) return false;
   for (const auto& exit : room->dirfield)
-    if (exit && exit->roomlinked != -1 && zoneslot(zone, exit->roomlinked) == target) return true;
+    if (exit && exit->roomlinked != -1 && roomslot(exit->roomlinked, zone) == target) return true;
   return false;
 }
 
@@ -56,7 +51,7 @@ exitkind classifyexit(wld_table& wld, std::int16_t zone, int slot, int direction
   const tdirfield* exit = exitof(wld, slot, direction);
   if (exit == nullptr) return exitkind::none;
   if (exit->roomlinked == -1) return exitkind::window;
-  const int target = zoneslot(zone, exit->roomlinked);
+  const int target = roomslot(exit->roomlinked, zone);
   if (target < 0) return exitkind::otherzone;
   if (!room_at(wld, target)) return exitkind::missing;
   return leadsto(wld, zone, target, slot) ? exitkind::twoway : exitkind::oneway;
@@ -65,7 +60,7 @@ exitkind classifyexit(wld_table& wld, std::int16_t zone, int slot, int direction
 std::vector<exitref> exitsinto(wld_table& wld, std::int16_t zone, int slot) {
   std::vector<exitref> found;
   foreachexit(wld, [&](int from, int direction, std::unique_ptr<tdirfield>& exit) {
-    if (from != slot && exit->roomlinked != -1 && zoneslot(zone, exit->roomlinked) == slot)
+    if (from != slot && exit->roomlinked != -1 && roomslot(exit->roomlinked, zone) == slot)
       found.push_back({from, direction});
   });
   return found;
@@ -83,7 +78,7 @@ int retargetexits(wld_table& wld, std::int16_t zone, std::int32_t oldvnum, std::
   foreachexit(wld, [&](int, int, std::unique_ptr<tdirfield>& exit) {
     if (exit->roomlinked != oldvnum) return;
     exit->roomlinked = newvnum;
-    exit->rroomlinked = newvnum - zonebase(zone);
+    exit->rroomlinked = linkslot(newvnum, zone);
     ++moved;
   });
   return moved;
@@ -95,12 +90,12 @@ void setexit(wld_table& wld, std::int16_t zone, int slot, int direction, std::in
   auto& exit = room->dirfield[direction];
   if (!exit) exit = std::make_unique<tdirfield>();
   exit->roomlinked = target;
-  exit->rroomlinked = target - zonebase(zone);
+  exit->rroomlinked = linkslot(target, zone);
 }
 
-int lowestfreeslot(wld_table& wld) {
+int lowestfreeslot(wld_table& wld, std::int16_t zone) {
   for (int slot = 0; slot < worldsize; ++slot)
-    if (!wld[static_cast<std::size_t>(slot)]) return slot;
+    if (!wld[static_cast<std::size_t>(slot)] && roomslot(zonebase(zone) + slot, zone) == slot) return slot;
   return -1;
 }
 

@@ -27,9 +27,6 @@ enum class exitkind {
   twoway,     // a room of this zone with an exit back to this room
 };
 
-// The slot of the room a room number names in this zone, or -1 when it lies outside.
-int zoneslot(std::int16_t zone, std::int32_t vnum);
-
 exitkind classifyexit(wld_table& wld, std::int16_t zone, int slot, int direction);
 
 // The target slot of an exit that leads to a room of this zone, or -1.
@@ -59,8 +56,9 @@ int retargetexits(wld_table& wld, std::int16_t zone, std::int32_t oldvnum, std::
 // record is created when there is none. Its description, door and key are kept.
 void setexit(wld_table& wld, std::int16_t zone, int slot, int direction, std::int32_t target);
 
-// The lowest empty slot, or -1 when the zone holds 200 rooms.
-int lowestfreeslot(wld_table& wld);
+// The lowest empty slot whose number is a room number, or -1 when there is none (the zone
+// holds 200 rooms, or as many as its numbers up to 65534 allow).
+int lowestfreeslot(wld_table& wld, std::int16_t zone);
 
 // The lowest slot that holds a room, or -1 when the zone is empty.
 int lowestroomslot(wld_table& wld);

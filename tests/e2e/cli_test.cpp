@@ -86,8 +86,7 @@ TEST(Check, GoodAndBrokenZonesWithNothingWritten) {
       {"good", joined, 0, ""},
       {"no message of the reader", good, 1, unreached({3002, 3003, 3004, 3005})},
       {"a warning", e2e::replaced(good, "2 7 -1", "5 7 -1"), 1,
-       "Incorrect door flag in room 3004,resetted to 0.
-" + unreached({3002, 3003, 3004, 3005})},
+       "Incorrect door flag in room 3004,resetted to 0.\n" + unreached({3002, 3003, 3004, 3005})},
       {"two warnings", e2e::replaced(e2e::replaced(good, "#3004\n", "#3006\n"), "2 7 -1", "5 7 -1"), 1,
        "Incorrect door flag in room 3006,resetted to 0.\nIncorrect order of room vnums in .wld file.\n" +
            unreached({3002, 3003}) + "Room 3005: exit south leads to 3004, which does not exist.\n" +

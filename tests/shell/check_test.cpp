@@ -50,27 +50,11 @@ TEST_F(check_test, MessagesAreTheLogsOfTheEditorsReader) {
        "Room 3002: no exit reaches it from room 3000.\nRoom 3005: exit south to 3001 is one-way.\n"},
       {"CR LF line ends", "#3000\r\nA~\r\na\r\n~\r\n30 0 0\r\nS\r\n$\r\n", ""},
       {"only the end marker", "$\n", "Empty .wld file.\n"},
-      {"out of order: a warning, reading goes on", b + a + "$
-",
-       "Incorrect order of room vnums in .wld file.
-" + unreached},
-      {"a colour code cut short", record(3000, "A", "a &r", "0", 0) + "$
-", "Error in parsing colors
-"},
-      {"a door without keywords", "#3000
-A~
-a
-~
-30 0 0
-D0
-~
-~
-1 0 3000
-S
-$
-",
-       "Room 3000: the door north has no keywords.
-"},
+      {"out of order: a warning, reading goes on", b + a + "$\n",
+       "Incorrect order of room vnums in .wld file.\n" + unreached},
+      {"a colour code cut short", record(3000, "A", "a &r", "0", 0) + "$\n", "Error in parsing colors\n"},
+      {"a door without keywords", "#3000\nA~\na\n~\n30 0 0\nD0\n~\n~\n1 0 3000\nS\n$\n",
+       "Room 3000: the door north has no keywords.\n"},
       {"a door flag out of range",
        "#3000\nA~\na\n~\n30 0 0\nD0\n~\n~\n7 0 3000\nS\n$\n",
        "Incorrect door flag in room 3000,resetted to 0.\n"},

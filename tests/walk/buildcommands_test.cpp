@@ -85,12 +85,29 @@ TEST_F(building, DigBuildsAnUnfinishedRoomWithExitsBothWays) {
   EXPECT_EQ(exit(4, east)->roomlinked, 3001);
   EXPECT_EQ(exit(4, east)->rroomlinked, 1);
   for (int d : {north, south, west, up, down}) EXPECT_EQ(exit(4, d), nullptr) << d;
+  EXPECT_TRUE(fresh->triggers.empty());
   EXPECT_EQ(env.char_in_room, 1) << "dig does not walk";
 
   console::use_headless();
   EXPECT_EQ(exec("di u 3150"), 1);
   expecttexts(2, {"New room 3150: the exit up leads there and its exit down leads back."});
   EXPECT_EQ(exit(150, down)->roomlinked, 3001);
+}
+
+// A room dug in a tbaMUD zone is written as its file writes rooms, with all four flag words.
+TEST_F(building, DigTakesTheFormsAndAllFlagWordsOfTheCurrentRoom) {
+  troom& here = *room_at(wld, 1);
+  here.forms.sixfield = true;
+  here.forms.crlf = true;
+  here.morebitv = {1, 2, 4};
+  here.triggers = {1200};
+  EXPECT_EQ(exec("dig w"), 1);
+  troom& fresh = *room_at(wld, 4);
+  EXPECT_TRUE(fresh.forms.sixfield);
+  EXPECT_TRUE(fresh.forms.crlf);
+  EXPECT_EQ(fresh.morebitv, here.morebitv);
+  EXPECT_TRUE(fresh.triggers.empty()) << "the triggers are the current room's own";
+  EXPECT_TRUE(fresh.source.empty());
 }
 
 TEST_F(building, DigTakesTheLowestFreeNumber) {
@@ -145,7 +162,7 @@ TEST(builderzone, DigInAFullZoneIsRefused) {
   tmudenv env{&wld, 0, 30};
   stubscreen other{0, 30};
   EXPECT_EQ(env.execcmd("dig n", other, other), 1);
-  expecttexts(2, {"Zone 30 is full: it has 200 rooms."});
+  expecttexts(2, {"Zone 30 is full: it has no free room number."});
   EXPECT_EQ(room_at(wld, 0)->dirfield[north], nullptr);
 }
 

@@ -73,6 +73,13 @@ TEST_F(lists, RoomsShowsEveryRoomWithItsExitsAndMarks) {
   EXPECT_EQ(console::row_text(24), std::string(80, ' '));
 }
 
+TEST_F(lists, SectorsAreNamedByTheRoomsServerFamily) {
+  room_at(wld, 0)->sectortype = 8;
+  EXPECT_EQ(roomrow(wld, zone, 0).text.substr(48, 11), "UNDERWATER ");
+  room_at(wld, 0)->forms.sixfield = true;
+  EXPECT_EQ(roomrow(wld, zone, 0).text.substr(48, 11), "FLYING     ");
+}
+
 TEST_F(lists, OneWayIsMarkedWhenNothingIsBroken) {
   room_at(wld, 1)->dirfield[east].reset();
   const listrow r = roomrow(wld, zone, 1);

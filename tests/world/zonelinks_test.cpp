@@ -132,15 +132,21 @@ TEST(zonelinks, SetExitKeepsTheExitsOtherFields) {
 
 TEST(zonelinks, LowestFreeAndLowestTakenSlots) {
   zonefixture empty({});
-  EXPECT_EQ(lowestfreeslot(empty.wld), 0);
+  EXPECT_EQ(lowestfreeslot(empty.wld, zone), 0);
   EXPECT_EQ(lowestroomslot(empty.wld), -1);
   zonefixture gaps({{0, {}}, {1, {}}, {3, {}}});
-  EXPECT_EQ(lowestfreeslot(gaps.wld), 2);
+  EXPECT_EQ(lowestfreeslot(gaps.wld, zone), 2);
   EXPECT_EQ(lowestroomslot(gaps.wld), 0);
   std::vector<roomspec> all;
   for (int slot = 0; slot < worldsize; ++slot) all.push_back({slot, {}});
   zonefixture full(all);
-  EXPECT_EQ(lowestfreeslot(full.wld), -1);
+  EXPECT_EQ(lowestfreeslot(full.wld, zone), -1);
+  // Zone 655 has numbers 65500-65534 only: its slots from 35 on are no room numbers.
+  wld_table last{};
+  for (int slot = 0; slot < 35; ++slot) last[slot] = std::make_unique<troom>(65500 + slot, 655, &last);
+  EXPECT_EQ(lowestfreeslot(last, 655), -1);
+  last[7].reset();
+  EXPECT_EQ(lowestfreeslot(last, 655), 7);
 }
 
 TEST(zonecheck, FindsBrokenOneWayUnreachableAndDoorsWithoutKeywords) {
