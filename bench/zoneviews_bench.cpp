@@ -13,7 +13,6 @@
 #include "console/console.h"
 #include "console/headless.h"
 #include "figures.h"
-#include "shell/log.h"
 #include "walk/maps.h"
 #include "walk/mudenv.h"
 #include "walk/roomlist.h"
@@ -115,7 +114,6 @@ void BM_zcheckreport(benchmark::State& state) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   console::use_headless();
-  set_exit_handler([](int code) { throw program_exit{code}; });
   thezone();
 
   for (auto* b : {benchmark::RegisterBenchmark("roomdisplay", BM_roomdisplay),

@@ -1,6 +1,7 @@
 // The key loop of the room editor's side-panel lists. Rows are 0-based list rows.
 #include "roomedit/listkeys.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "console/console.h"
@@ -9,8 +10,26 @@
 
 using namespace roomedit_panel;
 
-void runlist(const listkeys& list) {
+namespace {
+
+// PgUp, PgDn, Home and End in a list that chooses; true when the key is one of them.
+bool movepage(std::uint16_t key, int& row, const listkeys& list) {
   const int last = list.count - 1;
+  switch (key) {
+    case console::key::pgup: row = std::max(0, row - list.page); return true;
+    case console::key::pgdn: row = std::min(last, row + list.page); return true;
+    case console::key::home: row = 0; return true;
+    case console::key::end: row = last; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+int runlist(const listkeys& list) {
+  if (list.count <= 0) return -1;
+  const bool chooses = static_cast<bool>(list.choose);
+  const int last = chooses ? -1 : list.count - 1;  // the row that leaves
   int row = 0;
   setwindow(commandarea);
   list.draw(row);
@@ -27,17 +46,21 @@ void runlist(const listkeys& list) {
         done = true;
         break;
       case console::key::enter:
-        if (row == last)
+        if (chooses) {
+          if (list.choose(row)) return row;
+        } else if (row == last) {
           done = true;
-        else if (list.enter(row))
+        } else if (list.enter(row)) {
           message.emplace();
+        }
         break;
       default:
-        change = list.other && list.other(key, row);
+        change = (chooses && movepage(key, row, list)) || (list.other && list.other(key, row));
         break;
     }
     list.draw(row);
     if (message) message->restore();
     if (!done && change && row != last && list.preview) list.preview(row);
   }
+  return -1;
 }

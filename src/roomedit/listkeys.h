@@ -1,5 +1,6 @@
-// The key loop of the room editor's side-panel lists: the exits table, the sector and flag
-// lists and the extra descriptions. Rows are 0-based; the last row of a list leaves it.
+// The key loop of the room editor's side-panel lists (the exits table, the sector and flag
+// lists and the extra descriptions), whose last row leaves the list, and of the lists that
+// choose a row (the command screen's room lists). Rows are 0-based.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +17,15 @@ struct listkeys {
   std::function<bool(std::uint16_t key, int row)> other;
   // What a row but the last shows once a key moved to it or changed it (may be empty).
   std::function<void(int row)> preview;
+  // Set for a list that chooses a row instead: no row leaves, Enter on a row for which
+  // choose is true ends the loop with that row (enter is not used), and PgUp and PgDn move
+  // by page rows, Home and End to the first and the last row, without wrapping round.
+  std::function<bool(int row)> choose;
+  int page = 1;
 };
 
 // Takes the command screen's area as the window and draws row 0; then Up and Down wrap over
 // the rows, Esc and Enter on the last row leave, Enter on another row and the list's own keys
-// act on it, and the list is drawn again after every key.
-void runlist(const listkeys& list);
+// act on it, and the list is drawn again after every key. Returns the row chosen with Enter
+// in a list that chooses, else -1.
+int runlist(const listkeys& list);

@@ -8,12 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "editor/areas.h"
 #include "world/zonelinks.h"
 
 namespace boxscreen {
 
-inline constexpr int toprow = 1, bottomrow = 23;
-inline constexpr int leftcol = 1, rightcol = 80;
+inline constexpr int toprow = commandarea.top, bottomrow = commandarea.bottom;
+inline constexpr int leftcol = commandarea.left, rightcol = commandarea.right;
 
 // Colours of the views (foreground on black unless named).
 inline constexpr std::uint8_t brown = 6, lightgrey = 7, darkgrey = 8, lightcyan = 11, lightred = 12,

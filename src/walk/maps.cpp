@@ -10,6 +10,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "editor/areas.h"
 #include "walk/boxscreen.h"
 #include "walk/display.h"
 #include "world/zonelinks.h"
@@ -238,7 +239,7 @@ void drawmap(wld_table& wld, std::int16_t zone, const mapview& view) {
   drawgrid(wld, zone, view);
   drawpanel(wld, view);
   const mappoint p = *view.layout.where[static_cast<std::size_t>(view.current)];
-  console::window(1, 1, 80, 25);
+  setwindow(wholescreen);
   console::gotoxy(labelcol(p.x - view.origin.x), labelrow(p.y - view.origin.y));
 }
 

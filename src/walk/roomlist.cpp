@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "console/console.h"
+#include "editor/areas.h"
+#include "roomedit/listkeys.h"
 #include "walk/boxscreen.h"
 
 using namespace boxscreen;
@@ -43,31 +45,20 @@ void drawroomlist(const roomlist& list, int top, int active) {
     const std::string where = " " + std::to_string(active + 1) + "/" + std::to_string(count) + " ";
     paint(rightcol - 1 - static_cast<int>(where.size()), bottomrow, where, white);
   }
-  console::window(1, 1, 80, 25);
+  setwindow(wholescreen);
   console::gotoxy(textcol, firstrow + std::max(0, active - top));
 }
 
 int runroomlist(const roomlist& list) {
-  const int count = static_cast<int>(list.rows.size());
-  int active = 0, top = 0;
-  for (;;) {
-    drawroomlist(list, top, active);
-    const std::uint16_t key = console::bioskey();
-    switch (key) {
-      case console::key::up: active = std::max(0, active - 1); break;
-      case console::key::down: active = std::min(count - 1, active + 1); break;
-      case console::key::pgup: active = std::max(0, active - visible); break;
-      case console::key::pgdn: active = std::min(count - 1, active + visible); break;
-      case console::key::home: active = 0; break;
-      case console::key::end: active = count - 1; break;
-      case console::key::esc: return -1;
-      case console::key::enter:
-        if (active >= 0 && active < count && list.rows[static_cast<std::size_t>(active)].slot >= 0)
-          return list.rows[static_cast<std::size_t>(active)].slot;
-        break;
-      default: break;
-    }
-    active = std::max(0, active);
-    top = scrolledtop(top, active);
-  }
+  int top = 0;
+  listkeys keys;
+  keys.count = static_cast<int>(list.rows.size());
+  keys.page = visible;
+  keys.draw = [&](int row) {
+    top = scrolledtop(top, row);
+    drawroomlist(list, top, row);
+  };
+  keys.choose = [&](int row) { return list.rows[static_cast<std::size_t>(row)].slot >= 0; };
+  const int row = runlist(keys);
+  return row < 0 ? -1 : list.rows[static_cast<std::size_t>(row)].slot;
 }

@@ -30,7 +30,7 @@ inline constexpr int textcol = 2, textwidth = 78;
 // Draws the list with row `active` highlighted and row `top` at the top of the view.
 void drawroomlist(const roomlist& list, int top, int active);
 
-// Runs the list from its first row: Up, Down, PgUp, PgDn, Home and End choose a row, Enter
-// on a row that leads to a room returns its slot, Esc returns -1. The caller lends it the
-// console and gets its screen back afterwards.
+// Runs the list from its first row through the lists' key loop: Up and Down (round the ends),
+// PgUp, PgDn, Home and End choose a row, Enter on a row that leads to a room returns its
+// slot, Esc returns -1. The caller lends it the console and gets its screen back afterwards.
 int runroomlist(const roomlist& list);

@@ -99,13 +99,15 @@ TEST_F(lists, KeysChooseAndScroll) {
   } cases[] = {
       {{}, 0, 0},
       {{console::key::down, console::key::down}, 2, 0},
-      {{console::key::up}, 0, 0},
+      {{console::key::up}, 59, 41},  // Up and Down go round the ends, as in the room editor's lists
       {{console::key::pgdn}, 19, 1},
       {{console::key::pgdn, console::key::pgdn, console::key::pgdn, console::key::pgdn}, 59, 41},
       {{console::key::end}, 59, 41},
       {{console::key::end, console::key::up, console::key::pgup}, 39, 39},
       {{console::key::end, console::key::home}, 0, 0},
-      {{console::key::end, console::key::down, console::key::tab, console::key::f1}, 59, 41},
+      {{console::key::end, console::key::down}, 0, 0},
+      {{console::key::pgup, console::key::home, console::key::tab, console::key::f1}, 0, 0},
+      {{console::key::end, console::key::pgdn}, 59, 41},  // the pages stop at the ends
   };
   for (const auto& c : cases) {
     console::headless& keys = console::use_headless();
