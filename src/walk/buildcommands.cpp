@@ -83,6 +83,16 @@ buildstart startbuild(tmudenv& env, std::string_view arguments, bool complete, c
   return {room, direction};
 }
 
+// The current room's exit that way to the room in slot, and that room's opposite exit back;
+// returns the opposite direction.
+int joinbothways(tmudenv& env, int direction, int slot) {
+  wld_table& wld = *env.wld;
+  const int back = oppositedirection(direction);
+  setexit(wld, env.zonenumber, env.char_in_room, direction, room_at(wld, slot)->vnum);
+  setexit(wld, env.zonenumber, slot, back, room_at(wld, env.char_in_room)->vnum);
+  return back;
+}
+
 }  // namespace
 
 int parsedirection(std::string_view text) {
@@ -127,9 +137,7 @@ int digcommand(const commandcall& c) {
   fresh->morebitv = room->morebitv;
   fresh->forms = room->forms;  // written the way its file writes rooms
   wld[static_cast<std::size_t>(slot)] = std::move(fresh);
-  const int back = oppositedirection(direction);
-  setexit(wld, env.zonenumber, env.char_in_room, direction, vnum);
-  setexit(wld, env.zonenumber, slot, back, room->vnum);
+  const int back = joinbothways(env, direction, slot);
   say("New room " + std::to_string(vnum) + ": the exit " + directionnames[direction] + " leads there and its exit " +
       directionnames[back] + " leads back.");
   return 1;
@@ -152,8 +160,7 @@ int linkcommand(const commandcall& c) {
   }
   const int back = oppositedirection(direction);
   if (!exitfree(*room, direction, true) || !exitfree(*other, back, other == room)) return 1;
-  setexit(wld, env.zonenumber, env.char_in_room, direction, vnum);
-  setexit(wld, env.zonenumber, slot, back, room->vnum);
+  joinbothways(env, direction, slot);
   say(std::string("Linked: ") + directionnames[direction] + " to room " + std::to_string(vnum) + ", and " +
       directionnames[back] + " from there back here.");
   return 1;
