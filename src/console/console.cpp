@@ -62,7 +62,19 @@ void window_line_feed() {
   }
 }
 
-// One byte of window output at the cursor, in the current attribute.
+// One byte of window output at the cursor, in the current attribute, as its glyph.
+void window_glyph(unsigned char c) {
+  screen& s = the_screen;
+  clamp_cursor_to_window();
+  at(s.cur_x, s.cur_y) = cell{c, s.attr};
+  if (++s.cur_x > s.win_right) {
+    s.cur_x = s.win_left;
+    window_line_feed();
+  }
+}
+
+// One byte of window output at the cursor: "\r" and "\n" move the cursor, every other byte
+// is put as its glyph.
 void window_put(unsigned char c) {
   screen& s = the_screen;
   clamp_cursor_to_window();
@@ -74,11 +86,7 @@ void window_put(unsigned char c) {
       window_line_feed();
       return;
     default:
-      at(s.cur_x, s.cur_y) = cell{c, s.attr};
-      if (++s.cur_x > s.win_right) {
-        s.cur_x = s.win_left;
-        window_line_feed();
-      }
+      window_glyph(c);
   }
 }
 
@@ -197,6 +205,12 @@ void cprintf(const char* fmt, ...) {
 }
 
 void putch(int c) { window_put(static_cast<unsigned char>(c)); }
+
+void cputglyphs(std::string_view text) {
+  for (char c : text) window_glyph(static_cast<unsigned char>(c));
+}
+
+void putglyph(int c) { window_glyph(static_cast<unsigned char>(c)); }
 
 // --- rectangles ---
 

@@ -82,6 +82,10 @@ void textattr(std::uint8_t attr);
 void cputs(std::string_view text);
 void cprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void putch(int c);
+// Every byte as its glyph, "\r" and "\n" included: for stored texts (names, keywords,
+// descriptions), whose control bytes must show, never act.
+void cputglyphs(std::string_view text);
+void putglyph(int c);
 
 // --- rectangles, absolute coordinates, 2 bytes a cell ---
 void gettext(int left, int top, int right, int bottom, std::uint8_t* dest);

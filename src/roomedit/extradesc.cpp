@@ -52,7 +52,7 @@ void troomedit::drawextradescmenu(std::int16_t row, troom& room) {
     const std::string number = "Extra #" + std::to_string(i);
     putlabel(53, 2 + i, (extra ? "\xFE " : "  ") + number, i == row);
     if (extra)
-      console::cputs(" (" + firstword(extra->keywordlist).substr(0, shownword) + ")");
+      console::cputglyphs(" (" + firstword(extra->keywordlist).substr(0, shownword) + ")");
     else
       console::cputs(std::string(15, ' '));
     if (i == row) cury = 2 + i;

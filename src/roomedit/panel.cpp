@@ -36,7 +36,7 @@ void blankfield(int columns) {
 void showfield(std::string_view text) {
   blankfield();
   console::gotoxy(fieldcol, fieldrow);
-  console::cputs(text.substr(0, fieldwidth));
+  console::cputglyphs(text.substr(0, fieldwidth));
 }
 
 int stepwrapped(int value, int step, int count) { return ((value + step) % count + count) % count; }

@@ -30,7 +30,8 @@ void putlabel(int x, int y, std::string_view text, bool highlighted);
 
 // Blanks the field line from column 3 for the given number of columns, in light grey.
 void blankfield(int columns = fieldwidth);
-// Blanks the field line and writes text literally from column 3, cut at column 79.
+// Blanks the field line and writes text from column 3, cut at column 79, every byte as its
+// glyph.
 void showfield(std::string_view text);
 
 // value moved by step within 0..count-1, wrapping at both ends.

@@ -37,7 +37,7 @@ int scanstr(std::string& text, int length, int x, int y) {
   if (text.size() > static_cast<std::size_t>(length)) text.resize(static_cast<std::size_t>(length));
 
   console::gotoxy(x, y);
-  console::cputs(text);
+  console::cputglyphs(text);
   int index = static_cast<int>(text.size());
   console::gotoxy(x + index, y);
 
@@ -82,7 +82,7 @@ int scanstr(std::string& text, int length, int x, int y) {
     }
 
     console::gotoxy(x, y);
-    console::cputs(field);
+    console::cputglyphs(field);
     console::gotoxy(x + index, y);
     if (esc > 0) --esc;
     if (ch == key_enter) break;

@@ -5,5 +5,6 @@
 #include <string>
 
 // Edits text in place in a field of length columns; 1 when accepted with Enter (text then
-// holds the result without trailing blanks), 0 when cancelled with Esc twice.
+// holds the result without trailing blanks), 0 when cancelled with Esc twice. The field shows
+// every byte as its glyph.
 int scanstr(std::string& text, int length, int x, int y);

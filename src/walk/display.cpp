@@ -2,7 +2,7 @@
 // extra description, with the output routines they share. Everything is written at the
 // cursor of the current window (the command screen's, screen rows 1-23) in the current
 // colour; stored texts (names, keywords, descriptions) are written literally, never used
-// as a format.
+// as a format, every control byte as its glyph (only a description's line feeds end lines).
 #include "walk/display.h"
 
 #include <array>
@@ -70,7 +70,7 @@ void printtarget(const troom& room, const tdirfield& exit) {
     logforeignlink(room.vnum, exit.roomlinked);
     console::cputs(">>Unbuilded room (in another zone)<< ");
   } else if (troom* target = room_at(*room.wld, slot)) {
-    console::cputs(target->getitemname());
+    console::cputglyphs(target->getitemname());
     console::cputs(" ");
   } else {
     console::cputs(">>Unbuilded room<< ");
@@ -156,8 +156,10 @@ void colorprint(std::string_view text, const colorarray& colors) {
   const std::size_t ncolors = colors ? colors->size() : 0;
   for (std::size_t i = 0; i < text.size() && text[i] != '\0'; ++i) {
     if (i < ncolors) console::textcolor(static_cast<unsigned char>((*colors)[i]) & 0x0F);
-    if (text[i] == '\n') console::putch('\r');
-    console::putch(static_cast<unsigned char>(text[i]));
+    if (text[i] == '\n')
+      console::cputs("\r\n");
+    else
+      console::putglyph(static_cast<unsigned char>(text[i]));
   }
 }
 
@@ -166,7 +168,7 @@ void printkeywords(std::string_view keywordlist) {
   for (char& c : upper)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   console::cputs("(");
-  console::cputs(upper);
+  console::cputglyphs(upper);
   console::cputs(") ");
 }
 
@@ -199,7 +201,7 @@ int troom::look_at_item(teditor& mudenv) {
   console::cputs("\r\n");
 
   console::textcolor(brown);
-  console::cputs(roomname);
+  console::cputglyphs(roomname);
   console::cputs(" ");
   console::textcolor(darkgrey);
   console::cputs("[");

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "support/pty.h"
 
@@ -26,12 +27,12 @@ std::string sample() {
 std::string enter() { return std::string(pty::keys::enter); }
 
 // Starts on the sample zone in room 3001 and waits for its display.
-void start(pty::session& s) {
+void start(pty::session& s, std::string_view head = "Ferry Landing [3001]") {
   ASSERT_TRUE(s.wait_for("Edit zone: "));
   s.send("30" + enter());
   ASSERT_TRUE(s.wait_for("Start in what room?"));
   s.send("3001" + enter());
-  ASSERT_TRUE(s.wait_for("Ferry Landing [3001]"));
+  ASSERT_TRUE(s.wait_for(head));
 }
 
 // The run ends while the room's name has been changed and a description is half typed: the
@@ -191,6 +192,31 @@ TEST(NoInjection, ControlBytesFromTheZoneFileNeverReachTheTerminal) {
     EXPECT_EQ(out.find(f.bytes), std::string::npos) << f.what << " reached the terminal: " << pty::printable(out);
   }
   s.send("quit" + enter() + "yn");
+  ASSERT_TRUE(s.wait_for("Free memory on heap after memory cleanup is"));
+  s.send("x");
+  ASSERT_TRUE(s.wait_exit());
+  EXPECT_EQ(dir.read("30.wld"), zone);
+}
+
+// A carriage return in a room's name shows as its glyph: the command screen's head line and
+// the exit lines that name the room stay whole, the room editor's field line keeps its frame,
+// and a save writes the byte back as it was.
+TEST(NoInjection, ACarriageReturnInANameShowsAsItsGlyph) {
+  std::string zone = sample();
+  const std::size_t at = zone.find("Ferry Landing~");
+  ASSERT_NE(at, std::string::npos);
+  zone[at + 5] = '\r';
+  pty::temp_dir dir;
+  dir.write("30.wld", zone);
+  pty::session s(pty::options().in(dir.path()));
+  start(s, "Ferry\u266aLanding [3001] [CITY]");
+  s.send("north" + enter());
+  ASSERT_TRUE(s.wait_for("] Ferry\u266aLanding [3001]"));
+  s.send("south" + enter() + "edit" + enter() + std::string(pty::keys::down));
+  ASSERT_TRUE(s.wait_for("\u2551 Ferry\u266aLanding"));
+  s.send(std::string(pty::keys::esc));
+  ASSERT_TRUE(s.wait_idle());
+  s.send("quit" + enter() + "yy");
   ASSERT_TRUE(s.wait_for("Free memory on heap after memory cleanup is"));
   s.send("x");
   ASSERT_TRUE(s.wait_exit());

@@ -114,6 +114,17 @@ INSTANTIATE_TEST_SUITE_P(
         navcase{"MissingExitKeepsView", {down, down, down, right}, {61, 7, 5}, "", "Stairs down."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Control bytes of the door keywords show as glyphs, on the field line and in the keyword
+// field editor, and the line keeps its frame.
+TEST_F(exitseditor, ControlBytesOfKeywordsShowAsGlyphs) {
+  exitat(0)->keywordlist = "oak\rdoor";
+  runexits({left, left, enter, "\r"});  // ND becomes PP: the keywords are asked again
+  EXPECT_EQ(keys->fields.at(6), pad("oak\rdoor", 77)) << "highlighted";
+  EXPECT_EQ(keys->fields.at(7), pad("oak\rdoor", 77)) << "in the field editor";
+  EXPECT_EQ(console::char_at(1, 14), 0xBA);
+  EXPECT_EQ(exitat(0)->keywordlist, "oak\rdoor");
+}
+
 struct doorcase {
   const char* name;
   std::int16_t kind;        // door kind before Enter

@@ -63,6 +63,15 @@ TEST_F(extraseditor, ListWithGapsAndFirstWords) {
   EXPECT_EQ(console::row_text(16), pad("Temple desc.", 80)) << "slot 0 is empty: the view keeps what it had";
 }
 
+// Control bytes of the keywords show as glyphs on the field line, which keeps its frame.
+TEST_F(extraseditor, ControlBytesOfKeywordsShowAsGlyphs) {
+  extraat(2)->keywordlist = "rug\rcarpet\n";
+  runextras({down, down});
+  EXPECT_EQ(fieldline(), pad("rug\rcarpet\n", 77));
+  EXPECT_EQ(console::char_at(1, 14), 0xBA);
+  EXPECT_EQ(panelrow(4), extrarow(2, "rug"));
+}
+
 struct navcase {
   const char* name;
   keyscript moves;

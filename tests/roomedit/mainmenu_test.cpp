@@ -132,6 +132,19 @@ TEST_F(mainmenu, LongNameStopsBeforeTheFrame) {
   EXPECT_EQ(console::row_text(15), "\xC8" + std::string(78, '\xCD') + "\xBC");
 }
 
+// A carriage return or line feed in the name shows as its glyph on the field line, in the
+// preview and in the field editor, and the line keeps its frame.
+TEST_F(mainmenu, ControlBytesOfTheNameShowAsGlyphs) {
+  const std::string name = "Ferry\rLanding\n";
+  temple().roomname = name;
+  push({down, enter, enter, esc});  // the preview, the field editor, Enter keeps the name
+  run();
+  EXPECT_EQ(keys->fields.at(1), pad(name, 77)) << "the preview";
+  EXPECT_EQ(keys->fields.at(2), pad(name, 77)) << "in the field editor";
+  EXPECT_EQ(console::row_text(14), V + " " + pad(name, 77) + V);
+  EXPECT_EQ(temple().roomname, name);
+}
+
 TEST_F(mainmenu, EveryVisitStartsOnRoomNumber) {
   push({down, down, esc});
   run();

@@ -313,6 +313,33 @@ TEST_F(roomdisplay, TbamudRoomShowsItsNamesHiddenDoorsAndTriggers) {
                           });
 }
 
+// A carriage return, a line feed or any other control byte in a stored text shows as its
+// glyph where it stands and moves nothing: the line keeps its layout. Only the line feeds of
+// a description end its lines.
+TEST_F(roomdisplay, ControlBytesOfStoredTextsShowAsGlyphs) {
+  here->roomname = "Ferry\rLanding\n";
+  room_at(wld, 1)->roomname = "Great\rHall";
+  tdirfield& exit = addexit(*here, 0, 3001);
+  exit.doorflag = 1;
+  exit.keywordlist = "oak\rdoor";
+  here->roomextra[0] = std::make_unique<troomextra>();
+  here->roomextra[0]->keywordlist = "sign\r\x1b";
+  here->roomdescription = "Wet\rplanks.\nTar\x07.\n";
+  here->roomdescription_colors = std::string(here->roomdescription.size(), '\x0b');
+  show();
+  walktest::expectrows(2, {
+      row({{"Ferry\rLanding\n ", 6}, {"[", 8}, {"3005", 15}, {"] [", 8}, {"INSIDE", 7}, {"]", 8}}),
+      row({{"[ ", 8}, {"* ", 7}, {"]", 8}}),
+      row({{"Wet\rplanks.", 11}}),
+      row({{"Tar\x07.", 11}}),
+      row({{"Extras: ", 7}, {"[ ", 8}, {"(SIGN\r\x1b) ", 7}, {"]", 8}}),
+      row({{"Exits:", 7}}),
+      row({{"[", 8}, {"North", 11}, {"] ", 8}, {"Great\rHall ", 7}, {"[", 8}, {"3001", 15}, {"] ", 8},
+           {"(OAK\rDOOR) ", 7}, {"[", 8}, {"NORMAL", 7}, {"] Key: [", 8}, {"0", 15}, {"]", 8}}),
+  });
+  EXPECT_EQ(here->roomname, "Ferry\rLanding\n");  // the text keeps its bytes
+}
+
 TEST_F(roomdisplay, ExitIntoAnotherZoneIsLoggedOncePerRoomAndTarget) {
   addexit(*here, 0, 2950);
   troom& hall = *room_at(wld, 1);
