@@ -36,8 +36,6 @@ bool digestof(int fd, std::uint64_t& digest) {
   return true;
 }
 
-bool sametime(const std::timespec& a, const std::timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
-
 }  // namespace
 
 zonelock::zonelock(const std::string& path) {
@@ -52,10 +50,7 @@ zonelock::zonelock(const std::string& path) {
   struct stat info {};
   if (st != state::busy && ::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) && digestof(fd.get(), digest)) {
     known = true;
-    dev = info.st_dev;
-    ino = info.st_ino;
     size = info.st_size;
-    mtime = info.st_mtim;
   }
 }
 
@@ -63,9 +58,9 @@ zonelock::change zonelock::since(const std::string& path) const {
   if (!known) return change::none;
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? change::deleted : change::none;
-  if (info.st_dev == dev && info.st_ino == ino && info.st_size == size && sametime(info.st_mtim, mtime))
-    return change::none;
-  if (!S_ISREG(info.st_mode)) return change::changed;
+  // The contents decide, always: a file rewritten in place with as many bytes and its time
+  // put back (touch -r, rsync --inplace -t, a coarse clock) looks the same to stat.
+  if (!S_ISREG(info.st_mode) || info.st_size != size) return change::changed;
   const ownedfd now(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!now.valid()) return change::changed;
   std::uint64_t d = 0;

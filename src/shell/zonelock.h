@@ -6,7 +6,6 @@
 #include <sys/types.h>
 
 #include <cstdint>
-#include <ctime>
 #include <string>
 
 #include "core/fd.h"
@@ -35,10 +34,7 @@ class zonelock {
   ownedfd fd;  // closing it releases the lock
   state st = state::missing;
   bool known = false;  // a regular file was read at the start
-  dev_t dev = 0;
-  ino_t ino = 0;
   off_t size = 0;
-  std::timespec mtime{};
   std::uint64_t digest = 0;
 };
 

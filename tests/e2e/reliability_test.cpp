@@ -4,15 +4,20 @@
 // control sequences (none of them reaches the terminal). Screen positions are 1-based
 // columns and rows of the terminal.
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "zonefixture.h"
 #include "support/pty.h"
 
 namespace {
@@ -42,7 +47,9 @@ TEST(Rescue, TheTerminalGoingAwayOrASignalWritesTheZoneAsEdited) {
     const char* what;
     int sig;  // 0: the terminal is hung up
   };
-  const way_out cases[] = {{"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}, {"hang-up", 0}};
+  const way_out cases[] = {{"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP},   {"SIGINT", SIGINT},   {"SIGQUIT", SIGQUIT},
+                           {"SIGXCPU", SIGXCPU}, {"SIGALRM", SIGALRM}, {"SIGUSR1", SIGUSR1}, {"SIGUSR2", SIGUSR2},
+                           {"hang-up", 0}};
   for (const way_out& c : cases) {
     SCOPED_TRACE(c.what);
     pty::temp_dir dir;
@@ -94,6 +101,27 @@ TEST(Rescue, NoRescueBeforeTheEditingBegins) {
   EXPECT_EQ(dir.read("30.wld"), sample());
 }
 
+// A broken pipe and a file passing the size limit are told by the failing write itself: the
+// signals that come with them do not end the run.
+TEST(Rescue, PipeAndFileSizeSignalsDoNotEndTheRun) {
+  pty::temp_dir dir;
+  dir.write("30.wld", sample());
+  pty::session s(pty::options().in(dir.path()));
+  start(s);
+  for (int sig : {SIGPIPE, SIGXFSZ}) {
+    s.signal(sig);
+    ASSERT_TRUE(s.wait_idle());
+  }
+  s.send("look" + enter());
+  ASSERT_TRUE(s.wait_idle());
+  s.send("quit" + enter() + "yn");
+  ASSERT_TRUE(s.wait_for("Free memory on heap after memory cleanup is"));
+  s.send("x");
+  ASSERT_TRUE(s.wait_exit());
+  EXPECT_EQ(s.exit_code(), 1);
+  EXPECT_FALSE(dir.exists("30.wld.rescue"));
+}
+
 // While one run edits a zone file, another on the same file is refused before it writes
 // anything, not even the backup; once the first has ended, the file can be edited again.
 TEST(OneEditor, ASecondRunOnTheSameZoneFileIsRefused) {
@@ -127,6 +155,97 @@ TEST(OneEditor, ASecondRunOnTheSameZoneFileIsRefused) {
   EXPECT_FALSE(third.contains("already being edited"));
   third.signal(SIGTERM);
   ASSERT_TRUE(third.wait_exit());
+}
+
+// Everything in dir: names, sorted.
+std::vector<std::string> listing(const pty::temp_dir& dir, const std::string& under = "") {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(dir.path()) / under))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Under a limit on the size of the files it may write (`ulimit -f`), a write that passes it
+// fails as any other failed write does, with its message and the system's reason, instead of
+// the program being killed with the terminal left raw: at the start the backup, at the end
+// the save (whose rescue cannot be written either, being as large).
+TEST(Limits, AFileSizeLimitFailsTheWriteInsteadOfKillingTheRun) {
+  struct limitcase {
+    const char* what;
+    long slack;  // the limit less the zone file's size
+    std::vector<std::string> told;
+    std::vector<std::string> files;  // in the directory afterwards
+  };
+  const limitcase cases[] = {
+      {"the backup at the start", -1, {"Cannot open .bak file!", "30.bak: File too large"}, {"30.wld", "tmp"}},
+      {"the save at the end",
+       0,
+       {"Error saving .wld file.", "30.wld: File too large",
+        "The zone as edited could not be written to a rescue file either!"},
+       {"30.bak", "30.wld", "tmp"}},
+  };
+  for (const limitcase& c : cases) {
+    SCOPED_TRACE(c.what);
+    pty::temp_dir dir;
+    dir.write("30.wld", sample());
+    std::filesystem::create_directory(dir.file("tmp"));
+    pty::session s(pty::options()
+                       .in(dir.path())
+                       .set_env("TMPDIR", dir.file("tmp"))
+                       .limit_file_size(sample().size() + c.slack));
+    if (c.slack < 0) {
+      ASSERT_TRUE(s.wait_for("Edit zone: "));
+      s.send("30" + enter());
+    } else {
+      start(s);
+      // The name one character longer: the zone no longer fits under the limit.
+      s.send("edit" + enter() + std::string(pty::keys::down) + enter());
+      ASSERT_TRUE(s.wait_for("Ferry Landing"));
+      s.send("X" + enter() + std::string(pty::keys::esc));
+      ASSERT_TRUE(s.wait_for("Ferry LandingX [3001]"));
+      s.send("quit" + enter() + "yy");
+    }
+    ASSERT_TRUE(s.wait_for(c.told.back()));
+    for (const std::string& row : c.told) EXPECT_TRUE(s.contains(row)) << row << "\n" << s.dump();
+    s.send("x");
+    ASSERT_TRUE(s.wait_exit());
+    EXPECT_EQ(s.exit_code(), 1);
+    EXPECT_TRUE(s.terminal_restored());
+    EXPECT_EQ(dir.read("30.wld"), sample());
+    EXPECT_EQ(listing(dir), c.files);
+    EXPECT_TRUE(listing(dir, "tmp").empty());
+  }
+}
+
+// A zone file that is not a regular file (a FIFO, a device, a directory) is refused at once
+// with the reason; opening a FIFO does not wait for a writer.
+TEST(ZoneFile, ANonRegularZoneFileIsRefusedAtOnce) {
+  struct filecase {
+    const char* what;
+    std::function<void(const pty::temp_dir&)> make;
+  };
+  const filecase cases[] = {
+      {"a FIFO", [](const pty::temp_dir& d) { ASSERT_EQ(::mkfifo(d.file("30.wld").c_str(), 0644), 0); }},
+      {"a link to a device", [](const pty::temp_dir& d) { std::filesystem::create_symlink("/dev/zero", d.file("30.wld")); }},
+      {"a directory", [](const pty::temp_dir& d) { std::filesystem::create_directory(d.file("30.wld")); }},
+  };
+  for (const filecase& c : cases) {
+    SCOPED_TRACE(c.what);
+    pty::temp_dir dir;
+    c.make(dir);
+    pty::session s(pty::options().in(dir.path()));
+    ASSERT_TRUE(s.wait_for("Edit zone: "));
+    s.send("30" + enter());
+    ASSERT_TRUE(s.wait_for("30.wld is not a regular file"));
+    EXPECT_EQ(s.row(1), e2e::row80("Cannot open .wld file!"));
+    EXPECT_EQ(s.row(2), e2e::row80("30.wld is not a regular file"));
+    s.send("x");
+    ASSERT_TRUE(s.wait_exit());
+    EXPECT_EQ(s.exit_code(), 1);
+    EXPECT_TRUE(s.terminal_restored());
+    EXPECT_EQ(listing(dir), std::vector<std::string>{"30.wld"});
+  }
 }
 
 // Names, keywords and descriptions holding escape sequences, BEL, backspaces and shift

@@ -104,8 +104,10 @@ TEST_F(saving, AFailedSaveLeavesTheZoneFileAndWritesTheRescueBesideIt) {
     EXPECT_EQ(read("30.wld.rescue"), edited);
     const std::vector<std::string> log = logrows();
     ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()),
-              (std::vector<std::string>{"Error saving .wld file.", "The zone as edited was written to 30.wld.rescue."}));
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(log.end() - 3, log.end()),
+              (std::vector<std::string>{"Error saving .wld file.", "30.wld: Input/output error",
+                                        "The zone as edited was written to 30.wld.rescue."}));
     EXPECT_TRUE(scenario::shows("Free memory on heap after memory cleanup is: "));  // shutdown went on
     expectnoleftovers();
     set_write_fault(nullptr);
@@ -170,7 +172,7 @@ TEST_F(saving, TheRescueTakesTheFirstPlaceThatWorks) {
       told = "The zone as edited was written to " + path + ".\n";
       EXPECT_FALSE(fs::exists("30.wld.rescue"));  // the name claimed beside is given up again
     }
-    const std::string tail = "Error saving .wld file.\n" + told;
+    const std::string tail = "Error saving .wld file.\n30.wld: Input/output error\n" + told;
     ASSERT_GE(log.size(), tail.size());
     EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
     // An earlier file in the rescue's place is left as it was.
@@ -187,6 +189,8 @@ TEST_F(saving, TheRescueTakesTheFirstPlaceThatWorks) {
 // The zone file as others may leave it while it is edited.
 TEST_F(saving, TheZoneFileChangedDuringEditing) {
   const std::string other = scenario::record(3001, "Somebody else's", "Their work.\n", "0", 0) + "$\n";
+  std::string samesize = original;
+  samesize[samesize.find("Ferry Landing")] = 'f';
   struct changecase {
     const char* what;
     std::function<void()> atsave;
@@ -197,6 +201,25 @@ TEST_F(saving, TheZoneFileChangedDuringEditing) {
   const changecase cases[] = {
       {"deleted", [] { fs::remove("30.wld"); }, [&] { return edited; },
        {"30.wld was deleted during editing; it was written anew."}, false},
+      {"deleted, and the save then fails",
+       [] {
+         fs::remove("30.wld");
+         failwrites(1)();
+       },
+       [] { return std::string(); },
+       {"30.wld was deleted during editing.", "Error saving .wld file.", "30.wld: Input/output error",
+        "The zone as edited was written to 30.wld.rescue."},
+       true},
+      {"rewritten in place with as many bytes and its time put back",
+       [&] {
+         const auto time = fs::last_write_time("30.wld");
+         write("30.wld", samesize);
+         fs::last_write_time("30.wld", time);
+       },
+       [&] { return samesize; },
+       {"30.wld was changed by another program during editing; it was left as it is.",
+        "The zone as edited was written to 30.wld.rescue."},
+       true},
       {"replaced by other contents", [&] { write("30.wld", other); }, [&] { return other; },
        {"30.wld was changed by another program during editing; it was left as it is.",
         "The zone as edited was written to 30.wld.rescue."},
@@ -218,6 +241,7 @@ TEST_F(saving, TheZoneFileChangedDuringEditing) {
     fs::remove("30.wld.rescue", ec);
     logreset();
     ASSERT_TRUE(runwith(watched::editandsave(), watched::savequestion, c.atsave));
+    set_write_fault(nullptr);
     EXPECT_EQ(code, 1);
     EXPECT_EQ(read("30.wld"), c.zonefile());
     EXPECT_EQ(fs::exists("30.wld.rescue"), c.rescued);
@@ -256,24 +280,40 @@ TEST_F(saving, ABackupThatCannotBeWrittenEndsTheRunBeforeAnyEditing) {
   struct backupcase {
     const char* what;
     std::function<void()> before;
+    const char* reason;  // the log's row after "Cannot open .bak file!"
   };
+  const char* const others = "someone else's file\n";
   const backupcase cases[] = {
-      {"a directory named as the backup", [] { fs::create_directory("30.bak"); }},
-      {"the write fails", [] { set_write_fault([](writestep) { return true; }); }},
-      {"the write fails at the rename", [] { set_write_fault([](writestep s) { return s == writestep::rename; }); }},
+      {"a directory named as the backup", [] { fs::create_directory("30.bak"); }, "30.bak: Is a directory"},
+      {"the write fails", [] { set_write_fault([](writestep) { return true; }); }, "30.bak: Input/output error"},
+      {"the write fails at the rename", [] { set_write_fault([](writestep s) { return s == writestep::rename; }); },
+       "30.bak: Input/output error"},
+      {"a link named as the backup, to someone else's file",
+       [&] {
+         write("theirs", others);
+         fs::create_symlink("theirs", "30.bak");
+       },
+       "30.bak is a symbolic link"},
+      {"a link named as the backup, to a file not there", [] { fs::create_symlink("theirs", "30.bak"); },
+       "30.bak is a symbolic link"},
   };
   for (const backupcase& c : cases) {
     SCOPED_TRACE(c.what);
     std::error_code ec;
     fs::remove_all("30.bak", ec);
+    fs::remove("theirs", ec);
     logreset();
     c.before();
     EXPECT_TRUE(runwith({"30\r", "x"}, "", [] {}) && endedonfatal()) << "the run went on without its backup";
     set_write_fault(nullptr);
-    EXPECT_TRUE(scenario::shows_row("Cannot open .bak file!"));
+    EXPECT_EQ(logrows(), (std::vector<std::string>{"Cannot open .bak file!", c.reason}));
     EXPECT_FALSE(scenario::shows("Start in what room?"));
     EXPECT_EQ(read("30.wld"), original);
-    EXPECT_FALSE(fs::is_regular_file("30.bak"));
+    EXPECT_NE(fs::symlink_status("30.bak").type(), fs::file_type::regular);
+    if (fs::is_symlink("30.bak")) {
+      EXPECT_EQ(fs::read_symlink("30.bak"), "theirs");  // the link left as it was, and what it names
+      EXPECT_EQ(fs::exists("theirs") ? read("theirs") : "not there", fs::exists("theirs") ? others : "not there");
+    }
     expectnoleftovers();
   }
 }
@@ -284,7 +324,7 @@ TEST_F(saving, AReadOnlyDirectoryStopsTheRunAtTheBackup) {
   fs::permissions(dir, fs::perms(0555));
   EXPECT_TRUE(runwith({"30\r", "x"}, "", [] {}) && endedonfatal()) << "the run went on without its backup";
   fs::permissions(dir, fs::perms(0755));
-  EXPECT_TRUE(scenario::shows_row("Cannot open .bak file!"));
+  EXPECT_EQ(logrows(), (std::vector<std::string>{"Cannot open .bak file!", "30.bak: Permission denied"}));
   EXPECT_EQ(read("30.wld"), original);
 }
 
@@ -329,7 +369,8 @@ TEST_F(saving, AFullDiskLeavesTheZoneFileAndRescuesIntoTheTemporaryDirectory) {
   const std::vector<fs::path> intemp = temprescues();
   ASSERT_EQ(intemp.size(), 1u);
   EXPECT_EQ(read(intemp.front().string()), edited);
-  const std::string tail = "Error saving .wld file.\nThe zone as edited was written to " + intemp.front().string() + ".\n";
+  const std::string tail = "Error saving .wld file.\nfs/30.wld: No space left on device\nThe zone as edited was written to " +
+                           intemp.front().string() + ".\n";
   const std::string log = logtext();
   ASSERT_GE(log.size(), tail.size());
   EXPECT_EQ(log.substr(log.size() - tail.size()), tail);

@@ -81,14 +81,16 @@ class zone : public scenario::zonedir {
     return k.fired();
   }
 
-  // The rows of the shown log (up to the first heap line), trimmed.
+  // The rows of the shown log (up to the first heap line, or without the blank rows after it
+  // when a fatal end shows no heap lines), trimmed.
   static std::vector<std::string> logrows() {
     std::vector<std::string> out;
     for (int r = 1; r <= console::height; ++r) {
       const std::string text = scenario::row(r);
-      if (text.rfind("Free memory on heap", 0) == 0) break;
+      if (text.rfind("Free memory on heap", 0) == 0) return out;
       out.push_back(text);
     }
+    while (!out.empty() && out.back().empty()) out.pop_back();
     return out;
   }
 

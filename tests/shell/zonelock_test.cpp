@@ -76,6 +76,15 @@ TEST_F(locking, ChangesSinceTheLockAreTheContentsNotTheTimes) {
          write("30.wld", text);
        },
        zonelock::change::changed},
+      {"one byte changed in place, the size and the time as they were",
+       [this] {
+         const auto time = fs::last_write_time("30.wld");
+         std::string text = original;
+         text[10] ^= 1;
+         write("30.wld", text);
+         fs::last_write_time("30.wld", time);
+       },
+       zonelock::change::changed},
       {"grown", [this] { write("30.wld", original + "\n"); }, zonelock::change::changed},
       {"emptied", [] { write("30.wld", ""); }, zonelock::change::changed},
       {"replaced by a directory",

@@ -10,6 +10,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -145,6 +146,10 @@ session::session(options o) : width(o.cols), height(o.rows) {
     ::close(master);
     if (login_tty(slave) != 0) _exit(125);
     if (!o.workdir.empty() && chdir(o.workdir.c_str()) != 0) _exit(126);
+    if (o.file_size_limit) {
+      const rlimit limit{*o.file_size_limit, *o.file_size_limit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(124);
+    }
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }

@@ -57,6 +57,8 @@ struct options {
   std::string locale = "C.UTF-8";       // LANG and LC_ALL
   // More changes to the environment: a value sets the variable, nullopt removes it.
   std::vector<std::pair<std::string, std::optional<std::string>>> env;
+  // The largest file the program may write, in bytes (as `ulimit -f` sets it, soft and hard).
+  std::optional<unsigned long long> file_size_limit;
 
   // Chained settings: pty::options().in(dir.path()).size(80, 24)
   options& in(std::string dir) { workdir = std::move(dir); return *this; }
@@ -67,6 +69,7 @@ struct options {
   options& with_program(std::string p) { program = std::move(p); return *this; }
   options& set_env(std::string name, std::string value) { env.emplace_back(std::move(name), std::move(value)); return *this; }
   options& unset_env(std::string name) { env.emplace_back(std::move(name), std::nullopt); return *this; }
+  options& limit_file_size(unsigned long long bytes) { file_size_limit = bytes; return *this; }
 };
 
 class session {
