@@ -43,6 +43,8 @@ class givenzone_test : public zonedir {
 
 TEST_F(givenzone_test, GivenAnswerIsShownAfterThePromptAndNamesTheFile) {
   write("abcdefghijkl.wld", zone30());
+  std::filesystem::create_directory("zones");
+  write("zones/30.wld", zone30());
   const struct {
     std::optional<std::string> zone;
     script keys;
@@ -53,6 +55,8 @@ TEST_F(givenzone_test, GivenAnswerIsShownAfterThePromptAndNamesTheFile) {
       {"abcdefghijkl", {}, "Edit zone: abcdefghijkl", "abcdefghijkl.bak"},
       // Typed, the thirteenth character is not taken: both ways give the same file.
       {std::nullopt, {"abcdefghijklm\r"}, "Edit zone: abcdefghijkl", "abcdefghijkl.bak"},
+      // A path opens the zone file where it names, with the backup beside it.
+      {std::nullopt, {"zones/30\r"}, "Edit zone: zones/30", "zones/30.bak"},
   };
   for (const auto& c : cases) {
     std::filesystem::remove(c.backup);
