@@ -85,6 +85,27 @@ TEST(Rescue, TheTerminalGoingAwayOrASignalWritesTheZoneAsEdited) {
   }
 }
 
+// A terminal that takes no more output (a stalled connection) leaves the program blocked in
+// a write; a terminating signal ends that write and the run: the rescue is written while the
+// terminal still takes nothing.
+TEST(Rescue, ASignalEndsARunBlockedInAWriteToTheTerminal) {
+  pty::temp_dir dir;
+  dir.write("30.wld", sample());
+  pty::session s(pty::options().in(dir.path()));
+  start(s);
+  // The help screen and back, forty times: far more output than the terminal holds unread.
+  std::string helps;
+  for (int i = 0; i < 40; ++i) helps += std::string(pty::keys::f1) + "x";
+  s.send(helps);
+  ASSERT_TRUE(s.wait_unread([&] { return s.blocked_writing(); }, "the program to block in its output"));
+  s.signal(SIGTERM);
+  EXPECT_TRUE(s.wait_unread([&] { return dir.exists("30.wld.rescue"); }, "the rescue file"));
+  ASSERT_TRUE(s.wait_exit());
+  EXPECT_EQ(s.exit_code(), 1);
+  EXPECT_EQ(dir.read("30.wld.rescue"), sample());
+  EXPECT_TRUE(s.terminal_restored());
+}
+
 // Outside the editing (at the start-room question) there is nothing to rescue.
 TEST(Rescue, NoRescueBeforeTheEditingBegins) {
   pty::temp_dir dir;

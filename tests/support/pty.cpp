@@ -304,18 +304,37 @@ void session::mark_woken() {
 }
 
 // Blocked in poll/ppoll without a timeout: the key wait, with no sequence half-read.
+namespace {
+
+// The system call a process is blocked in and its first three arguments; false while it runs.
+bool blocked_in(pid_t pid, long& call, long long (&args)[3]) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+  std::string number, a0, a1, a2;
+  if (!(file >> number >> a0 >> a1 >> a2) || number == "running") return false;
+  call = std::strtol(number.c_str(), nullptr, 10);
+  args[0] = static_cast<long long>(std::strtoull(a0.c_str(), nullptr, 16));
+  args[1] = static_cast<long long>(std::strtoull(a1.c_str(), nullptr, 16));
+  args[2] = static_cast<long long>(std::strtoull(a2.c_str(), nullptr, 16));
+  return true;
+}
+
+}  // namespace
+
 bool session::in_key_wait() const {
-  std::ifstream file("/proc/" + std::to_string(child) + "/syscall");
-  std::string number, fds, nfds, third;
-  if (!(file >> number >> fds >> nfds >> third)) return false;
-  if (number == "running") return false;
-  const long call = std::strtol(number.c_str(), nullptr, 10);
-  const auto arg = static_cast<long long>(std::strtoull(third.c_str(), nullptr, 16));
+  long call = 0;
+  long long args[3] = {};
+  if (!blocked_in(child, call, args)) return false;
 #ifdef SYS_poll
-  if (call == SYS_poll) return static_cast<int>(arg) < 0;  // poll(fds, n, timeout)
+  if (call == SYS_poll) return static_cast<int>(args[2]) < 0;  // poll(fds, n, timeout)
 #endif
-  if (call == SYS_ppoll) return arg == 0;  // ppoll(fds, n, no timespec, ...)
+  if (call == SYS_ppoll) return args[2] == 0;  // ppoll(fds, n, no timespec, ...)
   return false;
+}
+
+bool session::blocked_writing() const {
+  long call = 0;
+  long long args[3] = {};
+  return !code && blocked_in(child, call, args) && call == SYS_write && args[0] == STDOUT_FILENO;
 }
 
 ::testing::AssertionResult session::wait_idle(std::chrono::milliseconds deadline) {
@@ -386,6 +405,19 @@ void session::signal(int sig) {
 
 ::testing::AssertionResult session::wait_gone(std::string_view text, std::chrono::milliseconds deadline) {
   return wait_until([&] { return !contains(text); }, "\"" + std::string(text) + "\" to go from the screen", deadline);
+}
+
+::testing::AssertionResult session::wait_unread(const std::function<bool()>& pred, std::string_view what,
+                                                std::chrono::milliseconds deadline) {
+  const auto end = steady::now() + deadline;
+  for (;;) {
+    if (pred()) return ::testing::AssertionSuccess();
+    if (ms_left(end) == 0) {
+      return ::testing::AssertionFailure() << "waited " << deadline.count() << " ms for " << what;
+    }
+    pollfd fd{pidfd, POLLIN, 0};
+    poll(&fd, pidfd >= 0 ? 1 : 0, 1);
+  }
 }
 
 ::testing::AssertionResult session::wait_exit(std::chrono::milliseconds deadline) {

@@ -102,6 +102,12 @@ class session {
   // it after sending keys to the program that waited before; the state is sampled every
   // millisecond (through /proc) until then.
   ::testing::AssertionResult wait_idle(std::chrono::milliseconds deadline = default_deadline);
+  // Until pred() holds, sampled every millisecond, without reading what the program writes:
+  // a program that wrote more than the terminal holds stays blocked in its write meanwhile.
+  ::testing::AssertionResult wait_unread(const std::function<bool()>& pred, std::string_view what,
+                                         std::chrono::milliseconds deadline = default_deadline);
+  // The program is blocked in a write to its terminal (its standard output).
+  bool blocked_writing() const;
   // Until the program has ended; its output up to the end is on the screen then.
   ::testing::AssertionResult wait_exit(std::chrono::milliseconds deadline = default_deadline);
   // Exit code once ended (a signal that killed it as 128 + its number), nullopt while it runs.
