@@ -83,6 +83,9 @@ std::int16_t twldfile::loadtext(std::string contents) {
   ascending = true;
   linereader in(linereader::borrowed{}, source);
   crlf = in.crlf();
+  // A UTF-8 byte-order mark (some Windows editors put one first) is no part of the first
+  // line: it stays in the text before the first record and is written back with it.
+  if (std::string_view(source).starts_with("\xEF\xBB\xBF")) in.seek(3);
 
   std::int32_t highest = -1;
   std::size_t lastend = 0;
