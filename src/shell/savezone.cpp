@@ -41,23 +41,22 @@ std::string savezone(twldfile& zone, const zonelock& lock) {
   const std::string& name = zone.filename;
   const std::string text = zone.savetext();
   teller report;
-  switch (lock.since(name)) {
-    case zonelock::change::changed:
-      report.tell(logformat("%s was changed by another program during editing; it was left as it is.\n", name.c_str()));
-      report.rescue(name, text);
-      return report.told;
-    case zonelock::change::deleted:
-      report.tell(logformat("%s was deleted during editing; it was written anew.\n", name.c_str()));
-      break;
-    case zonelock::change::none:
-      break;
+  const zonelock::change change = lock.since(name);
+  if (change == zonelock::change::changed) {
+    report.tell(logformat("%s was changed by another program during editing; it was left as it is.\n", name.c_str()));
+    report.rescue(name, text);
+    return report.told;
   }
+  const bool deleted = change == zonelock::change::deleted;
   if (readonly(name)) {
     report.tell(logformat("%s is read-only; it was left as it is.\n", name.c_str()));
     report.rescue(name, text);
-  } else if (!zone.writetext(text)) {
-    report.tell("Error saving .wld file.\n");
+  } else if (const writeresult written = zone.writetext(text); !written) {
+    if (deleted) report.tell(logformat("%s was deleted during editing.\n", name.c_str()));
+    report.tell("Error saving .wld file.\n" + written.reason(name) + "\n");
     report.rescue(name, text);
+  } else if (deleted) {
+    report.tell(logformat("%s was deleted during editing; it was written anew.\n", name.c_str()));
   }
   return report.told;
 }

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -55,13 +56,31 @@ std::function<bool(writestep)> set_write_fault(std::function<bool(writestep)> ho
   return std::exchange(faulthook(), std::move(hook));
 }
 
+std::string writeresult::reason(const std::string& name) const {
+  if (islink) return name + " is a symbolic link";
+  if (error != 0) return name + ": " + std::strerror(error);
+  return {};
+}
+
 bool syncfile(const std::string& path) {
-  const ownedfd fd(::open(path.c_str(), O_RDONLY));
+  const ownedfd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   return fd.valid() && ::fsync(fd.get()) == 0;
 }
 
-bool writefile_atomic(const std::string& path, const std::string& data, bool sync) {
-  const std::string target = resolvetarget(path);
+writeresult writefile_atomic(const std::string& path, const std::string& data, const writeoptions& options) {
+  // What is there now: followed to a link's target, or taken as it is (a link refused).
+  std::string target = path;
+  struct stat st {};
+  bool exists = false;
+  if (options.followlink) {
+    target = resolvetarget(path);
+    exists = ::stat(target.c_str(), &st) == 0;
+  } else if (::lstat(path.c_str(), &st) == 0) {
+    if (S_ISLNK(st.st_mode)) return writeresult::link();
+    exists = true;
+  }
+  // A link put there after this look is replaced by the rename, never written through.
+
   std::filesystem::path p(target);
   std::string dir = p.parent_path().string();
   if (dir.empty()) dir = ".";
@@ -69,20 +88,23 @@ bool writefile_atomic(const std::string& path, const std::string& data, bool syn
   std::vector<char> tmpl(name.begin(), name.end());
   tmpl.push_back('\0');
 
-  if (faulty(writestep::create)) return false;
-  ownedfd fd(::mkstemp(tmpl.data()));
-  if (!fd.valid()) return false;
+  if (faulty(writestep::create)) return writeresult::failed(errno);
+  ownedfd fd(::mkostemp(tmpl.data(), O_CLOEXEC));  // created anew: O_EXCL, never through a link
+  if (!fd.valid()) return writeresult::failed(errno);
   const std::string tmpname(tmpl.data());
 
-  // The temporary file goes again on every failure (closed first where it is still open).
+  // The temporary file goes again on every failure (closed first where it is still open);
+  // the failing call's error is what is told.
   auto fail = [&] {
+    const int error = errno != 0 ? errno : EIO;
     fd.close();
     ::unlink(tmpname.c_str());
-    return false;
+    return writeresult::failed(error);
   };
 
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) {
+  if (options.mode) {
+    if (::fchmod(fd.get(), *options.mode & 07777) != 0) return fail();
+  } else if (exists) {
     // Owner first: a change of owner may clear the set-id bits the mode then restores.
     // Not being allowed to give the file away is no failure; it stays ours.
     if (::fchown(fd.get(), st.st_uid, st.st_gid) != 0) errno = 0;
@@ -91,11 +113,12 @@ bool writefile_atomic(const std::string& path, const std::string& data, bool syn
     return fail();
   }
 
+  errno = 0;
   if ((!data.empty() && faulty(writestep::write)) || !writeall(fd.get(), data)) return fail();
-  if (sync && (faulty(writestep::sync) || ::fsync(fd.get()) != 0)) return fail();
+  if (options.sync && (faulty(writestep::sync) || ::fsync(fd.get()) != 0)) return fail();
   if (faulty(writestep::close)) return fail();
   if (!fd.close()) return fail();
   if (faulty(writestep::rename) || std::rename(tmpname.c_str(), target.c_str()) != 0) return fail();
-  if (sync) syncdirectory(dir);
-  return true;
+  if (options.sync) syncdirectory(dir);
+  return writeresult::done();
 }

@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "core/fatal.h"
 #include "core/fd.h"
 #include "core/log.h"
@@ -16,14 +19,19 @@
 
 namespace {
 
-// The whole file, or false when it cannot be read. Read in one piece of the file's size
-// (and on past it, should the file grow meanwhile).
-bool readfile(const std::string& path, std::string& contents) {
-  const ownedfd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.valid()) return false;
+// The whole file and its permission bits; "" when it was read, else the log line that says
+// why not. Read in one piece of the file's size (and on past it, should the file grow
+// meanwhile). Opened without waiting: a FIFO or a device would hang the run or never end;
+// anything but a regular file is refused.
+std::string readfile(const std::string& path, std::string& contents, mode_t& mode) {
+  const ownedfd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  return readall(fd.get(), contents, static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0));
+  if (!fd.valid() || ::fstat(fd.get(), &st) != 0) return path + ": " + std::strerror(errno);
+  if (!S_ISREG(st.st_mode)) return path + " is not a regular file";
+  if (!readall(fd.get(), contents, static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0)))
+    return path + ": " + std::strerror(errno);
+  mode = st.st_mode & 07777;
+  return {};
 }
 
 // The text without the blank lines at its end.
@@ -62,16 +70,23 @@ std::int16_t zonefromname(const std::string& filename) {
 
 std::string twldfile::readtext() {
   std::string contents;
-  if (!readfile(filename, contents)) quelmarfatal("Cannot open .wld file!\n");
+  if (const std::string why = readfile(filename, contents, filemode); !why.empty())
+    quelmarfatal("Cannot open .wld file!\n" + why + "\n");
   return contents;
 }
 
 std::int16_t twldfile::load() {
   std::string contents = readtext();
   // The zone file itself is not touched until a save, so the backup need not reach the disk
-  // now: the save flushes it before it replaces the zone file.
-  if (!writefile_atomic(backupname(filename), contents, false))
-    quelmarfatal("Cannot open .bak file!\n");
+  // now: the save flushes it before it replaces the zone file. The backup holds the zone's
+  // text, so it gets the zone file's permission bits, whatever an earlier backup had; a
+  // link in its place is refused, never written through.
+  const std::string backup = backupname(filename);
+  writeoptions options;
+  options.sync = false;
+  options.mode = filemode & 0666;
+  if (const writeresult written = writefile_atomic(backup, contents, options); !written)
+    quelmarfatal("Cannot open .bak file!\n" + written.reason(backup) + "\n");
   return loadtext(std::move(contents));
 }
 
@@ -211,12 +226,15 @@ void twldfile::syncbackup() {
   syncfile(backupname(filename));
 }
 
-bool twldfile::writetext(const std::string& text) {
+writeresult twldfile::writetext(const std::string& text) {
   syncbackup();
-  return writefile_atomic(filename, text);
+  writeoptions options;
+  options.followlink = true;  // a zone file kept elsewhere through a link is replaced there
+  return writefile_atomic(filename, text, options);
 }
 
 std::int16_t twldfile::save() {
-  if (!writetext(savetext())) quelmarfatal("Error saving .wld file.\n");
+  if (const writeresult written = writetext(savetext()); !written)
+    quelmarfatal("Error saving .wld file.\n" + written.reason(filename) + "\n");
   return 1;
 }

@@ -2,9 +2,12 @@
 // file to its backup) and writes the table back.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 
+#include "world/atomicwrite.h"
 #include "world/room.h"
 
 class tfile {
@@ -32,19 +35,20 @@ class twldfile : public titemfile {
   explicit twldfile(std::string fname);
 
   std::int16_t load() override;
-  // The zone file's whole contents, as load reads them (a file that cannot be read is fatal:
-  // "Cannot open .wld file!"); nothing is written.
+  // The zone file's whole contents, as load reads them; nothing is written. A file that
+  // cannot be read, or that is not a regular file, is fatal: "Cannot open .wld file!" and a
+  // line that says why ("30.wld: No such file or directory", "30.wld is not a regular file").
   std::string readtext();
   // What load does once the file has been read and backed up: fills the table from the
   // file's whole contents, with the same checks and messages.
   std::int16_t loadtext(std::string contents);
   // Writes the zone file: writetext of savetext; a file that cannot be written is fatal
-  // ("Error saving .wld file.\n").
+  // ("Error saving .wld file.\n" and the line that says why).
   std::int16_t save() override;
   // The one way the zone file is written, by the program's save at the end of a run and by
   // save: the backup is flushed to the disk, then the file is replaced by text as a whole.
-  // False when it could not be written; the zone file is then as it was.
-  bool writetext(const std::string& text);
+  // A symbolic link is followed. When it could not be written, the zone file is as it was.
+  writeresult writetext(const std::string& text);
   // Flushes the backup to the disk; done before the zone file is replaced.
   void syncbackup();
   // The whole zone file text for the table as it is now. A room read from the file and not
@@ -73,6 +77,7 @@ class twldfile : public titemfile {
   std::size_t prefixend = 0;  // the text before the first record ends here
   std::size_t tailstart = 0;  // the text after the last record starts here
   bool endmarker = false;     // the reading stopped at an end marker, not at the end of the file
+  mode_t filemode = 0600;     // the permission bits of the file read
 };
 
 // The zone a zone file's name gives, or -1 (see twldfile::givenzone).

@@ -116,7 +116,7 @@ TEST(Check, FileThatCannotBeRead) {
   pty::temp_dir dir;
   const pty::plain_result r = pty::run_plain({quelmar, "--check=missing.wld"}, "/dev/null", dir.path());
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.out, "Cannot open .wld file!\n");
+  EXPECT_EQ(r.out, "Cannot open .wld file!\nmissing.wld: No such file or directory\n");
   EXPECT_TRUE(listing(dir).empty());
 }
 
@@ -179,7 +179,8 @@ TEST(AfterTheScreen, FatalEndLeavesTheLog) {
     EXPECT_TRUE(s.terminal_restored()) << c.name;
     EXPECT_FALSE(s.alternate_screen()) << c.name;
     EXPECT_EQ(s.row(1), e2e::row80("Cannot open .wld file!")) << c.name << "\n" << s.dump();
-    EXPECT_EQ(s.row(2), e2e::row80("")) << c.name;
+    EXPECT_EQ(s.row(2), e2e::row80("31.wld: No such file or directory")) << c.name;
+    EXPECT_EQ(s.row(3), e2e::row80("")) << c.name;
     EXPECT_FALSE(s.contains("Free memory")) << c.name;
   }
 }

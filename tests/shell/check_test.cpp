@@ -2,6 +2,8 @@
 // fatal ones included, with nothing written and the program's seams left as they were.
 #include "shell/check.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <stdio.h>
 
@@ -96,9 +98,16 @@ TEST_F(check_test, FatalMessageIsPrintedWhenTheLogIsFull) {
 
 TEST_F(check_test, FilesThatCannotBeReadAreFatal) {
   std::filesystem::create_directory("dir.wld");
+  ASSERT_EQ(::mkfifo("fifo.wld", 0644), 0);
   const auto before = listing();
-  for (const char* path : {"missing.wld", "dir.wld", ""}) {
-    EXPECT_EQ(checkzone(path), "Cannot open .wld file!\n") << path;
+  const std::pair<const char*, const char*> cases[] = {
+      {"missing.wld", "missing.wld: No such file or directory"},
+      {"dir.wld", "dir.wld is not a regular file"},
+      {"fifo.wld", "fifo.wld is not a regular file"},  // not waited on for a writer
+      {"", ": No such file or directory"},
+  };
+  for (const auto& [path, why] : cases) {
+    EXPECT_EQ(checkzone(path), "Cannot open .wld file!\n" + std::string(why) + "\n") << path;
   }
   EXPECT_EQ(listing(), before);
   EXPECT_FALSE(std::filesystem::exists("wld.bak"));

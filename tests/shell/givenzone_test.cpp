@@ -97,7 +97,7 @@ TEST_F(givenzone_test, EndOfTheRunIsRecordedForTheOrdinaryTerminal) {
   logreset();
   ASSERT_TRUE(runwith("32", {"x"}));
   EXPECT_TRUE(endedonfatal());
-  EXPECT_EQ(console::stdout_recorded(), "Cannot open .wld file!\n");
+  EXPECT_EQ(console::stdout_recorded(), "Cannot open .wld file!\n32.wld: No such file or directory\n");
 }
 
 }  // namespace

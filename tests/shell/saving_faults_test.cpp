@@ -135,6 +135,20 @@ TEST_F(saving, TheRescueTakesTheFirstPlaceThatWorks) {
        [] { fs::create_symlink("30.wld", "30.wld.rescue"); }, failwrites(1), "30.wld.rescue.1", false},
       {"a directory in the rescue's place", [] { fs::create_directory("30.wld.rescue"); }, failwrites(1),
        "30.wld.rescue.1", false},
+      {"a link put in the claimed name's place while it is filled is replaced, not written through",
+       [] { write("theirs", "their text\n"); },
+       [] {
+         auto files = std::make_shared<int>(0);
+         set_write_fault([files](writestep step) {
+           if (step != writestep::create) return false;
+           if (++*files == 2) {  // the rescue beside, claimed already
+             fs::remove("30.wld.rescue");
+             fs::create_symlink("theirs", "30.wld.rescue");
+           }
+           return *files == 1;  // the zone file's write fails
+         });
+       },
+       "30.wld.rescue", false},
   };
   for (const rescuecase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -143,6 +157,8 @@ TEST_F(saving, TheRescueTakesTheFirstPlaceThatWorks) {
       if (e.path().filename().string().rfind("30.wld.rescue", 0) == 0) fs::remove_all(e.path());
     }
     for (const auto& e : fs::directory_iterator(tmp)) fs::remove(e.path());
+    std::error_code ec;
+    fs::remove("theirs", ec);
     logreset();
     c.before();
     ASSERT_TRUE(runwith(watched::editandsave(), watched::savequestion, c.atsave));
@@ -181,6 +197,9 @@ TEST_F(saving, TheRescueTakesTheFirstPlaceThatWorks) {
     }
     if (std::string(c.what).find("earlier") != std::string::npos) {
       EXPECT_EQ(read("30.wld.rescue"), "earlier work\n");
+    }
+    if (fs::exists("theirs")) {
+      EXPECT_EQ(read("theirs"), "their text\n");
     }
     expectnoleftovers();
   }

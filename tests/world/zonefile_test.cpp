@@ -167,7 +167,7 @@ TEST_F(zonefile, fatalchecks) {
 TEST_F(zonefile, missingfileisfatalandmakesnobackup) {
   twldfile file(dir.path("30.wld"));
   expectfatal([&] { file.load(); });
-  EXPECT_EQ(logtext(), "Cannot open .wld file!\n");
+  EXPECT_EQ(logtext(), "Cannot open .wld file!\n" + dir.path("30.wld") + ": No such file or directory\n");
   EXPECT_TRUE(dir.entries().empty());
 }
 
@@ -198,8 +198,23 @@ TEST_F(zonefile, backupthatcannotbewrittenisfatal) {
   // A directory in the way of the backup cannot be replaced, whoever runs the test.
   std::filesystem::create_directory(dir.root() / "30.bak");
   dir.write("30.bak/keep", "x");
-  expectfatalload(room(3001) + "$\n", "Cannot open .bak file!\n");
+  expectfatalload(room(3001) + "$\n", "Cannot open .bak file!\n" + dir.path("30.bak") + ": Is a directory\n");
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"30.bak", "30.wld"}));
+}
+
+// The backup holds the zone's text: it gets the zone file's permission bits, not those of an
+// earlier backup that someone else may have made readable or writable to all.
+TEST_F(zonefile, backuptakesthezonefilespermissions) {
+  dir.write("30.bak", "an earlier backup\n");
+  ASSERT_EQ(::chmod(dir.path("30.bak").c_str(), 0666), 0);
+  dir.write("30.wld", room(3001) + "$\n");
+  ASSERT_EQ(::chmod(dir.path("30.wld").c_str(), 0640), 0);
+  twldfile file(dir.path("30.wld"));
+  file.load();
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.path("30.bak").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(dir.read("30.bak"), room(3001) + "$\n");
 }
 
 TEST_F(zonefile, backupname) {
@@ -265,7 +280,7 @@ TEST_F(zonefile, failedsaveleavestheoriginal) {
     auto old = set_write_fault([failing](writestep step) { return step == failing; });
     expectfatal([&] { file->save(); });
     set_write_fault(std::move(old));
-    EXPECT_EQ(logtext(), "Error saving .wld file.\n");
+    EXPECT_EQ(logtext(), "Error saving .wld file.\n" + dir.path("30.wld") + ": Input/output error\n");
     EXPECT_EQ(dir.read("30.wld"), original);
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"30.bak", "30.wld"}));
   }
@@ -279,7 +294,7 @@ TEST_F(zonefile, saveinreadonlydirectoryleavestheoriginal) {
   ASSERT_EQ(::chmod(dir.root().c_str(), 0555), 0);
   expectfatal([&] { file->save(); });
   ::chmod(dir.root().c_str(), 0755);
-  EXPECT_EQ(logtext(), "Error saving .wld file.\n");
+  EXPECT_EQ(logtext(), "Error saving .wld file.\n" + dir.path("30.wld") + ": Permission denied\n");
   EXPECT_EQ(dir.read("30.wld"), original);
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"30.bak", "30.wld"}));
 }
@@ -288,7 +303,7 @@ TEST_F(zonefile, saveintoamissingdirectoryfails) {
   twldfile file(dir.path("gone/30.wld"));
   file.items[1] = std::make_unique<troom>(3001, 30, &file.items);
   expectfatal([&] { file.save(); });
-  EXPECT_EQ(logtext(), "Error saving .wld file.\n");
+  EXPECT_EQ(logtext(), "Error saving .wld file.\n" + dir.path("gone/30.wld") + ": No such file or directory\n");
   EXPECT_TRUE(dir.entries().empty());
 }
 
@@ -304,13 +319,49 @@ TEST(writefile_atomic, replacesorcreates) {
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"new"});
 }
 
-TEST(writefile_atomic, directoryinthewayfails) {
+TEST(writefile_atomic, directoryinthewayfailswiththereason) {
   scratchdir dir;
   std::filesystem::create_directory(dir.root() / "x");
   dir.write("x/inside", "keep");
-  EXPECT_FALSE(writefile_atomic(dir.path("x"), "data"));
+  const writeresult written = writefile_atomic(dir.path("x"), "data");
+  EXPECT_FALSE(written);
+  EXPECT_EQ(written.reason("x"), "x: Is a directory");
   EXPECT_EQ(dir.read("x/inside"), "keep");
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"x"});
+}
+
+// Unless told to follow it, a symbolic link at the path is refused: nothing is written
+// through it, whether its target is there or not, and the link stays as it was.
+TEST(writefile_atomic, alinkisrefusedunlessfollowed) {
+  struct linkcase {
+    const char* what;
+    bool targetthere;
+    bool follow;
+  };
+  const linkcase cases[] = {
+      {"to a file", true, false}, {"to no file", false, false}, {"to a file, followed", true, true}};
+  for (const linkcase& c : cases) {
+    SCOPED_TRACE(c.what);
+    scratchdir dir;
+    if (c.targetthere) dir.write("theirs", "their text\n");
+    std::filesystem::create_symlink("theirs", dir.root() / "30.bak");
+    writeoptions options;
+    options.followlink = c.follow;
+    const writeresult written = writefile_atomic(dir.path("30.bak"), "zone text\n", options);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.root() / "30.bak"));
+    if (c.follow) {
+      EXPECT_TRUE(written);
+      EXPECT_EQ(dir.read("theirs"), "zone text\n");
+      continue;
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(written.reason("30.bak"), "30.bak is a symbolic link");
+    EXPECT_EQ(dir.entries(), c.targetthere ? (std::vector<std::string>{"30.bak", "theirs"})
+                                           : std::vector<std::string>{"30.bak"});
+    if (c.targetthere) {
+      EXPECT_EQ(dir.read("theirs"), "their text\n");
+    }
+  }
 }
 
 // The sample zone is written exactly as the program writes it, so reading and writing it
