@@ -48,7 +48,8 @@ class terminal final : public backend {
 };
 
 // Writes all of `bytes` to the terminal; one that went away takes nothing, and the key wait
-// finds out.
+// finds out. A write cut short by a stopping signal is given up (the terminal may take
+// nothing more).
 void send(const std::string& bytes);
 
 }  // namespace console

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <vector>
@@ -19,7 +20,6 @@
 #include "console/termbackend.h"
 #include "console/termcaps.h"
 #include "console/termlayout.h"
-#include "core/fd.h"
 
 // Last: ncurses' names must not leak into the headers above. No <term.h>: its capability
 // macros (lines, columns...) would take over ordinary names.
@@ -35,7 +35,20 @@ terminal* active = nullptr;
 
 }  // namespace
 
-void send(const std::string& bytes) { writeall(STDOUT_FILENO, bytes); }
+void send(const std::string& bytes) {
+  std::string_view rest = bytes;
+  while (!rest.empty()) {
+    const ssize_t n = ::write(STDOUT_FILENO, rest.data(), rest.size());
+    // A write a signal cut short (none done, or fewer bytes than asked) is given up when the
+    // signal was one to stop the run: the terminal may take nothing more for ever.
+    if (n > 0) rest.remove_prefix(static_cast<std::size_t>(n));
+    if ((n < 0 && errno == EINTR) || (n > 0 && !rest.empty())) {
+      if (stop_pending()) return;
+      continue;
+    }
+    if (n <= 0) return;  // the terminal went away; the key wait finds out
+  }
+}
 
 terminal::~terminal() {
   close();
@@ -129,6 +142,8 @@ void terminal::present() {
   const int row = std::clamp(m.cur_y, 1, height) - 1;
   const int col = std::clamp(m.cur_x, 1, width) - 1;
   send(writer->frame(rows, std::max(line_of(layout, row), 0), col));
+  // Told to stop while the terminal took the frame (or would take none of it).
+  if (signals.stop_requested()) throw terminal_gone();
 }
 
 std::uint16_t terminal::wait_key() {

@@ -11,7 +11,7 @@ namespace console {
 
 namespace {
 
-volatile std::sig_atomic_t stop_signal = 0;  // SIGTERM, SIGHUP or SIGINT arrived
+volatile std::sig_atomic_t stop_signal = 0;  // a stopping signal arrived: its number
 volatile std::sig_atomic_t resized = 0;      // SIGWINCH
 volatile std::sig_atomic_t continued = 0;    // SIGCONT: the screen may have been disturbed
 volatile std::sig_atomic_t suspend = 0;      // SIGTSTP: stop, the terminal given back first
@@ -53,18 +53,31 @@ std::string term_signals::install() {
   continued = 0;
   suspend = 0;
 
-  struct sigaction action {};
-  action.sa_handler = on_signal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  for (std::size_t i = 0; i < std::size(handled); ++i) sigaction(handled[i], &action, &old_actions[i]);
+  struct sigaction stop {}, event {}, ignore {};
+  stop.sa_handler = event.sa_handler = on_signal;
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&stop.sa_mask);
+  sigemptyset(&event.sa_mask);
+  sigemptyset(&ignore.sa_mask);
+  event.sa_flags = SA_RESTART;
+  std::size_t n = 0;
+  auto take_over = [&](const auto& signals, const struct sigaction& action) {
+    for (int sig : signals) {
+      signal_numbers[n] = sig;
+      sigaction(sig, &action, &old_actions[n]);
+      ++n;
+    }
+  };
+  take_over(stopping, stop);
+  take_over(events, event);
+  take_over(ignored, ignore);
   installed = true;
   return {};
 }
 
 void term_signals::restore() {
   if (installed) {
-    for (std::size_t i = 0; i < std::size(handled); ++i) sigaction(handled[i], &old_actions[i], nullptr);
+    for (std::size_t i = 0; i < count; ++i) sigaction(signal_numbers[i], &old_actions[i], nullptr);
     installed = false;
   }
   if (wake_write_end == wake_write) wake_write_end = -1;
@@ -79,10 +92,12 @@ void term_signals::drain() const {
   }
 }
 
-bool term_signals::stop_requested() const { return stop_signal != 0; }
+bool term_signals::stop_requested() const { return stop_pending(); }
 bool term_signals::take_suspend() { return take(suspend); }
 bool term_signals::take_continued() { return take(continued); }
 bool term_signals::take_resized() { return take(resized); }
 void term_signals::mark_continued() { continued = 1; }
+
+bool stop_pending() { return stop_signal != 0; }
 
 }  // namespace console

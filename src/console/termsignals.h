@@ -1,7 +1,11 @@
-// The signals the terminal backend acts on: SIGTERM, SIGHUP and SIGINT (stop the run),
-// SIGTSTP (suspend), SIGCONT (the screen may have been disturbed) and SIGWINCH (resized).
-// Their handlers only set a flag and wake the key wait through a pipe; the key wait acts on
-// the flags.
+// The signals the terminal backend acts on while it is open. Those that end a process by
+// default (SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGPWR) stop
+// the run, which then rescues what was edited and gives the terminal back; SIGTSTP suspends,
+// SIGCONT (the screen may have been disturbed) and SIGWINCH (resized) draw again. Their
+// handlers only set a flag and wake the key wait through a pipe; the key wait acts on the
+// flags. A stopping signal also ends the system call it interrupts (it is not restarted), so
+// that a run blocked in a write to a terminal that takes nothing can end. SIGPIPE and SIGXFSZ
+// are ignored: the write that failed tells (EPIPE, EFBIG) and is reported as any failed write.
 #pragma once
 
 #include <csignal>
@@ -28,7 +32,7 @@ class term_signals {
   // Empties the wake pipe.
   void drain() const;
 
-  // A terminating signal came.
+  // A stopping signal came.
   bool stop_requested() const;
   // Whether the signal came since it was last taken; taking clears it.
   bool take_suspend();
@@ -38,11 +42,18 @@ class term_signals {
   void mark_continued();
 
  private:
-  static constexpr int handled[] = {SIGTERM, SIGHUP, SIGINT, SIGWINCH, SIGCONT, SIGTSTP};
+  static constexpr int stopping[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGPWR};
+  static constexpr int events[] = {SIGWINCH, SIGCONT, SIGTSTP};
+  static constexpr int ignored[] = {SIGPIPE, SIGXFSZ};
+  static constexpr std::size_t count = std::size(stopping) + std::size(events) + std::size(ignored);
 
   int wake_read = -1, wake_write = -1;
-  struct sigaction old_actions[std::size(handled)] = {};
+  int signal_numbers[count] = {};
+  struct sigaction old_actions[count] = {};
   bool installed = false;
 };
+
+// Whether a stopping signal came while the terminal is open; for the writes to the terminal.
+bool stop_pending();
 
 }  // namespace console

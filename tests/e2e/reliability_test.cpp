@@ -129,12 +129,12 @@ TEST(Rescue, PipeAndFileSizeSignalsDoNotEndTheRun) {
   dir.write("30.wld", sample());
   pty::session s(pty::options().in(dir.path()));
   start(s);
-  for (int sig : {SIGPIPE, SIGXFSZ}) {
-    s.signal(sig);
-    ASSERT_TRUE(s.wait_idle());
-  }
-  s.send("look" + enter());
-  ASSERT_TRUE(s.wait_idle());
+  s.signal(SIGPIPE);
+  s.signal(SIGXFSZ);
+  // Ignored signals do not wake the program: what it does with the next command shows that
+  // it still runs.
+  s.send("look north" + enter());
+  ASSERT_TRUE(s.wait_for("Lantern Lane climbs north"));
   s.send("quit" + enter() + "yn");
   ASSERT_TRUE(s.wait_for("Free memory on heap after memory cleanup is"));
   s.send("x");
