@@ -44,6 +44,7 @@ void tdescedit::draw() {
 
 void tdescedit::activate() {
   setwindow(desceditarea);
+  image.base = basecolor;
   layoutimage(image, desc, desc_colors);
   console::puttext(1, 16, 80, 15 + viewrows, image.data());
 }

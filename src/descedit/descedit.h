@@ -11,6 +11,7 @@
 
 #include "descedit/editimage.h"
 #include "editor/editor.h"
+#include "world/format.h"
 #include "world/room.h"
 
 class tdescedit : public teditor {
@@ -19,6 +20,9 @@ class tdescedit : public teditor {
   std::string desc;         // working copy of the description being edited or previewed
   std::string desc_colors;  // its colour array, same length
   editimage image;          // the 20 x 80 edit image, laid out by activate()
+  // The base colour of the text in desc: 11 for a room description, 7 for exit and extra
+  // descriptions. Blanks the editor makes and the line breaks it stores take it.
+  std::uint8_t basecolor = ROOM_DESCRIPTION_COLOR;
 
   tdescedit(wld_table* world, std::int32_t startroom, std::int16_t znumber);
 
@@ -26,10 +30,11 @@ class tdescedit : public teditor {
   void savepos() override;   // stores the image back into desc / desc_colors
   void draw();               // frame line, legend, mode indicator
 
-  // Edits a description until Tab or Esc and hands back the new text and colours. A text
-  // that does not fit the 20 rows of the image is refused with a message on the field line
-  // (screen row 14) and left whole: the result is then false.
-  bool runedit(std::string& pdesc, colorarray& pdesc_colors);
+  // Edits a description until Tab or Esc and hands back the new text and colours; typing
+  // starts in the text's base colour. A text that does not fit the 20 rows of the image is
+  // refused with a message on the field line (screen row 14) and left whole: the result is
+  // then false.
+  bool runedit(std::string& pdesc, colorarray& pdesc_colors, std::uint8_t base = ROOM_DESCRIPTION_COLOR);
 
   // True when the text lays out into at most 20 rows of the image.
   static bool fits(const std::string& text);

@@ -21,16 +21,24 @@ inline constexpr int viewcells = viewrows * imagecols;     // 560
 inline constexpr int lastrelpos = viewcells - 1;           // 559
 inline constexpr int lasttopleft = (imagerows - viewrows) * imagecols;  // 1040
 
-// One cell taken out of the image (a tail copy or a carried word).
+// One cell taken out of the image.
 struct imagecell {
   std::uint8_t ch = ' ';
   std::uint8_t color = 11;
   bool operator==(const imagecell&) const = default;
 };
 
+// How a row of the image ends. A paragraph ends at a line break the builder typed (Enter),
+// at a blank row, or before a row that begins with blanks; within a paragraph a row end is
+// the space between two words (a wrap), or falls inside a word too long for one row, whose
+// rest goes on at the start of the next row (a split). A described text's own line breaks
+// come in as wraps: a description is stored a row per line, so its lines are the rows of
+// its paragraphs.
+enum class rowend : std::uint8_t { wrap, typed, split };
+
 class editimage {
  public:
-  editimage() { clear(); }
+  explicit editimage(std::uint8_t basecolor = ROOM_DESCRIPTION_COLOR) : base(basecolor) { clear(); }
 
   std::uint8_t ch(int n) const { return bytes[2 * n]; }
   std::uint8_t color(int n) const { return bytes[2 * n + 1]; }
@@ -41,20 +49,25 @@ class editimage {
   }
   void put(int n, imagecell c) { put(n, c.ch, c.color); }
   void setcolor(int n, std::uint8_t col) { bytes[2 * n + 1] = col; }
-  void blank(int n) { put(n, ' ', blankcolor); }
-  // Every cell a blank of colour 11.
+  void blank(int n) { put(n, ' ', base); }
+  // Every cell a blank in the base colour, every row ending in a wrap.
   void clear();
   // True when the 80 cells of the row are all spaces.
   bool rowempty(int row) const;
   // The 2 x 1600 bytes, row by row, for console::puttext.
   const std::uint8_t* data() const { return bytes.data(); }
+  rowend end(int row) const { return ends[static_cast<std::size_t>(row)]; }
+  void setend(int row, rowend e) { ends[static_cast<std::size_t>(row)] = e; }
   bool operator==(const editimage&) const = default;
 
-  // Blanks the editor makes and the line breaks it stores have the room description colour.
-  static constexpr std::uint8_t blankcolor = ROOM_DESCRIPTION_COLOR;
+  // The text's base colour: the colour of the blanks the editor makes and of the line breaks
+  // it stores, and the colour typing starts in. 11 for a room description, 7 for exit and
+  // extra descriptions.
+  std::uint8_t base;
 
  private:
   std::array<std::uint8_t, 2 * imagecells> bytes;
+  std::array<rowend, imagerows> ends;
 };
 
 // The state of one editing run. curpos is the cursor's cell, topleft the first cell of the
@@ -64,19 +77,24 @@ struct editstate {
   std::int16_t topleft = 0;
   std::int16_t relpos = 0;
   std::int16_t insert = 0;     // 0 insert mode, 1 overwrite mode
-  std::int16_t oldcolor = 11;  // the typing colour
+  std::int16_t oldcolor = 11;  // the typing colour (the text's base colour at entry)
   std::int16_t colinsert = 0;  // countdown after a colour choice
   std::int16_t done = 0;       // set by Tab and Esc
   bool operator==(const editstate&) const = default;
 };
 
+// Puts the cursor on cell n, scrolling the view by whole rows just as far as needed to keep it
+// inside the view.
+void placecursor(editstate& st, int n);
+
 // The number of image cells the text takes when laid out (may be more than 1600).
 int layoutcells(const std::string& text);
-// Lays the text out into the image: a line break ends a row (an empty line is a blank row),
-// a line of more than 80 characters goes on in the next row. Only the first 1600 cells are
-// placed; the rest is blank. A colour missing from colors counts as 11.
+// Lays the text out into the image, whose base colour it keeps: a line break ends a row (an
+// empty line is a blank row), a line of more than 80 characters goes on in the next row (the
+// row ends in a split). Only the first 1600 cells are placed; the rest is blank. A colour
+// missing from colors counts as the base colour.
 void layoutimage(editimage& img, const std::string& text, const std::string& colors);
 // The image as a description: each row with text becomes a line without its trailing blanks,
 // a blank row between rows with text an empty line, blank rows at the end are dropped; every
-// line break has colour 11.
+// line break has the image's base colour.
 void storeimage(const editimage& img, std::string& text, std::string& colors);

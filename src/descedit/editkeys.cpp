@@ -1,19 +1,20 @@
 // The keys of the description editor on the edit image: movement, Ins, Tab/Esc, typing, the
-// colour choice, Enter, Backspace, Del and Ctrl+Y. Positions are 0-based image cells.
+// colour choice, Enter, Backspace, Del, Ctrl+Y, the reflow (Ctrl+R), undo (Ctrl+Z) and redo
+// (Ctrl+U). Positions are 0-based image cells.
 #include "descedit/editkeys.h"
 
 #include <algorithm>
 #include <array>
 
 #include "console/console.h"
+#include "descedit/history.h"
+#include "descedit/textrows.h"
 #include "descedit/writer.h"
 #include "world/format.h"
 
 namespace {
 
 namespace key = console::key;
-
-constexpr std::uint16_t ampersandkey = 0x0826;
 
 constexpr std::array<std::uint16_t, 33> punctuationkeys = {
     0x3920, 0x0221, 0x2822, 0x0423, 0x0524, 0x0625, 0x0826, 0x2827, 0x0A28, 0x0B29, 0x092A,
@@ -34,10 +35,6 @@ void scrollup(editstate& st) {
 }
 
 void takecolor(const editimage& img, editstate& st) { st.oldcolor = img.color(st.curpos); }
-
-void retypeat(editimage& img, editstate& st, const tailcopy& tail, writetrace& trace) {
-  retype(img, tail, st.curpos, st.topleft, st.relpos, &trace);
-}
 
 // --- movement ---
 
@@ -159,136 +156,191 @@ void wordright(const editimage& img, editstate& st) {
 
 // --- row editing keys ---
 
-void enter(editimage& img, editstate& st, writetrace& trace) {
-  if (rowof(st.curpos) == imagerows - 1) return;
-  takecolor(img, st);
-  bool moved = false;
-  if (colof(st.curpos) == imagecols - 1) {
-    ++st.curpos;
-    ++st.relpos;
-    moved = true;
-  }
-  const tailcopy tail = copytail(img, st.curpos);
-  const int fill = imagecols - colof(st.curpos);
-  for (int n = st.curpos; n < st.curpos + fill; ++n) img.blank(n);
-  st.curpos += fill;
-  st.relpos += fill;
-  retypeat(img, st, tail, trace);
-  if (moved) {
-    st.curpos -= imagecols;
-    st.relpos -= imagecols;
-  }
-  if (st.curpos - st.topleft >= lastrelpos) scrolldown(st);
+textpos posof(int n) { return {rowof(n), colof(n)}; }
+int cellof(textpos p) { return std::min(p.row * imagecols + p.col, lastcell); }
+
+// Removes row r. The row before it, unless it ends in a typed line break, now ends in the
+// removed row's typed line break or in a wrap: what went on in the removed row is gone.
+void droprow(textrows& rows, int r) {
+  if (r > 0 && rows[r - 1].end != rowend::typed)
+    rows[r - 1].end = rows[r].end == rowend::typed ? rowend::typed : rowend::wrap;
+  rows.erase(r);
 }
 
-// Backspace in column 0 of a row with text: carry the row's first word up to the end of the
-// row above when it has room for it and a separating blank, else step to its column 79.
-void backspacejoin(editimage& img, editstate& st, writetrace& trace) {
-  const int rowstart = st.curpos;
-  int i = 0;
-  while (i < imagecols && img.ch(rowstart + i) == ' ') ++i;
-  while (i < imagecols && img.ch(rowstart + i) != ' ') ++i;
-  int t = 0;
-  for (int n = rowstart - 1; n >= 0 && img.ch(n) == ' ' && t < i + 2; --n) ++t;
-  if (t < i + 2) {
-    --st.curpos;
-    --st.relpos;
+// Deletes the cell at column col of its row: the rest of the row moves one cell left, a
+// blank comes into column 79. No other row changes, unless the row ends inside a word, which
+// then takes its next letter back from the next row.
+void closeup(editimage& img, int row, int col) {
+  textrows rows(img);
+  std::vector<imagecell>& cells = rows[row].cells;
+  cells.erase(cells.begin() + col);
+  cells.push_back(imagecell{' ', img.base});
+  rows.store(img);
+}
+
+// Enter: the cells from the cursor on go to a new row below, which ends as the row did; the
+// row now ends in a typed line break. Later rows move down one.
+void enter(editimage& img, editstate& st) {
+  const int row = rowof(st.curpos);
+  const int col = colof(st.curpos);
+  if (row == imagerows - 1) return;
+  const std::uint8_t color = img.color(st.curpos);
+  textrows rows(img);
+  std::vector<imagecell>& cells = rows[row].cells;
+  std::vector<imagecell> tail(cells.begin() + col, cells.end());
+  const rowend was = rows[row].end;
+  cells.resize(static_cast<std::size_t>(col));
+  rows[row] = rows.rowof(std::move(cells), rowend::typed);
+  rows.insert(row + 1, rows.rowof(std::move(tail), was));
+  if (!rows.store(img)) return;
+  st.oldcolor = color;
+  placecursor(st, (row + 1) * imagecols);
+}
+
+// Backspace in column 0 of a row with text: as much of the row as fits the row above (a
+// blank between) goes up there, whole words only; what is left stays, closed up to column 0.
+// When not even the first word fits, the cursor goes to column 79 of the row above. Over a
+// blank row, the blank row goes; after a row that ends inside a word, the word's letter
+// before the cursor goes.
+void joinup(editimage& img, editstate& st, int row) {
+  textrows rows(img);
+  if (rows[row - 1].blank()) {
+    droprow(rows, row - 1);
+    rows.store(img);
+    placecursor(st, (row - 1) * imagecols);
     return;
   }
-  const int first = rowstart - i - 1;
-  tailcopy tail = copytail(img, first);
-  for (int k = 0; k < i; ++k) {
-    tail[k] = tail[i + 1 + k];
-    tail[i + 1 + k] = imagecell{' ', editimage::blankcolor};
+  textrow& above = rows[row - 1];
+  textrow& cur = rows[row];
+  if (above.end == rowend::split) {
+    above.cells.erase(above.cells.begin() + above.length() - 1);
+    above.cells.push_back(imagecell{' ', rows.base});
+    if (rows.store(img)) placecursor(st, row * imagecols - 1);
+    return;
   }
-  placecursor(st, first);
-  retypeat(img, st, tail, trace);
+  const int start = above.length() + 1;  // where the row's first cell goes
+  const int length = cur.length();
+  int take = 0;  // cells of the row that go up
+  if (start + length <= textwidth) {
+    take = length;
+  } else {
+    for (int p = std::min(length - 1, textwidth - start); p >= 1; --p) {
+      if (cur.cells[static_cast<std::size_t>(p)].ch == ' ' && cur.cells[static_cast<std::size_t>(p - 1)].ch != ' ') {
+        take = p;
+        break;
+      }
+    }
+  }
+  if (take == 0 || start > textwidth - 1) {
+    placecursor(st, row * imagecols - 1);
+    return;
+  }
+  std::vector<imagecell> joined(above.cells.begin(), above.cells.begin() + above.length());
+  joined.push_back(imagecell{' ', rows.base});
+  joined.insert(joined.end(), cur.cells.begin(), cur.cells.begin() + take);
+  if (take == length) {
+    above = rows.rowof(std::move(joined), cur.end);
+    rows.erase(row);
+  } else {
+    int rest = take;
+    while (cur.cells[static_cast<std::size_t>(rest)].ch == ' ') ++rest;
+    above = rows.rowof(std::move(joined), rowend::wrap);
+    cur = rows.rowof(std::vector<imagecell>(cur.cells.begin() + rest, cur.cells.end()), cur.end);
+  }
+  rows.store(img);
+  placecursor(st, (row - 1) * imagecols + start);
 }
 
-void backspace(editimage& img, editstate& st, writetrace& trace) {
+void backspace(editimage& img, editstate& st) {
   if (st.curpos == 0) return;
-  if (st.relpos == 0) scrollup(st);
   const int row = rowof(st.curpos);
   const int col = colof(st.curpos);
-  const int rowstart = row * imagecols;
   if (col > 0) {
-    for (int n = st.curpos; n < rowstart + imagecols; ++n) img.put(n - 1, img.at(n));
-    img.blank(rowstart + imagecols - 1);
-    --st.curpos;
-    --st.relpos;
+    closeup(img, row, col - 1);
+    placecursor(st, st.curpos - 1);
   } else if (img.rowempty(row)) {
-    if (row != imagerows - 1) retypeat(img, st, copytail(img, rowstart + imagecols), trace);
-    st.curpos -= imagecols;
-    st.relpos -= imagecols;
+    if (row != imagerows - 1) {
+      textrows rows(img);
+      droprow(rows, row);
+      rows.store(img);
+    }
+    placecursor(st, st.curpos - imagecols);
   } else {
-    backspacejoin(img, st, trace);
+    joinup(img, st, row);
   }
 }
 
-void del(editimage& img, editstate& st, writetrace& trace) {
+// Del past the text of a row: the next row's text goes on at the cursor (no blank added), as
+// much of it as fits by whole words; the rest stays in its row.
+void joinnext(editimage& img, int row, int col) {
+  textrows rows(img);
+  rows.joinat(row, col);
+  rows.store(img);
+}
+
+void del(editimage& img, editstate& st) {
   const int row = rowof(st.curpos);
-  const int rowend = (row + 1) * imagecols;
-  bool restblank = true;
-  for (int n = st.curpos; n < rowend && restblank; ++n) restblank = img.ch(n) == ' ';
-  if (restblank) {
-    if (row == imagerows - 1) return;
-    retypeat(img, st, copytail(img, rowend), trace);
-  } else {
-    retypeat(img, st, copytail(img, st.curpos + 1), trace);
-  }
-}
-
-void deleterow(editimage& img, editstate& st, writetrace& trace) {
   const int col = colof(st.curpos);
-  st.curpos -= col;
-  st.relpos -= col;
+  const int rowend_ = (row + 1) * imagecols;
+  bool restblank = true;
+  for (int n = st.curpos; n < rowend_ && restblank; ++n) restblank = img.ch(n) == ' ';
+  if (!restblank) {
+    closeup(img, row, col);
+  } else if (row != imagerows - 1) {
+    if (img.rowempty(row) && col == 0) {
+      textrows rows(img);
+      droprow(rows, row);
+      rows.store(img);
+    } else {
+      joinnext(img, row, col);
+    }
+  }
+}
+
+void deleterow(editimage& img, editstate& st) {
   const int row = rowof(st.curpos);
+  textrows rows(img);
   if (row == imagerows - 1)
-    retypeat(img, st, tailcopy(imagecols, imagecell{' ', editimage::blankcolor}), trace);
+    rows[row] = rows.blankrow();
   else
-    retypeat(img, st, copytail(img, (row + 1) * imagecols), trace);
+    droprow(rows, row);
+  rows.store(img);
+  placecursor(st, row * imagecols);
   takecolor(img, st);
+}
+
+// Ctrl+R: the paragraph at the cursor laid out afresh; the cursor stays on its character. A
+// paragraph already laid out so changes nothing, the cursor included.
+void reflowkey(editimage& img, editstate& st) {
+  textrows rows(img);
+  textpos mark = posof(st.curpos);
+  editimage after = img;
+  if (!rows.reflow(rowof(st.curpos), mark) || !rows.store(after) || after == img) return;
+  img = after;
+  placecursor(st, cellof(mark));
 }
 
 // --- typing ---
 
-// Runs an editing action on a copy and keeps the result only when no non-blank character was
-// pushed out of the image. Returns whether it was kept.
-template <class Action>
-bool keepunlesslost(editimage& img, editstate& st, Action action) {
-  editimage trialimg = img;
-  editstate trialst = st;
-  writetrace trace;
-  action(trialimg, trialst, trace);
-  if (trace.lost != 0) return false;
-  img = trialimg;
-  st = trialst;
-  return true;
-}
-
 // Types the key's character by the ordinary rule: inserted in insert mode unless a colour
-// marker is waiting, which it then replaces.
+// marker is waiting under the cursor, which it then replaces.
 void typekey(editimage& img, editstate& st, std::uint16_t k) {
   if (st.curpos >= lastcell) return;
-  keepunlesslost(img, st, [k](editimage& im, editstate& s, writetrace& trace) {
-    const std::int16_t mode = (s.insert == 0 && s.colinsert == 0) ? 0 : 1;
-    outputchar(im, mode, static_cast<std::uint8_t>(k & 0xFF), s.curpos, s.topleft, s.relpos,
-               static_cast<std::uint8_t>(s.oldcolor), editimage::blankcolor, &trace);
-  });
+  const bool marker = st.colinsert > 0 && img.ch(st.curpos) == '&';
+  const std::int16_t mode = (st.insert == 0 && !marker) ? 0 : 1;
+  outputchar(img, mode, st, static_cast<std::uint8_t>(k & 0xFF), static_cast<std::uint8_t>(st.oldcolor));
 }
 
 // "&": types the marker, then the next key either chooses the typing colour (the marker takes
-// it) or is typed as usual.
+// it) or is typed as usual. A marker that cannot be typed reads no further key.
 void colorchoice(editimage& img, editstate& st, const keysource& nextkey) {
   if (st.curpos >= lastcell) return;
-  const bool typed = keepunlesslost(img, st, [](editimage& im, editstate& s, writetrace& trace) {
-    const int at = outputchar(im, s.insert, '&', s.curpos, s.topleft, s.relpos, static_cast<std::uint8_t>(s.oldcolor),
-                              editimage::blankcolor, &trace);
-    if (at >= 0) placecursor(s, at);
-  });
-  if (!typed) return;
+  const int at = outputchar(img, st.insert, st, '&', static_cast<std::uint8_t>(st.oldcolor));
+  if (at < 0) return;
+  placecursor(st, at);
   const std::uint16_t k = nextkey();
-  const std::uint8_t color = choicecolor(static_cast<std::uint8_t>(k & 0xFF));
+  const std::uint8_t ch = static_cast<std::uint8_t>(k & 0xFF);
+  const std::uint8_t color = ch == '&' ? img.base : choicecolor(ch);
   if (color != 0) {
     st.oldcolor = color;
     img.setcolor(st.curpos, color);
@@ -307,18 +359,12 @@ bool typingkey(std::uint16_t k) {
 }
 
 std::uint8_t choicecolor(std::uint8_t ch) {
-  if (ch == '&') return 11;
   return lettercolor(static_cast<char>(ch));
 }
 
-void placecursor(editstate& st, int n) {
-  st.curpos = static_cast<std::int16_t>(n);
-  while (st.curpos < st.topleft) st.topleft -= imagecols;
-  while (st.curpos - st.topleft > lastrelpos) st.topleft += imagecols;
-  st.relpos = st.curpos - st.topleft;
-}
-
-void editkey(editimage& img, editstate& st, std::uint16_t k, const keysource& nextkey) {
+void editkey(editimage& img, editstate& st, std::uint16_t k, const keysource& nextkey, edithistory* history) {
+  const editimage imgbefore = img;
+  const editstate before = st;
   if (st.colinsert > 0) --st.colinsert;
   switch (k) {
     case key::left: left(img, st); break;
@@ -334,13 +380,27 @@ void editkey(editimage& img, editstate& st, std::uint16_t k, const keysource& ne
     case key::ins: st.insert = 1 - st.insert; break;
     case key::tab:
     case key::esc: st.done = 1; break;
-    case key::enter: keepunlesslost(img, st, enter); break;
-    case key::backspace: keepunlesslost(img, st, backspace); break;
-    case key::del: keepunlesslost(img, st, del); break;
-    case key::ctrl_y: keepunlesslost(img, st, deleterow); break;
-    case ampersandkey: colorchoice(img, st, nextkey); break;
+    case key::enter: enter(img, st); break;
+    case key::backspace: backspace(img, st); break;
+    case key::del: del(img, st); break;
+    case key::ctrl_y: deleterow(img, st); break;
+    case desckey::ctrl_r: reflowkey(img, st); break;
+    case desckey::ctrl_z:
+      if (history == nullptr || !history->undo(img, st)) st = before;
+      return;
+    case desckey::ctrl_u:
+      if (history == nullptr || !history->redo(img, st)) st = before;
+      return;
+    case desckey::ampersand: colorchoice(img, st, nextkey); break;
     default:
       if (typingkey(k)) typekey(img, st, k);
       break;
   }
+  const bool changed = !(img == imgbefore);
+  editstate counted = st;
+  counted.colinsert = before.colinsert;
+  if (!changed && counted == before)
+    st = before;  // the key could not act: not even the countdown moves
+  else if (changed && history != nullptr)
+    history->record(before, img, st);
 }

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "descedit/descedit.h"
 #include "descedit/editkeys.h"
+#include "descedit/history.h"
 #include "editor/areas.h"
 
 namespace {
@@ -35,18 +36,21 @@ void showmode(const editstate& st) {
 
 }  // namespace
 
-bool tdescedit::runedit(std::string& pdesc, colorarray& pdesc_colors) {
+bool tdescedit::runedit(std::string& pdesc, colorarray& pdesc_colors, std::uint8_t base) {
   if (!fits(pdesc)) {
     fieldmessage("Description too long for the editor: more than 20 rows.");
     setwindow(desceditarea);
     return false;
   }
   editstate st;
+  st.oldcolor = base;
+  basecolor = base;
   desc = pdesc;
   desc_colors = pdesc_colors.value_or(std::string());
   teditor& protocol = *this;
   protocol.activate();
   showmode(st);
+  edithistory history(image);
 
   editing = editingrun{&st, &pdesc, &pdesc_colors};
   // However the loop is left: the state it points at lives no longer than the loop.
@@ -62,7 +66,7 @@ bool tdescedit::runedit(std::string& pdesc, colorarray& pdesc_colors) {
     while (st.done == 0) {
       const std::uint16_t k = console::bioskey();
       const std::int16_t mode = st.insert;
-      editkey(image, st, k, nextkey);
+      editkey(image, st, k, nextkey, &history);
       if (st.done != 0) break;
       if (st.insert != mode) showmode(st);
       showview(image, st);

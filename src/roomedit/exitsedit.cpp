@@ -155,7 +155,7 @@ void troomedit::runexitsedit(teditor& descedit) {
     bool refused = false;
     if (column == 0) {
       tdirfield& exit = createexit(room, row);
-      refused = !de.runedit(exit.description, exit.description_colors);
+      refused = !de.runedit(exit.description, exit.description_colors, EXTRA_DESCRIPTION_COLOR);
       setwindow(commandarea);
     } else if (column == 1) {
       editlink(room, row);
@@ -174,7 +174,8 @@ void troomedit::runexitsedit(teditor& descedit) {
   };
   list.preview = [&](int row) {
     if (const tdirfield* exit = room.dirfield[static_cast<std::size_t>(row)].get())
-      previewinview(*this, de, room, exitsitem, exit->description, exit->description_colors);
+      previewinview(*this, de, room, exitsitem, exit->description, exit->description_colors,
+                    EXTRA_DESCRIPTION_COLOR);
   };
   runlist(list);
 }

@@ -70,7 +70,7 @@ void troomedit::runextradescedit(teditor& descedit) {
   tdescedit& de = dynamic_cast<tdescedit&>(descedit);
 
   if (const troomextra* first = room.roomextra[0].get())
-    showinview(de, first->description, first->description_colors);
+    showinview(de, first->description, first->description_colors, EXTRA_DESCRIPTION_COLOR);
   listkeys list;
   list.count = backrow + 1;
   list.draw = [&](int row) { drawextradescmenu(static_cast<std::int16_t>(row), room); };
@@ -82,7 +82,7 @@ void troomedit::runextradescedit(teditor& descedit) {
       slot.reset();
       return false;
     }
-    const bool refused = !de.runedit(slot->description, slot->description_colors);
+    const bool refused = !de.runedit(slot->description, slot->description_colors, EXTRA_DESCRIPTION_COLOR);
     setwindow(commandarea);
     return refused;
   };
@@ -94,7 +94,8 @@ void troomedit::runextradescedit(teditor& descedit) {
   };
   list.preview = [&](int row) {
     if (const troomextra* extra = room.roomextra[static_cast<std::size_t>(row)].get())
-      previewinview(*this, de, room, extrasitem, extra->description, extra->description_colors);
+      previewinview(*this, de, room, extrasitem, extra->description, extra->description_colors,
+                    EXTRA_DESCRIPTION_COLOR);
   };
   runlist(list);
 }

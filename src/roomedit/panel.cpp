@@ -58,16 +58,17 @@ long tonumber(const std::string& line) {
   return std::strtol(line.c_str(), nullptr, 10);
 }
 
-void showinview(tdescedit& descedit, const std::string& text, const colorarray& colors) {
+void showinview(tdescedit& descedit, const std::string& text, const colorarray& colors, std::uint8_t base) {
+  descedit.basecolor = base;
   descedit.desc = text;
   descedit.desc_colors = colors.value_or(std::string());
   descedit.activate();
 }
 
 void previewinview(troomedit& editor, tdescedit& descedit, troom& room, std::int16_t menuitem,
-                   const std::string& text, const colorarray& colors) {
+                   const std::string& text, const colorarray& colors, std::uint8_t base) {
   cursorkeeper keep;
-  showinview(descedit, text, colors);
+  showinview(descedit, text, colors, base);
   editor.drawmenu(menuitem, room);
 }
 

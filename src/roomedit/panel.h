@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "world/format.h"
 #include "world/room.h"
 
 class tdescedit;
@@ -47,12 +48,14 @@ std::string readnumber();
 // digits give 0.
 long tonumber(const std::string& line);
 
-// Shows a description in the description editor's view (an absent colour array as empty).
-void showinview(tdescedit& descedit, const std::string& text, const colorarray& colors);
+// Shows a description in the description editor's view (an absent colour array as empty),
+// laid out with its base colour (11 for the room's, 7 for exit and extra descriptions).
+void showinview(tdescedit& descedit, const std::string& text, const colorarray& colors,
+                std::uint8_t base = ROOM_DESCRIPTION_COLOR);
 // The same as the preview of a side-panel list's row: the main menu is drawn again with
 // menuitem highlighted, the cursor put back where it was.
 void previewinview(troomedit& editor, tdescedit& descedit, troom& room, std::int16_t menuitem,
-                   const std::string& text, const colorarray& colors);
+                   const std::string& text, const colorarray& colors, std::uint8_t base);
 
 // The field line's cells (columns 3-79), kept across a redraw so that a message written
 // there survives it.

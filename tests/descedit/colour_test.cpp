@@ -42,8 +42,8 @@ const std::vector<choicecase> choicecases = {
      typed("&r"), {std::string(73, 'x'), "ab&cde"}, 82, 80, "BB4BBB", 4},
     {"the marker carried with its word is replaced there", {std::string(73, 'x') + " abcde"}, 76, typed("&rZ"),
      {std::string(73, 'x'), "abZcde"}, 83, 80, "BB4BBB", 4},
-    {"an & that lands in column 79 takes the colour in place", {y79}, 79, typed("&r"), {"", y79 + "&"}, 159, 159,
-     "4B", 4},
+    {"an & that ends a word of 80 stays in column 79 and takes the colour", {y79}, 79, typed("&r"), {y79 + "&"}, 79,
+     79, "4B", 4},
 };
 
 class colourchoice : public ::testing::TestWithParam<choicecase> {};

@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "descedit/editimage.h"
 #include "descedit/editkeys.h"
+#include "descedit/history.h"
 
 namespace descedittest {
 
@@ -62,6 +63,13 @@ inline std::vector<std::uint16_t> operator+(std::vector<std::uint16_t> a, const 
   return a;
 }
 
+// The keys k, n times over.
+inline std::vector<std::uint16_t> repeated(int n, const std::vector<std::uint16_t>& k) {
+  std::vector<std::uint16_t> all;
+  for (int i = 0; i < n; ++i) all = all + k;
+  return all;
+}
+
 // A state with the cursor on cell n and the view at the top, scrolled down just enough to
 // show the cursor.
 inline editstate cursorat(int n) {
@@ -70,8 +78,10 @@ inline editstate cursorat(int n) {
   return st;
 }
 
-// Feeds the keys to the key operations as the editing loop does, the key after "&" included.
-inline void drive(editimage& img, editstate& st, const std::vector<std::uint16_t>& keys) {
+// Feeds the keys to the key operations as the editing loop does, the key after "&" included,
+// with the history undo and redo work on (none: they do nothing).
+inline void drive(editimage& img, editstate& st, const std::vector<std::uint16_t>& keys,
+                  edithistory* history = nullptr) {
   std::deque<std::uint16_t> queue(keys.begin(), keys.end());
   const keysource next = [&queue]() -> std::uint16_t {
     if (queue.empty()) throw std::runtime_error("a key was read after the last scripted key");
@@ -79,7 +89,7 @@ inline void drive(editimage& img, editstate& st, const std::vector<std::uint16_t
     queue.pop_front();
     return k;
   };
-  while (!queue.empty()) editkey(img, st, next(), next);
+  while (!queue.empty()) editkey(img, st, next(), next, history);
 }
 
 // The invariant between cursor and view.

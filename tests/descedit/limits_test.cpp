@@ -33,6 +33,15 @@ rows rowsat(std::initializer_list<std::pair<int, std::string>> given) {
 // everything after it 5 cells on.
 const std::string fullrow = std::string(74, 'x') + " abcd";
 const std::string endat78 = pad("", 76) + "end";  // in the last row: cells 1596-1598
+// That row, an indented paragraph after it and text in the last row: a word carried out of
+// row 0 needs a new row, which pushes the last row out.
+const rows fullabove = [] {
+  rows r(imagerows);
+  r[0] = fullrow;
+  r[1] = "  next";
+  r[19] = pad("", 72) + "end";
+  return r;
+}();
 
 struct losscase {
   const char* name;
@@ -45,20 +54,15 @@ struct losscase {
 void PrintTo(const losscase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<losscase> losscases = {
-    {"inserting a letter moving text past cell 1598", rowsat({{0, fullrow}, {19, pad("", 72) + "end"}}), 0, 0,
-     typed("a")},
-    {"inserting a space moving text past cell 1598", rowsat({{0, fullrow}, {19, pad("", 72) + "end"}}), 0, 0,
-     typed(" ")},
+    {"inserting a letter pushing the last row out", fullabove, 0, 0, typed("a")},
+    {"inserting a space pushing the last row out", fullabove, 0, 0, typed(" ")},
     {"Enter in row 18 with text in row 19", rowsat({{18, "above"}, {19, "last"}}), 1442, 0, {key::enter}},
     {"Enter in column 79 of row 18 with text in row 19", rowsat({{18, "above"}, {19, "last"}}), 1519, 0, {key::enter}},
-    {"& moving text past cell 1598 reads no colour key", rowsat({{0, fullrow}, {19, pad("", 72) + "end"}}), 0, 0,
-     typed("&")},
-    {"Del joining a word too long for the last row", rowsat({{18, "a"}, {19, std::string(79, 'y')}}), 1441, 0,
+    {"& pushing the last row out reads no colour key", fullabove, 0, 0, typed("&")},
+    {"Del joining a word too long for the last row", rowsat({{18, "a b"}, {19, std::string(79, 'y')}}), 1443, 0,
      {key::del}},
-    {"Del whose re-wrap pushes the last row out", rowsat({{18, std::string(80, 'c')}, {19, std::string(79, 'd')}}), 1440,
-     0, {key::del}},
-    {"overwrite in column 79 carrying a word of 79 letters into the last row", rowsat({{18, std::string(79, 'y')}}),
-     1519, 1, typed("z")},
+    {"overwrite in column 79 carrying a word into a full last row",
+     rowsat({{18, "a " + std::string(77, 'y')}, {19, std::string(79, 'd')}}), 1519, 1, typed("z")},
 };
 
 class noloss : public ::testing::TestWithParam<losscase> {};
@@ -90,8 +94,12 @@ struct keptcase {
 
 TEST(noloss, thesamekeysactwhennothingislost) {
   const std::vector<keptcase> cases = {
-      {"inserting that moves text up to cell 1598", rowsat({{0, fullrow}, {19, pad("", 71) + "end"}}), 0, typed("a"),
-       rowsat({{0, "a" + std::string(74, 'x')}, {1, "abcd"}, {19, endat78}})},
+      {"inserting that carries a word into the blank rows", rowsat({{0, fullrow}, {19, pad("", 71) + "end"}}), 0,
+       typed("a"), rowsat({{0, "a" + std::string(74, 'x')}, {1, "abcd"}, {19, pad("", 71) + "end"}})},
+      {"Del in a full row moves no other row", rowsat({{18, std::string(80, 'c')}, {19, std::string(79, 'd')}}), 1440,
+       {key::del}, rowsat({{18, std::string(79, 'c')}, {19, std::string(79, 'd')}})},
+      {"Del joining a word of 80 into a row that is not the last", rowsat({{18, "a"}, {19, std::string(79, 'y')}}),
+       1441, {key::del}, rowsat({{18, "a" + std::string(79, 'y')}})},
       {"inserting into a row with room moves no text in cell 1598", rowsat({{18, "short"}, {19, endat78}}), 1441,
        typed("a"), rowsat({{18, "sahort"}, {19, endat78}})},
       {"Enter in row 18 with row 19 empty", rowsat({{18, "above"}}), 1442, {key::enter},
@@ -108,26 +116,35 @@ TEST(noloss, thesamekeysactwhennothingislost) {
   }
 }
 
-TEST(lastcell, thewriterleavescell1599blankwhenacarriedwordwouldreachit) {
+// A word of 80 letters fills its row, except the last row, where it would reach cell 1599:
+// there the letter that makes it is refused.
+TEST(lastcell, awordof80lettersfillsitsrowbutnotthelastone) {
   struct writercase {
     const char* name;
     rows before;
-    int lost;  // the typed letter, and the 80th letter of a word of 80
+    int cursor;
+    int at;  // where the letter goes, -1 when refused
+    rows after;
   };
   const std::vector<writercase> cases = {
-      {"word of 79 letters", rowsat({{18, std::string(79, 'y')}}), 1},
-      {"word of 80 letters", rowsat({{17, pad("", 79) + "y"}, {18, std::string(79, 'y')}}), 2},
+      {"column 79 of row 18 next to a word of 79", rowsat({{18, std::string(79, 'y')}}), 1519, 1519,
+       rowsat({{18, std::string(79, 'y') + "z"}})},
+      {"inside a word of 79 in the last row", rowsat({{19, std::string(79, 'y')}}), 1525, -1,
+       rowsat({{19, std::string(79, 'y')}})},
   };
   for (const writercase& c : cases) {
     editimage img = imagewith(c.before);
-    editstate st = cursorat(1519);
-    writetrace trace;
-    const int at = writech(img, 'z', st.curpos, st.topleft, st.relpos, 4, 11, &trace);
-    EXPECT_EQ(at, -1) << c.name;
-    EXPECT_EQ(trace.lost, c.lost) << c.name;
+    const editimage before = img;
+    editstate st = cursorat(c.cursor);
+    const editstate stbefore = st;
+    const int at = outputchar(img, c.at == 1519 ? 1 : 0, st, 'z', 4);
+    EXPECT_EQ(at, c.at) << c.name;
     EXPECT_EQ(img.ch(lastcell), ' ') << c.name;
-    EXPECT_EQ(textrows(img), rowsat({{19, std::string(79, 'y')}})) << c.name;
-    EXPECT_EQ(st.curpos, lastcell) << c.name;
+    EXPECT_EQ(textrows(img), textrows(imagewith(c.after))) << c.name;
+    if (at < 0) {
+      EXPECT_TRUE(img == before) << c.name;
+      EXPECT_TRUE(st == stbefore) << c.name;
+    }
   }
 }
 
@@ -174,22 +191,21 @@ TEST(retyping, acolumn79characterisnotduplicated) {
   editimage img = imagewith({s});
   editstate st = cursorat(5);
   drive(img, st, typed("Z"));
-  EXPECT_EQ(textrows(img), (rows{"", s.substr(0, 5) + "Z" + s.substr(5, 74), s.substr(79)}));
+  EXPECT_EQ(textrows(img), (rows{s.substr(0, 5) + "Z" + s.substr(5, 74), s.substr(79)}));
   EXPECT_EQ(st.curpos, 6);
 }
 
-TEST(view, abackspacecarryingawordof80cellsscrollsupwiththecursor) {
+TEST(view, abackspacejoiningawordof80cellsupscrollsupwiththecursor) {
   const std::string word(80, 'k');
-  const editimage before = imagewith(rowsat({{10, word}}));
-  editimage img = before;
+  editimage img = imagewith(rowsat({{10, word}}));
   editstate st = cursorat(800);
   st.topleft = 800;
   st.relpos = 0;
-  drive(img, st, {key::backspace});
-  EXPECT_EQ(st.curpos, 719);
-  EXPECT_EQ(st.topleft, 640);
+  drive(img, st, {key::backspace});  // the blank row above goes
+  EXPECT_EQ(st.curpos, 720);
+  EXPECT_EQ(st.topleft, 720);
   EXPECT_TRUE(viewholdscursor(st));
-  EXPECT_EQ(textrows(img), textrows(before));
+  EXPECT_EQ(textrows(img), textrows(imagewith(rowsat({{9, word}}))));
 }
 
 // --- random key sequences ---

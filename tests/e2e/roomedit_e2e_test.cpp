@@ -150,13 +150,13 @@ TEST(RoomEditor, ExitWithADoorAndAnExtraDescriptionAreSaved) {
                                              "~\n"
                                              "30 0 0\n"
                                              "D1\n"
-                                             "&CA stout oak door.\n"
+                                             "A stout oak door.\n"
                                              "~\n"
                                              "door oak~\n"
                                              "1 40000 3001\n"
                                              "E\n"
                                              "sign plank~\n"
-                                             "&CKeep out!\n"
+                                             "Keep out!\n"
                                              "~\n"
                                              "S\n");
   EXPECT_EQ(dir.read("30.wld"), expected);

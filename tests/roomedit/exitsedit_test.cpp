@@ -3,6 +3,7 @@
 // (row 16). Positions are 1-based screen columns and rows.
 #include "console/headless.h"
 #include "roomedit/fixture.h"
+#include "world/format.h"
 
 namespace roomedit_test {
 namespace {
@@ -266,6 +267,43 @@ TEST_F(exitseditor, RefusedDescriptionKeepsTextAndMessage) {
   ASSERT_GT(keys->fields.size(), 5u);
   EXPECT_NE(keys->fields[5], blanks(77)) << "the refusal stays on the field line after the redraw";
 }
+
+// Exit descriptions are light grey (7): typed text takes it, and a description opened and
+// left with Esc comes back with the same colours, so its markup in the zone file is the same.
+struct greycase {
+  const char* name;
+  std::string markup;  // the exit description as the zone file holds it; empty: a new exit
+  keyscript input;     // in the description editor, before Esc
+  std::string stored;  // its markup afterwards
+};
+
+void PrintTo(const greycase& c, std::ostream* os) { *os << c.name; }
+
+class exitcolours : public exitseditor, public ::testing::WithParamInterface<greycase> {};
+
+TEST_P(exitcolours, StoredMarkup) {
+  const greycase& c = GetParam();
+  const int dir = c.markup.empty() ? 3 : 0;
+  if (!c.markup.empty()) {
+    std::string text = c.markup;
+    exitat(0)->description_colors = parsecolors(text, EXTRA_DESCRIPTION_COLOR);
+    exitat(0)->description = text;
+  }
+  keyscript script(static_cast<std::size_t>(dir), down);
+  script.push_back(enter);
+  script.insert(script.end(), c.input.begin(), c.input.end());
+  script.push_back(esc);
+  runexits(script);
+  ASSERT_NE(exitat(dir), nullptr);
+  EXPECT_EQ(reparsecolors(exitat(dir)->description, exitat(dir)->description_colors, EXTRA_DESCRIPTION_COLOR), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LightGrey, exitcolours,
+    ::testing::Values(greycase{"NewExitTypedInGrey", "", {"A ladder leads up."}, "A ladder leads up.\n"},
+                      greycase{"OpenedAndLeft", "A gate north.\nIt is &rred&w.\n", {}, "A gate north.\nIt is &rred&w.\n"},
+                      greycase{"DoubleAmpersandGoesBackToGrey", "", {"&rred&& grey"}, "&rred&w grey\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace roomedit_test

@@ -3,6 +3,7 @@
 // and the previews in the view (row 16). Positions are 1-based screen columns and rows.
 #include "console/headless.h"
 #include "roomedit/fixture.h"
+#include "world/format.h"
 
 namespace roomedit_test {
 namespace {
@@ -144,6 +145,21 @@ TEST_F(extraseditor, CreatedExtraHoldsTheEditedDescription) {
   ASSERT_NE(extraat(3), nullptr);
   EXPECT_EQ(extraat(3)->description, "");
   EXPECT_TRUE(extraat(3)->description_colors.has_value());
+}
+
+// Extra descriptions are light grey (7) like exits: typed text takes it, and one opened and
+// left with Esc keeps its colours, line breaks included.
+TEST_F(extraseditor, TextIsLightGreyAndAnUnchangedOneStaysAsItWas) {
+  std::string text = "A &Ydark&w painting.\nIts frame is gilt.\n";
+  extraat(5)->description_colors = parsecolors(text, EXTRA_DESCRIPTION_COLOR);
+  extraat(5)->description = text;
+  const colorarray before = extraat(5)->description_colors;
+  runextras({down, down, down, enter, "chest\r", "Old oak.", esc, down, down, enter, "\r", esc});
+  ASSERT_NE(extraat(3), nullptr);
+  EXPECT_EQ(reparsecolors(extraat(3)->description, extraat(3)->description_colors, EXTRA_DESCRIPTION_COLOR), "Old oak.\n");
+  EXPECT_EQ(extraat(5)->description_colors, before);
+  EXPECT_EQ(reparsecolors(extraat(5)->description, extraat(5)->description_colors, EXTRA_DESCRIPTION_COLOR),
+            "A &Ydark&w painting.\nIts frame is gilt.\n");
 }
 
 TEST_F(extraseditor, DelRemovesAtOnceAndWipesTheWord) {

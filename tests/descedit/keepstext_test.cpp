@@ -1,0 +1,125 @@
+// Editing runs that must keep every character of the text, in order: a description, the keys
+// of one run of the editor (from the cursor on cell 0 to Tab), the text and colours handed
+// back. Each case is one where text used to be lost, duplicated, moved out of order or
+// scattered with runs of blanks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/headless.h"
+#include "descedit/descedit.h"
+#include "imagehelpers.h"
+
+namespace {
+
+namespace key = console::key;
+using keys = std::vector<std::uint16_t>;
+using descedittest::typed;
+using descedittest::operator+;
+
+std::string times(int n, char c) { return std::string(static_cast<std::size_t>(n), c); }
+keys repeat(int n, std::uint16_t k) { return keys(static_cast<std::size_t>(n), k); }
+keys repeat(int n, const keys& k) { return descedittest::repeated(n, k); }
+
+struct keptcase {
+  const char* name;
+  std::string text;  // in colour 11, line breaks included
+  keys input;        // Tab is added
+  std::string saved;
+  std::string savedcolors = "";  // hex digits, one per character of saved; empty: all 11
+};
+
+void PrintTo(const keptcase& c, std::ostream* os) { *os << c.name; }
+
+const std::string dashes = times(80, '-');
+const std::string hall = "A hall.\n" + dashes + "\nExits lead north.\n";
+
+// A room description of two paragraphs, the second indented.
+const std::string gallery =
+    "   The great hall is lined with tapestries. Old banners hang from the\n"
+    "beams above, and the far wall is covered with faded paintings of kings\n"
+    "long forgotten.\n"
+    "   A stair leads up to the gallery.\n";
+
+const std::vector<keptcase> keptcases = {
+    // A row filled by one 80-character run stays where it is when the rows above change.
+    {"an insertion above a row of 80 dashes", hall, typed("Qw"), "QwA hall.\n" + dashes + "\nExits lead north.\n"},
+    {"twenty insertions and deletions above a row of 80 dashes", hall,
+     repeat(20, typed("Q") + keys{key::left, key::del}), hall},
+    // Overwrite in column 79 next to a word that ends in column 78.
+    {"overwrite in column 79 carries the word over the next row's text", times(73, 'a') + " hello\nworld\n",
+     keys{key::ins, key::end} + typed("x"), times(73, 'a') + "\nhellox world\n"},
+    {"overwrite of & in column 79 carries the word over the next row's text", times(73, 'a') + " hello\nworld\n",
+     keys{key::ins, key::end} + typed("&r"), times(73, 'a') + "\nhello& world\n",
+     times(73, 'B') + "B" + "BBBBB4BBBBBBB"},
+    {"overwrite in column 79 of row 18 carries the word into row 19",
+     times(18, '\n') + times(73, 'a') + " hello\nworld\n", keys{key::ins} + repeat(18, key::down) + keys{key::end} + typed("x"),
+     times(18, '\n') + times(73, 'a') + "\nhellox world\n"},
+    // Insert mode in column 79 on a row of 80 characters.
+    {"a space in column 79 moves the last character to the next row", times(79, 'b') + "Z\n",
+     keys{key::end} + typed(" "), times(79, 'b') + "\nZ\n"},
+    {"a letter in column 79 goes before the last character", times(79, 'b') + "Z\n", keys{key::end} + typed("q"),
+     times(79, 'b') + "q\nZ\n"},
+    // Overwrite in column 79 with column 78 blank.
+    {"overwrite in column 79 after a blank starts the next row", times(70, 'a') + "\nworld\n",
+     keys{key::ins, key::end} + typed("x"), times(70, 'a') + "\nx world\n"},
+    // A colour choice in column 79 after a word of 79 letters.
+    {"a colour choice in column 79 after a word of 79", times(79, 'k') + "\nnext line\n",
+     keys{key::end} + typed("&rx"), times(79, 'k') + "x\nnext line\n", times(79, 'B') + "4B" + times(10, 'B')},
+    // Inserting a word into a paragraph re-wraps only that paragraph, words whole, blanks kept.
+    {"a word inserted into a paragraph", gallery,
+     keys{key::down} + repeat(5, key::ctrl_right) + keys{key::right} + typed(" dusty old"),
+     "   The great hall is lined with tapestries. Old banners hang from the\n"
+     "beams above, and the far dusty old wall is covered with faded paintings of\n"
+     "kings long forgotten.\n"
+     "   A stair leads up to the gallery.\n"},
+    {"words inserted into a paragraph's first row", gallery, repeat(2, key::ctrl_right) + keys{key::right} + typed(" enormous, ancient and echoing"),
+     "   The great enormous, ancient and echoing hall is lined with tapestries. Old\n"
+     "banners hang from the beams above, and the far wall is covered with faded\n"
+     "paintings of kings long forgotten.\n"
+     "   A stair leads up to the gallery.\n"},
+    {"a paragraph that needs one more row moves the next one down whole", gallery,
+     repeat(2, key::down) + repeat(2, key::ctrl_right) + keys{key::right} + typed(" " + times(70, 'z')),
+     "   The great hall is lined with tapestries. Old banners hang from the\n"
+     "beams above, and the far wall is covered with faded paintings of kings\n"
+     "long forgotten.\n" + times(70, 'z') + "\n"
+     "   A stair leads up to the gallery.\n"},
+    // A key that cannot act leaves the colour marker waiting.
+    {"a refused Enter between a colour choice and the letter", "ab\n" + times(18, '\n') + "end\n",
+     keys{key::right, key::right} + typed("&r") + keys{key::enter} + typed("x"), "abx\n" + times(18, '\n') + "end\n",
+     "BB4B" + times(18, 'B') + "BBBB"},
+    {"a refused & between a colour choice and the letter", times(19, '\n') + "ab " + times(75, 'y') + "\n",
+     repeat(19, key::down) + keys{key::right, key::right} + typed("&r&x"), times(19, '\n') + "abx " + times(75, 'y') + "\n",
+     times(19, 'B') + "BB4" + times(77, 'B')},
+    {"Left at cell 0 between a colour choice and the letter", "ab\n", typed("&r") + keys{key::left} + typed("x"), "xab\n",
+     "4BBB"},
+};
+
+class keepstext : public ::testing::TestWithParam<keptcase> {};
+
+std::string hexof(const std::string& colors) {
+  std::string s;
+  for (char c : colors) s.push_back("0123456789ABCDEF"[static_cast<unsigned char>(c) & 0x0F]);
+  return s;
+}
+
+TEST_P(keepstext, savedtext) {
+  const keptcase& c = GetParam();
+  console::headless& keyboard = console::use_headless();
+  for (std::uint16_t k : c.input) keyboard.push(k);
+  keyboard.push(key::tab);
+  tdescedit editor(nullptr, 0, 30);
+  std::string text = c.text;
+  colorarray colors = std::string(text.size(), '\x0B');
+  ASSERT_TRUE(editor.runedit(text, colors));
+  EXPECT_EQ(keyboard.remaining(), 0u);
+  EXPECT_EQ(text, c.saved);
+  ASSERT_TRUE(colors.has_value());
+  EXPECT_EQ(hexof(*colors), c.savedcolors.empty() ? std::string(c.saved.size(), 'B') : c.savedcolors);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, keepstext, ::testing::ValuesIn(keptcases));
+
+}  // namespace
