@@ -32,19 +32,34 @@ int sentence_colour(int col) {
   return ::testing::AssertionSuccess();
 }
 
+// From the command line: the room editor, then its Description item, to the editor's first
+// cell.
+::testing::AssertionResult open_description(pty::session& s) {
+  if (auto r = e2e::type_line(s, "edit"); !r) return r;
+  s.send("\r");
+  if (auto r = e2e::wait_cursor(s, 3, 4); !r) return r;
+  s.send(e2e::keys(pty::keys::down) + e2e::keys(pty::keys::down));
+  if (auto r = e2e::wait_cursor(s, 3, 6); !r) return r;
+  s.send("\r");
+  return e2e::wait_cursor(s, 1, 16);
+}
+
+// Esc stores the description, Esc leaves the room editor.
+::testing::AssertionResult leave_to_command_line(pty::session& s) {
+  s.send(pty::keys::esc);
+  if (auto r = e2e::wait_cursor(s, 3, 6); !r) return r;
+  s.send(pty::keys::esc);
+  if (auto r = s.wait_gone("Exit room edit"); !r) return r;
+  return e2e::wait_prompt(s);
+}
+
 TEST(DescriptionEditor, ColouredSentenceIsSavedWithItsColourCodes) {
   pty::temp_dir dir;
   dir.write("30.wld", e2e::zone30);
   {
     pty::session s(pty::options().in(dir.path()));
     ASSERT_TRUE(e2e::start(s, "30", "3002"));
-    ASSERT_TRUE(e2e::type_line(s, "edit"));
-    s.send("\r");
-    ASSERT_TRUE(e2e::wait_cursor(s, 3, 4));
-    s.send(e2e::keys(pty::keys::down) + e2e::keys(pty::keys::down));
-    ASSERT_TRUE(e2e::wait_cursor(s, 3, 6));
-    s.send("\r");
-    ASSERT_TRUE(e2e::wait_cursor(s, 1, 16));
+    ASSERT_TRUE(open_description(s));
 
     // Below the first line: "&r" makes red, "&&" the default again, "&Y" yellow.
     s.send(pty::keys::down);
@@ -63,11 +78,7 @@ TEST(DescriptionEditor, ColouredSentenceIsSavedWithItsColourCodes) {
     EXPECT_TRUE(coloured_as_typed(s, 17));
 
     // Esc stores the text into the room; the command screen shows it in its colours.
-    s.send(pty::keys::esc);
-    ASSERT_TRUE(e2e::wait_cursor(s, 3, 6));
-    s.send(pty::keys::esc);
-    ASSERT_TRUE(s.wait_gone("Exit room edit"));
-    ASSERT_TRUE(e2e::wait_prompt(s));
+    ASSERT_TRUE(leave_to_command_line(s));
     EXPECT_TRUE(e2e::row_is(s, 11, "Half-built barrels stand in rows."));
     EXPECT_TRUE(e2e::row_is(s, 12, sentence));
     EXPECT_TRUE(e2e::row_is(s, 13, fish));
@@ -91,6 +102,38 @@ TEST(DescriptionEditor, ColouredSentenceIsSavedWithItsColourCodes) {
   EXPECT_TRUE(e2e::row_is(s, 6, fish));
   EXPECT_TRUE(coloured_as_typed(s, 5));
   ASSERT_TRUE(e2e::quit(s, "n"));
+}
+
+// Words typed into the middle of a paragraph: the paragraph re-wraps by whole words, the
+// indented paragraph after it stays, and the file holds the new rows.
+TEST(DescriptionEditor, WordsInsertedIntoAParagraphAreSavedReWrapped) {
+  const std::string before =
+      "   Half-built barrels stand in rows along the walls, hoops and staves\n"
+      "heaped between them, and the smell of new oak hangs in the warm air.\n"
+      "   A cooper's bench stands by the door.\n";
+  const std::string after =
+      "   Half-built barrels of old dark oak stand in rows along the walls, hoops and\n"
+      "staves heaped between them, and the smell of new oak hangs in the warm air.\n"
+      "   A cooper's bench stands by the door.\n";
+  const std::string zone = e2e::replaced(e2e::zone30, "Half-built barrels stand in rows.\n", before);
+  pty::temp_dir dir;
+  dir.write("30.wld", zone);
+  pty::session s(pty::options().in(dir.path()));
+  ASSERT_TRUE(e2e::start(s, "30", "3002"));
+  ASSERT_TRUE(open_description(s));
+
+  // After "barrels": two word ends on, one cell right.
+  s.send(e2e::keys(pty::keys::ctrl_right) + e2e::keys(pty::keys::ctrl_right) + e2e::keys(pty::keys::right));
+  ASSERT_TRUE(e2e::wait_cursor(s, 22, 16));
+  s.send(" of old dark oak");
+  ASSERT_TRUE(e2e::row_is(s, 17, "staves heaped between them, and the smell of new oak hangs in the warm air."));
+  EXPECT_TRUE(e2e::row_is(s, 16, "   Half-built barrels of old dark oak stand in rows along the walls, hoops and"));
+  EXPECT_TRUE(e2e::row_is(s, 18, "   A cooper's bench stands by the door."));
+  EXPECT_TRUE(e2e::wait_cursor(s, 38, 16));
+
+  ASSERT_TRUE(leave_to_command_line(s));
+  ASSERT_TRUE(e2e::quit(s, "\r"));
+  EXPECT_EQ(dir.read("30.wld"), e2e::replaced(e2e::zone30, "Half-built barrels stand in rows.\n", after));
 }
 
 }  // namespace
