@@ -1,7 +1,8 @@
-// Keys of the description editor on its edit image: the slowest key (an insertion at cell 0
-// of a full image, which retypes every cell), Enter and the Del join on a full image, and the
-// average key of a scripted editing session, against one copy of the edit image and against
-// a thousandth of a 60 Hz frame. Image cells are 0-based.
+// Keys of the description editor on its edit image: the slowest typing key (an insertion at
+// cell 0 of a full image, whose paragraph re-wraps down to the last row), Enter and the Del
+// join on a full image, Ctrl+R on a paragraph of 19 rows, and the average key of a scripted
+// editing session with its undo history, against one copy of the edit image and against a
+// thousandth of a 60 Hz frame. Image cells are 0-based.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "console/headless.h"
 #include "descedit/editimage.h"
 #include "descedit/editkeys.h"
+#include "descedit/history.h"
 #include "figures.h"
 
 namespace {
@@ -56,6 +58,15 @@ fixture fullimage(int firstwidth) {
   for (std::size_t k = 0; k < text.size(); ++k) colors += static_cast<char>(text[k] == '\n' ? 11 : 1 + (k / 7) % 15);
   fixture f;
   layoutimage(f.img, text, colors);
+  return f;
+}
+
+// Rows 0-18 of 60 columns, one paragraph: Ctrl+R packs it into fewer rows.
+fixture shortrows() {
+  std::string text;
+  for (int r = 0; r < imagerows - 1; ++r) text += fullline(60, r) + "\n";
+  fixture f;
+  layoutimage(f.img, text, std::string(text.size(), '\x0B'));
   return f;
 }
 
@@ -157,17 +168,21 @@ void BM_deljoin(benchmark::State& state) {
   runkey(state, start, key::del, false);
 }
 
+void BM_reflow0(benchmark::State& state) { runkey(state, shortrows(), desckey::ctrl_r, false); }
+
+// As the editing loop runs it: every key that changes the image recorded for undo.
 void BM_session(benchmark::State& state) {
   const fixture start = sessionimage();
   const std::vector<std::uint16_t> keys = sessionkeys();
   fixture f = start;
   for (auto _ : state) {
     f = start;
+    edithistory history(f.img);
     scriptpos = keys.data();
     const std::uint16_t* end = keys.data() + keys.size();
     while (scriptpos < end) {
       const std::uint16_t k = *scriptpos++;
-      editkey(f.img, f.st, k, nextscripted);
+      editkey(f.img, f.st, k, nextscripted, &history);
       console::puttext(1, 16, 80, 15 + viewrows, f.img.data() + 2 * f.st.topleft);
     }
     scriptpos = nullptr;
@@ -209,6 +224,11 @@ bool checkkeys() {
     expect(f.img.ch(40) == first, "Del past the text of row 0 did not join row 1");
   }
   {
+    fixture f = shortrows();
+    editkey(f.img, f.st, desckey::ctrl_r, nextscripted);
+    expect(!f.img.rowempty(13) && f.img.rowempty(15), "Ctrl+R did not pack the paragraph into fewer rows");
+  }
+  {
     fixture f = sessionimage();
     const fixture before = f;
     const std::vector<std::uint16_t> keys = sessionkeys();
@@ -232,6 +252,7 @@ int main(int argc, char** argv) {
   for (auto* b : {benchmark::RegisterBenchmark("imagecopy", BM_imagecopy), benchmark::RegisterBenchmark("restore", BM_restore),
                   benchmark::RegisterBenchmark("insert0", BM_insert0), benchmark::RegisterBenchmark("insert0_view", BM_insert0_view),
                   benchmark::RegisterBenchmark("enter0", BM_enter0), benchmark::RegisterBenchmark("deljoin", BM_deljoin),
+                  benchmark::RegisterBenchmark("reflow0", BM_reflow0),
                   benchmark::RegisterBenchmark("session", BM_session)})
     b->Repetitions(reps)->MinTime(0.05);
 
@@ -250,10 +271,11 @@ int main(int argc, char** argv) {
     const char* label;
     double t;
   } rows[] = {
-      {"insertion at cell 0 of a full image (slowest)", c.median("insert0") - restore},
+      {"insertion at cell 0 of a full image", c.median("insert0") - restore},
       {"  the same with the view copied to the screen", c.median("insert0_view") - restore},
       {"Enter at cell 0 of a full image", c.median("enter0") - restore},
       {"Del joining rows on a full image", c.median("deljoin") - restore},
+      {"Ctrl+R on a paragraph of 19 rows", c.median("reflow0") - restore},
       {"average key of the editing session", (c.median("session") - restore) / sessionkeycount},
   };
   for (const row& r : rows) {
@@ -261,8 +283,8 @@ int main(int argc, char** argv) {
     std::printf("    %-46s %10s %11.1fx %11.3fx  %s\n", r.label, bench::duration(r.t).c_str(), bench::ratio(r.t, copy),
                 bench::ratio(r.t, frame), bench::verdict(met));
   }
-  std::printf("  (%.0f keys in the session, each with the view copied to the screen model; the cost of putting the\n"
-              "   image back before each run, %s, is taken off every figure)\n",
+  std::printf("  (%.0f keys in the session, each with the view copied to the screen model and recorded for undo;\n"
+              "   the cost of putting the image back before each run, %s, is taken off every figure)\n",
               sessionkeycount, bench::duration(restore).c_str());
   return 0;
 }
