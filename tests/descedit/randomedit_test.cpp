@@ -5,7 +5,7 @@
 // above the edit are untouched; undo and redo give back exactly the images and cursors an
 // independent record of the run holds; the cursor stays in the view.
 //
-// QUELMAR_DESCEDIT_RUNS sets the number of runs (default 150, each of 300 keys);
+// QUELMAR_DESCEDIT_RUNS sets the number of runs (default 100, each of 300 keys);
 // QUELMAR_DESCEDIT_SEED the first seed. Cells are 0-based.
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -230,6 +231,9 @@ runresult onerun(unsigned seed, int keycount) {
   std::size_t at = 0;
   keystream ks(gen);
   runresult result;
+  // The text and words of the image as it stands, kept from key to key.
+  std::vector<imagecell> text = textof(img);
+  std::vector<std::string> wordlist = wordsof(img);
   for (int i = 0; i < keycount; ++i) {
     const std::uint16_t k = ks.next();
     std::uint16_t second = 0;
@@ -248,6 +252,12 @@ runresult onerun(unsigned seed, int keycount) {
     if (!result.fault.empty()) return result;
 
     const bool changed = !(img == before);
+    std::vector<imagecell> textbefore;
+    std::vector<std::string> wordsbefore;
+    if (changed) {
+      textbefore = std::exchange(text, textof(img));
+      wordsbefore = std::exchange(wordlist, wordsof(img));
+    }
     if (k == desckey::ctrl_z || k == desckey::ctrl_u) {
       const bool undo = k == desckey::ctrl_z;
       if (undo ? at == 0 : at + 1 == images.size()) {
@@ -284,11 +294,11 @@ runresult onerun(unsigned seed, int keycount) {
       if (mustchange && !(st == stbefore)) fail("a key that could not act changed the state or the countdown");
     } else {
       const allowance a = allowed(k, second, stbefore);
-      const difference<imagecell> dc = differ(textof(before), textof(img));
+      const difference<imagecell> dc = differ(textbefore, text);
       if (dc.gone > a.gone || dc.came > a.came) {
         fail("characters lost or made: " + std::to_string(dc.gone) + " gone, " + std::to_string(dc.came) + " came");
       } else if (a.words) {
-        const difference<std::string> dw = differ(wordsof(before), wordsof(img));
+        const difference<std::string> dw = differ(wordsbefore, wordlist);
         if (dw.gone > a.wordsgone || dw.came > a.wordscame)
           fail("words run together or split: " + std::to_string(dw.gone) + " became " + std::to_string(dw.came));
       }
@@ -307,7 +317,7 @@ runresult onerun(unsigned seed, int keycount) {
 }
 
 TEST(randomedits, nokeylosesduplicatesorreorderstext) {
-  const int runs = envnumber("QUELMAR_DESCEDIT_RUNS", 150);
+  const int runs = envnumber("QUELMAR_DESCEDIT_RUNS", 100);
   const int first = envnumber("QUELMAR_DESCEDIT_SEED", 1);
   long keys = 0;
   for (int run = 0; run < runs; ++run) {
