@@ -169,13 +169,20 @@ void droprow(textrows& rows, int r) {
 
 // Deletes the cell at column col of its row: the rest of the row moves one cell left, a
 // blank comes into column 79. No other row changes, unless the row ends inside a word, which
-// then takes its next letter back from the next row.
-void closeup(editimage& img, int row, int col) {
+// then takes its next letter back from the next row. False when nothing could be stored.
+bool closeup(editimage& img, int row, int col) {
   textrows rows(img);
   std::vector<imagecell>& cells = rows[row].cells;
   cells.erase(cells.begin() + col);
   cells.push_back(imagecell{' ', img.base});
-  rows.store(img);
+  return rows.store(img);
+}
+
+// Removes row r of the image (later rows move up one).
+bool removerow(editimage& img, int r) {
+  textrows rows(img);
+  droprow(rows, r);
+  return rows.store(img);
 }
 
 // Enter: the cells from the cursor on go to a new row below, which ends as the row did; the
@@ -205,9 +212,7 @@ void enter(editimage& img, editstate& st) {
 void joinup(editimage& img, editstate& st, int row) {
   textrows rows(img);
   if (rows[row - 1].blank()) {
-    droprow(rows, row - 1);
-    rows.store(img);
-    placecursor(st, (row - 1) * imagecols);
+    if (removerow(img, row - 1)) placecursor(st, (row - 1) * imagecols);
     return;
   }
   textrow& above = rows[row - 1];
@@ -247,8 +252,7 @@ void joinup(editimage& img, editstate& st, int row) {
     above = rows.rowof(std::move(joined), rowend::wrap);
     cur = rows.rowof(std::vector<imagecell>(cur.cells.begin() + rest, cur.cells.end()), cur.end);
   }
-  rows.store(img);
-  placecursor(st, (row - 1) * imagecols + start);
+  if (rows.store(img)) placecursor(st, (row - 1) * imagecols + start);
 }
 
 void backspace(editimage& img, editstate& st) {
@@ -256,15 +260,9 @@ void backspace(editimage& img, editstate& st) {
   const int row = rowof(st.curpos);
   const int col = colof(st.curpos);
   if (col > 0) {
-    closeup(img, row, col - 1);
-    placecursor(st, st.curpos - 1);
+    if (closeup(img, row, col - 1)) placecursor(st, st.curpos - 1);
   } else if (img.rowempty(row)) {
-    if (row != imagerows - 1) {
-      textrows rows(img);
-      droprow(rows, row);
-      rows.store(img);
-    }
-    placecursor(st, st.curpos - imagecols);
+    if (row == imagerows - 1 || removerow(img, row)) placecursor(st, st.curpos - imagecols);
   } else {
     joinup(img, st, row);
   }
@@ -287,13 +285,10 @@ void del(editimage& img, editstate& st) {
   if (!restblank) {
     closeup(img, row, col);
   } else if (row != imagerows - 1) {
-    if (img.rowempty(row) && col == 0) {
-      textrows rows(img);
-      droprow(rows, row);
-      rows.store(img);
-    } else {
+    if (img.rowempty(row) && col == 0)
+      removerow(img, row);
+    else
       joinnext(img, row, col);
-    }
   }
 }
 
@@ -304,7 +299,7 @@ void deleterow(editimage& img, editstate& st) {
     rows[row] = rows.blankrow();
   else
     droprow(rows, row);
-  rows.store(img);
+  if (!rows.store(img)) return;
   placecursor(st, row * imagecols);
   takecolor(img, st);
 }
