@@ -56,8 +56,11 @@ std::uint16_t modified(const variants& v, int modifier) {
 decoded pressed(std::uint16_t code, std::size_t length) { return {decode_status::key, code, length}; }
 decoded ignore(std::size_t length) { return {decode_status::ignored, 0, length}; }
 decoded incomplete() { return {decode_status::incomplete, 0, 0}; }
-// An ESC whose sequence did not come: the Esc key, the bytes after it are keys of their own.
+// An ESC that nothing followed within the escape delay: the Esc key.
 decoded lone_escape(bool settled) { return settled ? pressed(key::esc, 1) : incomplete(); }
+// A sequence begun but not ended: wait for the rest, or, the delay past, drop it whole, so
+// that its ESC does not become the Esc key and its other bytes typed characters.
+decoded unfinished(std::size_t length, bool settled) { return settled ? ignore(length) : incomplete(); }
 
 std::uint16_t control_key(unsigned char c) {
   switch (c) {
@@ -161,9 +164,9 @@ bool is_final(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
 
 // b begins with ESC '['.
 decoded decode_csi(std::string_view b, bool settled) {
-  if (b.size() < 3) return lone_escape(settled);
+  if (b.size() < 3) return unfinished(b.size(), settled);
   if (b[2] == '[') {  // Linux console F1-F5: ESC [ [ A .. E
-    if (b.size() < 4) return lone_escape(settled);
+    if (b.size() < 4) return unfinished(b.size(), settled);
     const auto f = static_cast<unsigned char>(b[3]);
     if (f >= 'A' && f <= 'E') return pressed(function_key(f - 'A' + 1).base, 4);
     return is_final(f) ? ignore(4) : ignore(3);
@@ -173,7 +176,7 @@ decoded decode_csi(std::string_view b, bool settled) {
   const std::size_t parameters_end = i;
   while (i < b.size() && i < longest_sequence && is_intermediate(static_cast<unsigned char>(b[i]))) ++i;
   if (i >= longest_sequence) return ignore(i);
-  if (i == b.size()) return lone_escape(settled);
+  if (i == b.size()) return unfinished(b.size(), settled);
   const auto final = static_cast<unsigned char>(b[i]);
   if (!is_final(final)) return ignore(i);  // broken off: drop it, keep what follows
   const std::size_t length = i + 1;
@@ -210,7 +213,7 @@ decoded decode_ss3(std::string_view b, bool settled) {
   std::size_t i = 2;
   while (i < b.size() && i < longest_sequence && is_parameter(static_cast<unsigned char>(b[i]))) ++i;
   if (i >= longest_sequence) return ignore(i);
-  if (i == b.size()) return lone_escape(settled);
+  if (i == b.size()) return unfinished(b.size(), settled);
   const auto final = static_cast<unsigned char>(b[i]);
   if (!is_final(final)) return ignore(i);
   const std::size_t length = i + 1;
@@ -265,17 +268,52 @@ decoded decode_utf8(std::string_view b, bool settled) {
   return typed_character(c, more + 1);
 }
 
+// The code of Alt with a key, as the PC keyboard gives it: the scan code alone for letters,
+// punctuation, space, Enter and Backspace, 0x78..0x83 for the keys of the digit row, the Alt
+// forms of the cursor, editing and function keys, 0xA500 for Tab; 0 for a key without one.
+std::uint16_t alt_code(std::uint16_t code) {
+  for (const variants& v : nav_keys)
+    if (code == v.base) return v.alt;
+  for (int f = 1; f <= 12; ++f)
+    if (code == function_key(f).base) return function_key(f).alt;
+  if (code == key::tab) return 0xA500;
+  if (code == key::enter || code == key::backspace) return static_cast<std::uint16_t>(code & 0xFF00);
+  const int scan = code >> 8, ch = code & 0xFF;
+  if (scan == 0 || ch < 0x20 || ch >= 0x7F) return 0;  // Ctrl+letter, the upper half of the code page
+  if (scan >= 0x02 && scan <= 0x0D) return static_cast<std::uint16_t>((scan + 0x76) << 8);
+  return static_cast<std::uint16_t>(scan << 8);
+}
+
+// b begins with ESC and the first byte of another key: Alt with that key (a terminal sends
+// Alt+x as ESC x), ignored when it has no PC code.
+decoded decode_alt(std::string_view b, bool settled, const input_charset& charset) {
+  const decoded inner = decode_key(b.substr(1), settled, charset);
+  if (inner.status == decode_status::incomplete) return inner;
+  const std::size_t length = 1 + inner.length;
+  const std::uint16_t code = inner.status == decode_status::key ? alt_code(inner.code) : 0;
+  return code != 0 ? pressed(code, length) : ignore(length);
+}
+
+// b begins with ESC.
+decoded decode_key_after_escape(std::string_view b, bool settled, const input_charset& charset) {
+  if (b.size() == 1) return lone_escape(settled);
+  if (b[1] == '[') return decode_csi(b, settled);
+  if (b[1] == 'O') return decode_ss3(b, settled);
+  if (static_cast<unsigned char>(b[1]) == escape) {
+    // Alt with a key that sends a sequence (ESC ESC [ A), or Esc pressed twice.
+    if (b.size() == 2) return lone_escape(settled);
+    if (b[2] == '[' || b[2] == 'O') return decode_alt(b, settled, charset);
+    return pressed(key::esc, 1);
+  }
+  return decode_alt(b, settled, charset);
+}
+
 }  // namespace
 
 decoded decode_key(std::string_view b, bool settled, const input_charset& charset) {
   if (b.empty()) return incomplete();
   const auto c = static_cast<unsigned char>(b[0]);
-  if (c == escape) {
-    if (b.size() == 1) return lone_escape(settled);
-    if (b[1] == '[') return decode_csi(b, settled);
-    if (b[1] == 'O') return decode_ss3(b, settled);
-    return pressed(key::esc, 1);
-  }
+  if (c == escape) return decode_key_after_escape(b, settled, charset);
   if (c < 0x20) return pressed(control_key(c), 1);
   if (c == 0x7F) return pressed(key::backspace, 1);
   if (c < 0x7F) {

@@ -29,10 +29,11 @@ struct decoded {
   std::size_t length = 0;
 };
 
-// Decodes the first key of `bytes`. `settled` says that no more bytes follow soon (the escape
-// delay has passed): an unfinished sequence is then resolved instead of reported incomplete;
-// an ESC that no complete sequence follows is the Esc key and an unfinished UTF-8 character
-// is dropped.
+// Decodes the first key of `bytes`. An ESC followed by another key is Alt with that key (its
+// PC code, or ignored when it has none); two ESCs are Esc twice. `settled` says that no more
+// bytes follow soon (the escape delay has passed): an unfinished sequence is then resolved
+// instead of reported incomplete: an ESC alone is the Esc key, a sequence begun after an ESC
+// is dropped whole, and so is an unfinished UTF-8 character.
 decoded decode_key(std::string_view bytes, bool settled, const input_charset& charset = {});
 
 }  // namespace console

@@ -12,7 +12,9 @@ namespace console {
 
 namespace {
 
-constexpr std::chrono::milliseconds escape_delay{25};
+// Long enough that a loaded machine does not split a key's sequence after its ESC (which
+// would give Esc and stray characters), short enough that Esc alone answers at once.
+constexpr std::chrono::milliseconds escape_delay{100};
 constexpr std::chrono::milliseconds utf8_delay{100};
 
 }  // namespace

@@ -158,9 +158,29 @@ const stream_case stream_cases[] = {
     {"\x1b[" + std::string(29, '1') + "~a", {0x1E61}},  // long, but it ends
     // several keys in one read
     {"ab\x7f" "c\r", {0x1E61, 0x3062, 0x0E08, 0x2E63, 0x1C0D}},
-    {"\x1b\x1b[A", {0x011B, 0x4800}},
-    {"\x1bx", {0x011B, 0x2D78}},
-    {"\x1b[", {0x011B, 0x1A5B}},  // ESC and '[' with nothing after them
+    {"\x1b\x1b", {0x011B, 0x011B}},  // Esc twice
+    {"\x1b\x1bx", {0x011B, 0x2D00}},
+    {"\x1b[", {}},                  // ESC and '[' with nothing after them: Alt+[, no key
+    {"\x1b[1;5", {}},               // a sequence cut off is dropped whole, no Esc, no characters
+    // Alt: ESC and a key
+    {"\x1bx", {0x2D00}},
+    {"\x1bX", {0x2D00}},
+    {"\x1bq", {0x1000}},
+    {"\x1b" "1", {0x7800}},
+    {"\x1b" "0", {0x8100}},
+    {"\x1b=", {0x8300}},
+    {"\x1b!", {0x7800}},
+    {"\x1b;", {0x2700}},
+    {"\x1b ", {0x3900}},
+    {"\x1b\r", {0x1C00}},
+    {"\x1b\t", {0xA500}},
+    {"\x1b\x7f", {0x0E00}},
+    {"\x1b\x1b[A", {0x9800}},  // rxvt's Alt+Up
+    {"\x1b\x1b" "a", {0x011B, 0x1E00}},
+    {"\x1b\x1bOP", {0x6800}},  // Alt+F1
+    {"\x1b\x19", {}},          // Alt+Ctrl+Y: no key
+    {"\x1b\xc3\xa9", {}},     // Alt+é: no key
+    {"\x1bxy", {0x2D00, 0x1579}},
     {"\xc3\xa9\x1b[B\x1bOP", {0x0082, 0x5000, 0x3B00}},
 };
 
@@ -184,7 +204,9 @@ const partial_case partial_cases[] = {
     {"\x1b", true, decode_status::key, 0x011B, 1},
     {"\x1b[", false, decode_status::incomplete, 0, 0},
     {"\x1b[1;5", false, decode_status::incomplete, 0, 0},
-    {"\x1b[1;5", true, decode_status::key, 0x011B, 1},
+    {"\x1b[1;5", true, decode_status::ignored, 0, 5},
+    {"\x1b[", true, decode_status::ignored, 0, 2},
+    {"\x1bO", true, decode_status::ignored, 0, 2},
     {"\x1bO", false, decode_status::incomplete, 0, 0},
     {"\x1b[[", false, decode_status::incomplete, 0, 0},
     {"\x1b[2", false, decode_status::incomplete, 0, 0},
@@ -192,9 +214,13 @@ const partial_case partial_cases[] = {
     {"\xc3", true, decode_status::ignored, 0, 1},
     {"\xe2\x96", false, decode_status::incomplete, 0, 0},
     {"\xe2\x96", true, decode_status::ignored, 0, 2},
-    // an ESC that cannot begin a sequence is Esc at once, without the delay
-    {"\x1bx", false, decode_status::key, 0x011B, 1},
-    {"\x1b\x1b", false, decode_status::key, 0x011B, 1},
+    // ESC and a key is Alt with it at once; two ESCs wait: Esc twice, or Alt with a sequence
+    {"\x1bx", false, decode_status::key, 0x2D00, 2},
+    {"\x1b\x1b", false, decode_status::incomplete, 0, 0},
+    {"\x1b\x1b", true, decode_status::key, 0x011B, 1},
+    {"\x1b\x1b[", false, decode_status::incomplete, 0, 0},
+    {"\x1b\x1bq", false, decode_status::key, 0x011B, 1},
+    {"\x1b\xc3", false, decode_status::incomplete, 0, 0},
     // a complete key uses exactly its own bytes
     {"\x1b[1;5Dabc", false, decode_status::key, 0x7300, 6},
     {"\x1bOPx", false, decode_status::key, 0x3B00, 3},

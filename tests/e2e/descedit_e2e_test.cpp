@@ -136,4 +136,21 @@ TEST(DescriptionEditor, WordsInsertedIntoAParagraphAreSavedReWrapped) {
   EXPECT_EQ(dir.read("30.wld"), e2e::replaced(e2e::zone30, "Half-built barrels stand in rows.\n", after));
 }
 
+// Alt+letter reaches the program as ESC and the letter: it is no key of the editor, which
+// stays open, and what is typed next goes into the description.
+TEST(DescriptionEditor, AltWithALetterLeavesTheEditorOpen) {
+  pty::temp_dir dir;
+  dir.write("30.wld", e2e::zone30);
+  pty::session s(pty::options().in(dir.path()));
+  ASSERT_TRUE(e2e::start(s, "30", "3002"));
+  ASSERT_TRUE(open_description(s));
+  s.send("\x1bq");
+  s.send("Z");
+  ASSERT_TRUE(e2e::row_is(s, 16, "ZHalf-built barrels stand in rows."));
+  EXPECT_TRUE(e2e::wait_cursor(s, 2, 16));
+  ASSERT_TRUE(leave_to_command_line(s));
+  EXPECT_TRUE(e2e::row_is(s, 11, "ZHalf-built barrels stand in rows."));
+  ASSERT_TRUE(e2e::quit(s, "n"));
+}
+
 }  // namespace
