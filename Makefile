@@ -20,12 +20,14 @@ build-asan:
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUELMAR_SANITIZE=ON >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-# Opens a scratch copy of the sample zone; the file in examples/ is never touched.
+# Opens a scratch copy of the sample zone; the file in examples/ is never touched. The
+# program ends every editing run with exit code 1, which is no failure of the target; any
+# other code is.
 run: setup build
 	@mkdir -p $(SCRATCH)
 	@cp examples/30.wld $(SCRATCH)/30.wld
 	@echo "Sample zone copied to $(SCRATCH)/30.wld: answer 30 at the first prompt, then 3001."
-	cd $(SCRATCH) && ../quelmar
+	cd $(SCRATCH) && { ../quelmar; code=$$?; [ $$code -eq 1 ] || exit $$code; }
 
 test: setup build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -4,7 +4,7 @@
 #include "editor/areas.h"
 #include "roomedit/roomedit.h"
 
-// 23 lines separated by CR LF, with no line end after the last.
+// 23 lines separated by CR LF, with no line end after the last: the last stands on row 23.
 const char* const helpstr =
     "  Online help for Quelmar, MUD zone files editor.\r\n"
     "\r\n"
@@ -18,17 +18,17 @@ const char* const helpstr =
     "'quit'\r\n"
     "   : quits Quelmar (and possibly saves your files)\r\n"
     "'look' [<extra description> | <direction>]\r\n"
-    "   : swows room [extra description, of direction description]\r\n"
+    "   : shows room [extra description, of direction description]\r\n"
     "'edit', 'olc'\r\n"
     "   : runs room editor for the room you are standing in\r\n"
     "'purge'\r\n"
     "   : deletes room you are standing in\r\n"
-    "'help'\r\n"
-    "   : shows this help (as F1 does)\r\n"
+    "'help': shows this help, as F1 does; F3 runs room editor, as 'edit' does\r\n"
     "'dig' <dir> [<number>], 'link' <dir> <number>, 'unlink' <dir>: exits both ways\r\n"
     "'rooms', 'find' <text>, 'links', 'map', 'zcheck': room lists, zone map, check\r\n"
+    "F1 in the room editor or in the description editor: the keys of that editor\r\n"
     "\r\n"
-    "                      <press cokoliv to return to Quelmar>";
+    "                      <press any key to return to Quelmar>";
 
 void troomedit::runhelp() {
   setwindow(commandarea);

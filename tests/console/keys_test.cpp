@@ -84,7 +84,7 @@ const line_case line_cases[] = {
     {"Esc is taken as a character", 6, {A, key::esc, B, key::enter, Z}, "a\x1b" "b", ".a\x1b" "b....", 8},
     {"extended keys are ignored", 6, {A, key::up, key::f1, key::del, key::home, key::ctrl_left, B, key::enter, Z},
      "ab", ".ab.....", 7},
-    {"control characters are taken", 6, {A, key::tab, key::ctrl_y, key::enter, Z}, "a\t\x19", ".a\t\x19....", 8},
+    {"control characters are ignored", 6, {A, key::tab, key::ctrl_y, 0x2E03, B, key::enter, Z}, "ab", ".ab.....", 7},
     {"room again after an erase", 3, {A, B, C, key::backspace, D, key::enter, Z}, "ad", ".ad.....", 7},
     {"capacity 1 takes nothing", 1, {A, B, key::enter, Z}, "", "........", 5},
     {"capacity 0 takes nothing", 0, {A, key::enter, Z}, "", "........", 5},

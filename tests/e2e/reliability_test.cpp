@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,6 +94,9 @@ TEST(Rescue, ASignalEndsARunBlockedInAWriteToTheTerminal) {
   dir.write("30.wld", sample());
   pty::session s(pty::options().in(dir.path()));
   start(s);
+  // Something to rescue: room 3001 purged.
+  s.send("purge" + enter() + "y");
+  ASSERT_TRUE(s.wait_for("Lantern Lane [3002] [CITY]"));
   // The help screen and back, forty times: far more output than the terminal holds unread.
   std::string helps;
   for (int i = 0; i < 40; ++i) helps += std::string(pty::keys::f1) + "x";
@@ -102,7 +106,11 @@ TEST(Rescue, ASignalEndsARunBlockedInAWriteToTheTerminal) {
   EXPECT_TRUE(s.wait_unread([&] { return dir.exists("30.wld.rescue"); }, "the rescue file"));
   ASSERT_TRUE(s.wait_exit());
   EXPECT_EQ(s.exit_code(), 1);
-  EXPECT_EQ(dir.read("30.wld.rescue"), sample());
+  const std::string rescue = dir.read("30.wld.rescue").value_or("");
+  EXPECT_EQ(rescue.find("#3001\n"), std::string::npos);
+  EXPECT_NE(rescue.find("#3002\nLantern Lane~\n"), std::string::npos);
+  EXPECT_EQ(rescue.substr(rescue.size() - 2), "$\n");
+  EXPECT_EQ(dir.read("30.wld"), sample());
   EXPECT_TRUE(s.terminal_restored());
 }
 
@@ -141,6 +149,83 @@ TEST(Rescue, PipeAndFileSizeSignalsDoNotEndTheRun) {
   ASSERT_TRUE(s.wait_exit());
   EXPECT_EQ(s.exit_code(), 1);
   EXPECT_FALSE(dir.exists("30.wld.rescue"));
+}
+
+// A rescue file is written only when there is something to rescue: not when nothing has
+// changed, and not once the save has written the zone (a hang-up at the final screen).
+TEST(Rescue, NothingToRescueWritesNoRescueFile) {
+  struct moment {
+    const char* what;
+    std::string keys;      // after the start in room 3001
+    const char* shown;     // on the screen when the terminal goes away
+    bool saved;            // the zone file holds the edit
+  };
+  const moment moments[] = {
+      {"nothing changed, at the command line", "look" + enter(), "Ferry Landing [3001]", false},
+      {"saved, at the final screen", "purge" + enter() + "y" + "quit" + enter() + "yy",
+       "Free memory on heap after memory cleanup is", true},
+  };
+  for (const moment& m : moments) {
+    for (const bool hang_up : {true, false}) {
+      SCOPED_TRACE(std::string(m.what) + (hang_up ? ", hang-up" : ", SIGTERM"));
+      pty::temp_dir dir;
+      dir.write("30.wld", sample());
+      pty::session s(pty::options().in(dir.path()));
+      start(s);
+      s.send(m.keys);
+      ASSERT_TRUE(s.wait_for(m.shown));
+      ASSERT_TRUE(s.wait_idle());
+      if (hang_up) {
+        s.hang_up();
+      } else {
+        s.signal(SIGTERM);
+      }
+      ASSERT_TRUE(s.wait_exit());
+      EXPECT_EQ(s.exit_code(), 1);
+      EXPECT_FALSE(dir.exists("30.wld.rescue"));
+      const std::optional<std::string> file = dir.read("30.wld");
+      ASSERT_TRUE(file.has_value());
+      EXPECT_EQ(*file == sample(), !m.saved);
+      if (!hang_up) {
+        EXPECT_FALSE(s.contains("rescue")) << s.dump();
+      }
+    }
+  }
+}
+
+// The two heap figures agree after keys that arrive in bursts, as a fast typist's or a
+// paste's do: a description typed into in the middle, a long command line.
+TEST(HeapFigures, KeysInBurstsLeaveNothingHeld) {
+  pty::temp_dir dir;
+  dir.write("30.wld", sample());
+  pty::session s(pty::options().in(dir.path()));
+  start(s);
+  s.send("look at the brass bell by the water" + enter());
+  ASSERT_TRUE(s.wait_for(">look at the brass bell by the water"));
+  ASSERT_TRUE(s.wait_idle());
+  s.send("edit" + enter() + std::string(pty::keys::down) + std::string(pty::keys::down) + enter());
+  ASSERT_TRUE(s.wait_for("Exit room edit"));
+  std::string burst;
+  for (int i = 0; i < 30; ++i) burst += pty::keys::right;
+  burst += "and a salt-stained rope ";
+  s.send(burst);
+  ASSERT_TRUE(s.wait_for("salt-stained"));
+  s.send(std::string(pty::keys::esc) + std::string(pty::keys::esc));
+  ASSERT_TRUE(s.wait_gone("Exit room edit"));
+  s.send("quit" + enter() + "yn");
+  ASSERT_TRUE(s.wait_for("Free memory on heap after memory cleanup is"));
+  ASSERT_TRUE(s.wait_idle());
+  const auto figure = [&](const std::string& head) {
+    for (int r = 1; r <= s.rows(); ++r) {
+      const std::string row = s.row(r);
+      if (row.rfind(head, 0) == 0) return row.substr(head.size(), row.find(" bytes.") - head.size());
+    }
+    return std::string("(no line)");
+  };
+  EXPECT_EQ(figure("Free memory on heap after memory cleanup is: "),
+            figure("Free memory on heap when program starts is : "));
+  s.send("x");
+  ASSERT_TRUE(s.wait_exit());
 }
 
 // While one run edits a zone file, another on the same file is refused before it writes

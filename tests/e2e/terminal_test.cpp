@@ -100,7 +100,7 @@ TEST(Terminal, TooSmallTerminalAsksToBeEnlargedAndTheScreenComesBack) {
   EXPECT_EQ(s.row(1), padded("Enlarge the terminal to 80 x 24 or more (now 60 x 20).", 60));
   for (int r = 2; r <= 20; ++r) EXPECT_EQ(s.row(r), std::string(60, ' ')) << "row " << r;
 
-  s.send("0");  // keys still count while the screen is hidden
+  s.send("0\r");  // keys typed at a screen the user cannot see are dropped
   ASSERT_TRUE(s.wait_idle());
   EXPECT_FALSE(s.contains("Edit zone"));
   s.resize(79, 30);
@@ -109,9 +109,14 @@ TEST(Terminal, TooSmallTerminalAsksToBeEnlargedAndTheScreenComesBack) {
 
   s.resize(80, 25);
   ASSERT_TRUE(s.wait_idle());
-  EXPECT_EQ(s.row(1), padded("Edit zone: 30"));
+  EXPECT_EQ(s.row(1), padded("Edit zone: 3"));
   for (int r = 2; r <= 25; ++r) EXPECT_EQ(s.row(r), padded("")) << "row " << r;
-  EXPECT_EQ(s.cursor(), std::make_pair(14, 1));
+  EXPECT_EQ(s.cursor(), std::make_pair(13, 1));
+
+  // Keys count again once the screen is back.
+  s.send("0");
+  ASSERT_TRUE(s.wait_idle());
+  EXPECT_EQ(s.row(1), padded("Edit zone: 30"));
 }
 
 // What the zone prompt's line input shows for keys as a terminal sends them: the decoding of
@@ -128,9 +133,11 @@ TEST(Terminal, KeysTypedAtTheZonePrompt) {
       {"\xc3\xa9\xc2\xa3", "é£"},
       {std::string(pty::keys::f1) + std::string(pty::keys::up) + "q", "q"},
       {std::string(pty::keys::esc), "←"},
-      {"\x01\x19", "☺↓"},
-      // Ctrl+C, Ctrl+Z, Ctrl+\\ send no signal and Ctrl+S, Ctrl+Q stop no output: all are keys.
-      {"\x03\x1a\x1c\x13\x11", "♥→∟‼◄"},
+      // Control characters are not taken (Esc is: a character of the line).
+      {"a\x01\x19\tb", "ab"},
+      // Ctrl+Z, Ctrl+\\ send no signal and Ctrl+S, Ctrl+Q stop no output: they are keys, of
+      // no use here.
+      {"a\x1a\x1c\x13\x11", "a"},
   };
   for (const typing_case& c : cases) {
     pty::session s;

@@ -219,7 +219,7 @@ TEST(Walkthrough, HelpInTheMiddleOfACommandLineGivesTheScreenBack) {
     // The help from the top left, its last line followed by blank rows down to row 23, and
     // the bottom bar untouched.
     s.send(pty::keys::f1);
-    const std::string last = "                      <press cokoliv to return to Quelmar>";
+    const std::string last = "                      <press any key to return to Quelmar>";
     ASSERT_TRUE(s.wait_for(last));
     EXPECT_TRUE(e2e::row_is(s, 1, "  Online help for Quelmar, MUD zone files editor."));
     EXPECT_TRUE(e2e::row_is(s, 12, "'look' [<extra description> | <direction>]"));

@@ -305,5 +305,39 @@ INSTANTIATE_TEST_SUITE_P(
                       greycase{"DoubleAmpersandGoesBackToGrey", "", {"&rred&& grey"}, "&rred&w grey\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Links and keys from a file may be wider than their columns (the link's five cells from
+// column 61, the key's from column 71): they are cut to their column with a "+" for the part
+// left out, the frame in column 80 stays whole, and the field line shows the whole number.
+TEST_F(exitseditor, WideValuesStayInsideTheirColumns) {
+  addexit(3, 123456, 1, 1234567890, "hatch", "");
+  addexit(4, -123456, 2, 12345, "", "");
+  addexit(5, -12345, 1, -5, "", "");
+  struct widecase {
+    const char* name;
+    keyscript moves;
+    std::string field;
+  };
+  const widecase cases[] = {
+      {"link of six digits", {down, down, down, right}, "123456"},
+      {"key of ten digits", {down, down, down, left}, "1234567890"},
+      {"negative link", {down, down, down, down, right}, "-123456"},
+  };
+  for (const widecase& c : cases) {
+    SCOPED_TRACE(c.name);
+    console::reset();
+    auto recorder = std::make_unique<fieldrecorder>();
+    keys = recorder.get();
+    console::set_backend(std::move(recorder));
+    runexits(c.moves);
+    EXPECT_EQ(panelrow(7), exitrow(mark + " West", "1234+", "ND", "1234+"));
+    EXPECT_EQ(panelrow(8), exitrow(mark + " Up", "-123+", "PP", "12345"));
+    EXPECT_EQ(panelrow(9), exitrow(mark + " Down", "-123+", "ND", "--"));
+    for (int row = 2; row <= 12; ++row) EXPECT_EQ(console::char_at(80, row), 186) << "frame, row " << row;
+    // The field line as the key before Esc left it: the whole number.
+    ASSERT_GE(keys->fields.size(), 2u);
+    EXPECT_EQ(keys->fields[keys->fields.size() - 2], pad(c.field, 77));
+  }
+}
+
 }  // namespace
 }  // namespace roomedit_test

@@ -181,6 +181,26 @@ TEST_F(extraseditor, EnterOnBackLeaves) {
   run();
 }
 
+// A row is written to its full width, so nothing of an older, longer row is left beside it.
+TEST_F(extraseditor, RowsLeaveNoTailOfWhatWasThereBefore) {
+  // The longest word shown, then a shorter one on the same row.
+  runextras({up, up, up, enter, "\x1b", "ab\r", esc});
+  EXPECT_EQ(extraat(8)->keywordlist, "ab");
+  EXPECT_EQ(panelrow(10), extrarow(8, "ab"));
+
+  // The flag list's "Exit" (columns 69-72 of row 2) under a short first row of the extras.
+  console::reset();
+  auto recorder = std::make_unique<fieldrecorder>();
+  keys = recorder.get();
+  console::set_backend(std::move(recorder));
+  addextra(0, "ab", "An a and a b.\n");
+  push({down, down, down, down, down});  // "Room flags": the flag list in the panel
+  push({down});                          // "Extra descriptions"
+  push({esc});
+  run();
+  EXPECT_EQ(panelrow(2), extrarow(0, "ab"));
+}
+
 TEST_F(extraseditor, RefusedDescriptionKeepsTextAndMessage) {
   std::string longtext;
   for (int i = 0; i < 25; ++i) longtext += "row " + std::to_string(i) + "\n";

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         navcase{"EightDownsComeRound", {down, down, down, down, down, down, down, down, esc}, {3, 4, 11}, "3001", 2, ""},
         navcase{"NameShowsOnFieldLine", {down, esc}, {3, 5, 9}, "The Temple", 2, ""},
         navcase{"NameStaysOnDescription", {down, down, esc}, {3, 6, 11}, "The Temple", 2, ""},
-        navcase{"OtherKeysDoNothing", {0x2D78, console::key::f1, console::key::left, esc}, {3, 4, 11}, "3001", 2, ""},
+        navcase{"OtherKeysDoNothing", {0x2D78, console::key::f3, console::key::left, esc}, {3, 4, 11}, "3001", 2, ""},
         navcase{"ExitsPreview", {down, down, down, esc}, {3, 7, 5}, "", 4, exitsrow4},
         navcase{"SectorPreviewWipesExits", {down, down, down, down, esc}, {3, 8, 11}, "", 9, "    WATER_NOSWIM"},
         navcase{"FlagPreview", {down, down, down, down, down, esc}, {3, 9, 10}, "", 2, pad("    DARK", 18) + "Exit"},
@@ -312,23 +312,24 @@ TEST(helpscreen, WritesTheTwentyThreeLinesFromTheTop) {
       "'quit'",
       "   : quits Quelmar (and possibly saves your files)",
       "'look' [<extra description> | <direction>]",
-      "   : swows room [extra description, of direction description]",
+      "   : shows room [extra description, of direction description]",
       "'edit', 'olc'",
       "   : runs room editor for the room you are standing in",
       "'purge'",
       "   : deletes room you are standing in",
-      "'help'",
-      "   : shows this help (as F1 does)",
+      "'help': shows this help, as F1 does; F3 runs room editor, as 'edit' does",
       "'dig' <dir> [<number>], 'link' <dir> <number>, 'unlink' <dir>: exits both ways",
       "'rooms', 'find' <text>, 'links', 'map', 'zcheck': room lists, zone map, check",
+      "F1 in the room editor or in the description editor: the keys of that editor",
       "",
-      "                      <press cokoliv to return to Quelmar>",
+      "                      <press any key to return to Quelmar>",
   };
   std::string joined;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     EXPECT_EQ(console::row_text(static_cast<int>(i) + 1), pad(lines[i], 80)) << "row " << i + 1;
     joined += (i ? "\r\n" : "") + lines[i];
   }
+  EXPECT_EQ(console::wherey(), 23) << "the last line ends on row 23: nothing scrolled";
   EXPECT_EQ(std::string(helpstr), joined);
 }
 

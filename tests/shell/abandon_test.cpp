@@ -70,7 +70,6 @@ TEST_F(abandoning, TheZoneAsEditedIsRescued) {
     std::string when;       // what the screen shows then
     std::string expected;   // the room record of 3001 the rescue holds (or "" for no rescue)
   };
-  const std::string landing = "#3001\nFerry Landing~\nWeathered planks";
   const abandoncase cases[] = {
       {"at the command line after a change",
        {"30\r", "3001\r", "edit\r", down, enter, "X\r", esc, "x"},
@@ -80,11 +79,17 @@ TEST_F(abandoning, TheZoneAsEditedIsRescued) {
        {"30\r", "3001\r", "edit\r", down, down, enter, "Salt ", "spr", "x"},
        "Salt sprWeathered",
        "#3001\nFerry Landing~\nSalt sprWeathered planks"},
-      {"in a building question", {"30\r", "3001\r", "up\r", "x"}, "Create new room", landing},
+      {"in a building question after a purge", {"30\r", "3001\r", "purge\r", "y", "up\r", "x"}, "Create new room",
+       "#3002\nLantern Lane~\n"},
+      // Nothing to rescue: the zone file holds the zone as it is.
+      {"in a building question, nothing changed", {"30\r", "3001\r", "up\r", "x"}, "Create new room", ""},
       {"in the room editor's name field, before Enter (the field's text is not the room's yet)",
        {"30\r", "3001\r", "edit\r", down, enter, "Y", "x"},
        "Ferry LandingY",
-       landing},
+       ""},
+      {"a name changed and changed back",
+       {"30\r", "3001\r", "edit\r", down, enter, "X\r", enter, "\b\r", esc, "look xyz\r", "x"},
+       "cannot see any xyzs", ""},
       {"at the start-room question", {"30\r", "x"}, "Start in what room?", ""},
   };
   for (const abandoncase& c : cases) {

@@ -57,6 +57,9 @@ TEST_F(givenzone_test, GivenAnswerIsShownAfterThePromptAndNamesTheFile) {
       {std::nullopt, {"abcdefghijklm\r"}, "Edit zone: abcdefghijkl", "abcdefghijkl.bak"},
       // A path opens the zone file where it names, with the backup beside it.
       {std::nullopt, {"zones/30\r"}, "Edit zone: zones/30", "zones/30.bak"},
+      // An answer that ends in ".wld" already is the file's name.
+      {"30.wld", {}, "Edit zone: 30.wld", "30.bak"},
+      {std::nullopt, {"30.wld\r"}, "Edit zone: 30.wld", "30.bak"},
   };
   for (const auto& c : cases) {
     std::filesystem::remove(c.backup);
@@ -78,6 +81,7 @@ TEST_F(givenzone_test, MissingZoneGivenEndsThroughTheLog) {
   EXPECT_TRUE(endedonfatal());
   EXPECT_EQ(left_over, 0u);
   EXPECT_EQ(row(1), "Cannot open .wld file!");
+  EXPECT_EQ(row(2), "31.wld: No such file or directory");
 }
 
 // The record holds exactly what the last screen showed through the standard output: the log,

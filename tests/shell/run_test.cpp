@@ -23,17 +23,24 @@ class run_test : public zonedir {
 TEST_F(run_test, StartRoomIsAskedUntilARoomOfTheZoneIsNamed) {
   const struct {
     const char* answer;
-    bool accepted;
+    const char* header;  // the room editor opened on the start room; nullptr: refused
   } cases[] = {
-      {"2999", false}, {"3200", false}, {"abc", false},  {"3003", false}, {"", false},
-      {"-3005", false}, {"3005", true}, {"+3005", true}, {" 30051", true},  // a sixth character is not taken
+      {"2999", nullptr},
+      {"3200", nullptr},
+      {"abc", nullptr},
+      {"3003", nullptr},
+      {"-3005", nullptr},
+      {"3005", "Room number: 3005"},
+      {"+3005", "Room number: 3005"},
+      {" 30051", "Room number: 3005"},  // a sixth character is not taken
+      {"", "Room number: 3000"},        // Enter alone: the zone's lowest room
   };
   for (const auto& c : cases) {
-    EXPECT_FALSE(run({"30\r", std::string(c.answer) + "\r"})) << c.answer;
-    if (c.accepted) {
-      EXPECT_EQ(tail(4), (std::vector<std::string>{"[North] Gatehouse [3000]", "[South] Courtyard [3001]", "", ">"}))
-          << c.answer;
+    if (c.header) {
+      EXPECT_FALSE(run({"30\r", std::string(c.answer) + "\r", "edit\r"})) << c.answer;
+      EXPECT_EQ(console::text_at(3, 2, 17), c.header) << c.answer;
     } else {
+      EXPECT_FALSE(run({"30\r", std::string(c.answer) + "\r"})) << c.answer;
       std::string echoed = "Start in what room? " + std::string(c.answer);
       echoed.erase(echoed.find_last_not_of(' ') + 1);
       EXPECT_EQ(rows(1, 5), (std::vector<std::string>{"Edit zone: 30", echoed, "Room does not exist",
@@ -41,6 +48,59 @@ TEST_F(run_test, StartRoomIsAskedUntilARoomOfTheZoneIsNamed) {
           << c.answer;
     }
   }
+  // The lowest room is the lowest built one, wherever the zone's rooms begin.
+  write("31.wld", record(3107, "Seventh", "s\n", "0", 0) + record(3150, "Fiftieth", "f\n", "0", 0) + "$\n");
+  EXPECT_FALSE(run({"31\r", "\r"}));
+  EXPECT_TRUE(shows_row("Seventh [3107] [INSIDE]"));
+}
+
+// Ctrl+C at the two start-up questions ends the run at once: nothing has been changed, so
+// nothing is written (no zone file, no rescue file) and no key is waited for.
+TEST_F(run_test, CtrlCAtTheStartUpQuestionsEndsTheRun) {
+  const std::string original = zone30();
+  const struct {
+    const char* where;
+    script keys;
+    bool backup;  // the zone was read: its backup exists
+  } cases[] = {
+      {"Edit zone", {"\x03"}, false},
+      {"Edit zone, after typing", {"30\x03"}, false},
+      {"Start in what room", {"30\r", "\x03"}, true},
+      {"Start in what room, after a refusal", {"30\r", "abc\r", "30\x03"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    std::filesystem::remove("30.bak");
+    write("30.wld", original);
+    script keys = c.keys;
+    keys.push_back("x");  // must stay unread
+    ASSERT_TRUE(run(keys));
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(left_over, 1u);
+    EXPECT_EQ(read("30.wld"), original);
+    EXPECT_EQ(std::filesystem::exists("30.bak"), c.backup);
+    EXPECT_FALSE(std::filesystem::exists("30.wld.rescue"));
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) files.push_back(entry.path().filename());
+    EXPECT_EQ(files.size(), c.backup ? 2u : 1u);
+  }
+}
+
+// The final screen is the log and the heap lines on a cleared screen: when they scroll, no
+// piece of the bottom bar or of the command screen goes up with them.
+TEST_F(run_test, TheLogAtTheEndIsShownOnAClearScreen) {
+  std::string zone;
+  for (int vnum = 3129; vnum >= 3100; --vnum) zone += record(vnum, "Room", "r\n", "0", 0);  // 29 warnings
+  write("31.wld", zone + "$\n");
+  ASSERT_TRUE(run({"31\r", "3100\r", "quit\r", "\r", "n", "x"}));
+  for (int r = 1; r <= 22; ++r) EXPECT_EQ(row(r), "Incorrect order of room vnums in .wld file.") << "row " << r;
+  EXPECT_EQ(rows(23, 25)[0].rfind("Free memory on heap when program starts is : ", 0), 0u);
+  EXPECT_EQ(rows(23, 25)[1].rfind("Free memory on heap after memory cleanup is: ", 0), 0u);
+  EXPECT_EQ(row(25), "");
+  EXPECT_FALSE(shows("Quelmar v 0.1"));
+  EXPECT_FALSE(shows("<F1>"));
+  for (int r = 1; r <= console::height; ++r)
+    for (int col = 1; col <= console::width; ++col) EXPECT_EQ(console::attr_at(col, r), 0x07) << col << "," << r;
 }
 
 TEST_F(run_test, StartRoomIsShownFromRowTwoOfACleanScreenWithTheBar) {
@@ -80,10 +140,29 @@ TEST_F(run_test, EmptyZoneGoesToShutdownWithoutTheStartQuestion) {
 }
 
 TEST_F(run_test, MissingZoneFileEndsTheRunThroughTheLog) {
-  ASSERT_TRUE(run({"nofile\r", "x"})) << "the run went on without a zone file";
-  EXPECT_TRUE(endedonfatal()) << "the run went on without a zone file";
-  EXPECT_TRUE(shows("Cannot open .wld file!"));
-  EXPECT_FALSE(std::filesystem::exists("nofile.bak"));
+  // An answer that already ends in ".wld" is not given a second one; the log names the file
+  // and why it could not be opened.
+  for (const char* answer : {"nofile", "nofile.wld"}) {
+    SCOPED_TRACE(answer);
+    ASSERT_TRUE(run({std::string(answer) + "\r", "x"})) << "the run went on without a zone file";
+    EXPECT_TRUE(endedonfatal()) << "the run went on without a zone file";
+    EXPECT_EQ(row(1), "Cannot open .wld file!");
+    EXPECT_EQ(row(2), "nofile.wld: No such file or directory");
+    EXPECT_FALSE(std::filesystem::exists("nofile.bak"));
+  }
+  // A directory of that name cannot be read either.
+  std::filesystem::create_directory("adir.wld");
+  ASSERT_TRUE(run({"adir\r", "x"}));
+  EXPECT_TRUE(endedonfatal());
+  EXPECT_EQ(row(2), "adir.wld: Is a directory");
+}
+
+TEST_F(run_test, AnAnswerEndingInWldIsTheFileName) {
+  ASSERT_TRUE(run({"30.wld\r", "3005\r", "purge\r", "y", "quit\r", "y", "y", "x"}));
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(read("30.bak"), zone30());
+  EXPECT_EQ(read("30.wld").find("#3005\n"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists("30.wld.wld"));
 }
 
 // Room 3005 is purged first, so a saved file differs from the one read.

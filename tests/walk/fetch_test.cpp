@@ -108,10 +108,10 @@ TEST_F(fetch_test, PromptFollowsDisplaysAndStaysAfterMessages) {
   ASSERT_EQ(row(prompt), ">");
   ASSERT_LT(prompt + 9, 23);
 
-  // A message does not move the saved position: the next prompt goes one row down and its
-  // ">" covers the message's first character.
+  // A message does not move the saved position: the next prompt goes one row down, onto the
+  // message's row, and takes that row for itself.
   from("3000", {"qui\r"});
-  EXPECT_EQ(rows(prompt, prompt + 2), (rowlist{">qui", ">ou must type whole 'quit' to quit :)", ""}));
+  EXPECT_EQ(rows(prompt, prompt + 2), (rowlist{">qui", ">", ""}));
   EXPECT_EQ(console::model().cur_x, 2);
   EXPECT_EQ(console::model().cur_y, prompt + 1);
 
@@ -127,6 +127,60 @@ TEST_F(fetch_test, PromptFollowsDisplaysAndStaysAfterMessages) {
   EXPECT_EQ(tail(3), (rowlist{">qui", "You must type whole 'quit' to quit :)", ">"}));
   EXPECT_EQ(console::model().cur_x, 2);
   EXPECT_EQ(console::model().cur_y, 23);
+}
+
+// Whatever is written on a row of the command screen takes the rest of that row: no tail of a
+// longer message, question or line is left beside a prompt, a typed line or a display row.
+TEST_F(fetch_test, NothingOlderIsLeftBesideWhatIsWrittenOnARow) {
+  from("3002", {});
+  const int prompt = console::model().cur_y;
+  ASSERT_EQ(row(prompt), ">");
+  ASSERT_LT(prompt + 8, 23);
+  const struct {
+    const char* name;
+    script keys;
+    rowlist rows;  // from the prompt's row on
+  } cases[] = {
+      {"a line typed after a message", {"qui\r", "quit"}, {">qui", ">quit", ""}},
+      {"a line typed after the quit question", {"quit\r", "n", "l"}, {">quit", ">l", ""}},
+      // Building: the new room's display starts over the two questions and leaves none of them.
+      {"a room built", {"n\r", "\r", "3001\r"},
+       {">n", "Courtyard [3006] [CITY]", "[ * ]", "A quiet courtyard.", "Extras: [ * ]", "Exits:",
+        "[South] Gatehouse [3000]", "", ">", ""}},
+  };
+  for (const auto& c : cases) {
+    script keys = c.keys;
+    from("3002", keys);
+    EXPECT_EQ(rows(prompt, prompt + static_cast<int>(c.rows.size()) - 1), c.rows) << c.name;
+  }
+}
+
+// The room editor lent the console with F3 in the middle of a line: when it changed the room,
+// the room is shown again with its changes, and the line goes on at a new prompt after it;
+// when it changed nothing, the screen is as it was (LendingTheConsole... above).
+TEST_F(fetch_test, RoomIsShownAgainAfterF3ChangedIt) {
+  from("3000", {"nor"});
+  const int line_row = console::model().cur_y;
+  from("3000", {"nor", key::f3, key::down, key::enter, key::esc, "Gate\r", key::esc});
+  EXPECT_EQ(rows(line_row, line_row + 10),
+            (rowlist{">nor", "Gate [3000] [INSIDE]", "[ * ]", "A small gatehouse.", "Extras: [ * ]", "Exits:",
+                     "[North] Courtyard [3001]", "[East ] Hall of Echoes [3005]", "", ">nor", ""}));
+  EXPECT_EQ(console::model().cur_x, 5);
+  EXPECT_EQ(console::model().cur_y, line_row + 9);
+  EXPECT_EQ(row(25), " <F1>: Help" + std::string(55, ' ') + "Quelmar v 0.1");
+
+  // The line goes on from there.
+  from("3000", {"nor", key::f3, key::down, key::enter, key::esc, "Gate\r", key::esc, "th\r"});
+  EXPECT_EQ(rows(line_row + 9, line_row + 10), (rowlist{">north", "Courtyard [3001] [CITY]"}));
+
+  // A change of sector or flags shows as well; moving through the menu and back does not count.
+  from("3000", {"nor", key::f3, key::down, key::down, key::down, key::down, key::enter, key::down, key::enter,
+                key::esc, key::esc});
+  EXPECT_EQ(row(line_row + 1), "Gatehouse [3000] [CITY]");
+  from("3000", {"nor"});
+  const snapshot before = snapshot::take();
+  from("3000", {"nor", key::f3, key::down, key::down, key::down, key::up, key::up, key::up, key::esc});
+  EXPECT_TRUE(snapshot::take() == before);
 }
 
 TEST_F(fetch_test, RepeatRunsThePreviousLine) {

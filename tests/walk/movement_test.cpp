@@ -149,6 +149,10 @@ TEST_F(walking, BuildingAsksTwiceAndRefusesWithoutChangingTheZone) {
       {"copy from an empty slot", false, "\r3050\r", {create, copy + "3050", nosource, ""}},
       {"copy from another zone", false, "\r2999\r", {create, copy + "2999", nosource, ""}},
       {"copy from a word", false, "\rx\r", {create, copy + "x", nosource, ""}},
+      {"Esc to the first question", false, "\x1b", {create, ""}},
+      {"Esc after typing a number", false, "3006\x1b", {create + "3006", ""}},
+      {"Esc to the second question", false, "\r\x1b", {create, copy, ""}},
+      {"Esc after typing a source", false, "\r3001\x1b", {create, copy + "3001", ""}},
   };
   for (const refusalcase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -245,13 +249,13 @@ TEST_F(walking, NorthIntoNothingBuildsTheNextRoomAndShowsIt) {
   keys->type("\r\r");
   if (env.move_to_direction(0, descedit, roomedit) == 0) env.createroom(0, descedit, roomedit);
 
-  // The display begins at the saved prompt position, so it covers the start of the
-  // messages and questions written below the prompt.
+  // The display begins at the saved prompt position, over the messages and questions
+  // written below the prompt, and leaves nothing of them.
   expecttexts(1, {
                      ">n",
                      "Room 3005 [3006] [INSIDE]",
-                     "[ * ]e new room [3006/(n)o]? ",
-                     "Extras: [ * ]m [3005/(n)one]? ",
+                     "[ * ]",
+                     "Extras: [ * ]",
                      "Exits:",
                      "[East ] Room 3004 [3004] ",
                      "",
