@@ -6,7 +6,6 @@
 
 #include "console/headless.h"
 #include "roomedit/fixture.h"
-#include "shell/globals.h"
 #include "support/moments.h"
 
 namespace roomedit_test {
