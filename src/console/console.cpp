@@ -59,6 +59,10 @@ void window_line_feed() {
     s.cur_y = s.win_bottom;
   } else {
     ++s.cur_y;
+    if (s.fresh_rows) {
+      const cell blank{' ', static_cast<std::uint8_t>((s.attr & 0x70) | light_grey)};
+      for (int col = s.cur_x; col <= s.win_right; ++col) at(col, s.cur_y) = blank;
+    }
   }
 }
 
@@ -160,7 +164,10 @@ void window(int left, int top, int right, int bottom) {
   s.win_bottom = bottom;
   s.cur_x = left;
   s.cur_y = top;
+  s.fresh_rows = false;
 }
+
+void freshrows(bool on) { the_screen.fresh_rows = on; }
 
 void clrscr() {
   screen& s = the_screen;
@@ -263,11 +270,14 @@ void cursor_back() {
 
 }  // namespace
 
-std::string cgets(int capacity) {
+std::string cgets(int capacity) { return *cgets(capacity, nullptr); }
+
+std::optional<std::string> cgets(int capacity, const std::function<bool(std::uint16_t)>& ends) {
   const std::size_t room = capacity > 1 ? static_cast<std::size_t>(capacity - 1) : 0;
   std::string text;
   for (;;) {
     const std::uint16_t code = bioskey();
+    if (ends && ends(code)) return std::nullopt;
     const unsigned char ch = code & 0xFF;
     if (ch == '\r') return text;
     if (ch == '\b' || code == key::left) {
@@ -280,7 +290,8 @@ std::string cgets(int capacity) {
       at(the_screen.cur_x, the_screen.cur_y) = cell{' ', the_screen.attr};
       continue;
     }
-    if (ch == 0 || text.size() >= room) continue;
+    const bool control = ch < 0x20 && ch != 0x1B;  // Esc is a character of the line
+    if (ch == 0 || control || text.size() >= room) continue;
     text.push_back(static_cast<char>(ch));
     window_put(ch);
   }

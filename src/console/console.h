@@ -14,7 +14,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -56,6 +58,7 @@ struct screen {
   int cur_x = 1, cur_y = 1;  // absolute, 1-based
   std::uint8_t attr = 0x07;  // attribute for later output
   int pending_scan = -1;     // getch: scan code still to deliver after a 0
+  bool fresh_rows = false;   // window output blanks each row it moves onto (freshrows)
 };
 
 screen& model();
@@ -67,6 +70,11 @@ void reset();
 
 // --- window, cursor, colours ---
 void window(int left, int top, int right, int bottom);
+// While on, window output that moves the cursor onto another row (a line feed, or writing
+// past the window's right edge) first blanks that row from the cursor to the window's right
+// edge (light grey blanks on the current background), so that what is written on a row never
+// stands beside the tail of something older. Setting a window turns it off.
+void freshrows(bool on);
 void clrscr();                 // blank the window in the current attribute, cursor to (1,1)
 void gotoxy(int x, int y);     // window-relative; ignored when outside the window
 int wherex();                  // window-relative column
@@ -96,8 +104,13 @@ std::uint16_t bioskey();  // waits for a key and returns its 16-bit code
 int getch();              // character without echo; an extended key gives 0, then its scan code
 // Line input with echo at the cursor in the current colours: at most capacity - 1
 // characters; Backspace and Left erase the last one; Enter ends; every other key with a
-// character (Esc included) is taken.
+// printable character is taken, and Esc (shown as its glyph); extended keys and other
+// control characters type nothing.
 std::string cgets(int capacity);
+// The same with a hook that sees every key first: when it returns true the input ends at
+// once without a text (nullopt). A hook that acts on a key itself (a help page) returns
+// false, and the key then counts as cgets would count it.
+std::optional<std::string> cgets(int capacity, const std::function<bool(std::uint16_t)>& ends);
 
 // --- the standard output stream ---
 // Writes at the cursor, not clipped to the window, in light grey, wrapping at column 80 and

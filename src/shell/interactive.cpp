@@ -54,10 +54,7 @@ void interactive_phase(wld_table& world, std::int32_t startroom, std::int16_t zo
 
   showmainbar();
 
-  mudenv->activate();
-  console::textcolor(7);
-  console::cputs("\r\n>");
-  mudenv->savepos();
+  mudenv->prompt();
 
   mudenv->fetch(*descedit, *roomedit);
 

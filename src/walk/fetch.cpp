@@ -25,8 +25,8 @@ void tmudenv::fetch(teditor& descedit, teditor& roomedit) {
     // past index, which covers the erased character when the line is redrawn.
     std::size_t index = 0;
     commandstr.clear();
-    const int oldx = console::wherex();
-    const int oldy = console::wherey();
+    int oldx = console::wherex();
+    int oldy = console::wherey();
 
     auto redraw = [&] {
       console::gotoxy(oldx, oldy);
@@ -46,7 +46,15 @@ void tmudenv::fetch(teditor& descedit, teditor& roomedit) {
       if (ch == console::key::f1) {
         showhelp(roomedit);
       } else if (ch == console::key::f3) {
-        runroomeditor(descedit, roomedit);
+        // A room the editor changed is shown again with its changes, and the line typed so far
+        // goes on at a new prompt after it.
+        if (runroomeditor(descedit, roomedit)) {
+          room_at(*wld, char_in_room)->look_at_item(*this);
+          prompt();
+          oldx = console::wherex();
+          oldy = console::wherey();
+          redraw();
+        }
       } else if (ch == console::key::backspace) {
         if (index > 0) {
           --index;
@@ -68,9 +76,6 @@ void tmudenv::fetch(teditor& descedit, teditor& roomedit) {
     commandstr.resize(index);
     if (commandstr != "!") oldcommandstr = commandstr;
     if (execcmd(commandstr, descedit, roomedit) == 0) return;
-    activate();
-    console::textcolor(7);
-    console::cputs("\r\n>");
-    savepos();
+    prompt();
   }
 }

@@ -11,8 +11,11 @@
 
 namespace {
 
-// One answer to a building question: line input of at most 5 characters.
-std::string readanswer() { return console::cgets(6); }
+// One answer to a building question: line input of at most 5 characters. Esc answers "n",
+// whatever was typed before it.
+std::string readanswer() {
+  return console::cgets(6, [](std::uint16_t key) { return key == console::key::esc; }).value_or("n");
+}
 
 bool isno(const std::string& answer) { return answer == "n" || answer == "N"; }
 

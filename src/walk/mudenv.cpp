@@ -22,12 +22,22 @@ tmudenv::tmudenv(wld_table* world, std::int32_t startroom, std::int16_t znumber)
 
 void tmudenv::activate() {
   setwindow(commandarea);
+  // Whatever is written on a row of the command screen takes the rest of that row: no tail of
+  // an older, longer message, question or display row stays beside it.
+  console::freshrows(true);
   console::gotoxy(x, y);
 }
 
 void tmudenv::savepos() {
   x = static_cast<std::int16_t>(console::wherex());
   y = static_cast<std::int16_t>(console::wherey());
+}
+
+void tmudenv::prompt() {
+  activate();
+  console::textcolor(7);
+  console::cputs("\r\n>");
+  savepos();
 }
 
 void tmudenv::savescr() {
@@ -40,11 +50,25 @@ void tmudenv::loadscr() {
   console::puttext(a.left, a.top, a.right, a.bottom, buf.data());
 }
 
-void tmudenv::runroomeditor(teditor& descedit, teditor& roomedit) {
+namespace {
+
+// The current room as its record would be written, with its slot: what the room editor can
+// change of it.
+std::string roomstate(wld_table& wld, std::int32_t slot) {
+  std::string state = std::to_string(slot) + "\n";
+  if (troom* room = room_at(wld, slot)) room->save(state);
+  return state;
+}
+
+}  // namespace
+
+bool tmudenv::runroomeditor(teditor& descedit, teditor& roomedit) {
   auto& editor = dynamic_cast<troomedit&>(roomedit);
+  const std::string before = roomstate(*wld, char_in_room);
   handover(*this, [&] { editor.runedit(descedit); });
   char_in_room = editor.char_in_room;
   descedit.char_in_room = editor.char_in_room;
+  return roomstate(*wld, char_in_room) != before;
 }
 
 void tmudenv::showhelp(teditor& roomedit) {

@@ -24,6 +24,9 @@ class tmudenv : public teditor {
   void savescr();
   void loadscr();
 
+  // Takes the console back and writes the next prompt, "\r\n>" in light grey, from the saved
+  // cursor; the cursor after the ">" is saved as the start of the next line.
+  void prompt();
   // The command loop; returns when the user has quit.
   void fetch(teditor& descedit, teditor& roomedit);
   // Runs one command line; 0 when the user confirmed quitting, else 1.
@@ -32,8 +35,9 @@ class tmudenv : public teditor {
   int move_to_direction(std::int16_t direction, teditor& descedit, teditor& roomedit);
   void createroom(std::int16_t direction, teditor& descedit, teditor& roomedit);
   // Lends the console to the room editor and takes over its current room afterwards (the
-  // editor may have renumbered the room and moved it to another slot).
-  void runroomeditor(teditor& descedit, teditor& roomedit);
+  // editor may have renumbered the room and moved it to another slot). True when the editor
+  // changed the room: its number, slot or anything its record holds.
+  bool runroomeditor(teditor& descedit, teditor& roomedit);
   // Lends the console to the room editor's help text until a key is pressed (F1, "help").
   void showhelp(teditor& roomedit);
 };

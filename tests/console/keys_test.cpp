@@ -113,6 +113,25 @@ INSTANTIATE_TEST_SUITE_P(cases, line_input, ::testing::ValuesIn(line_cases), [](
   return n;
 });
 
+// The hook sees every key before the line input: ending the input gives no text and leaves
+// the next key unread; a hook that ends nothing changes nothing.
+TEST_F(keys_test, line_input_hook_sees_every_key_and_may_end_the_input) {
+  const auto esc_ends = [](std::uint16_t k) { return k == key::esc; };
+  keys->push({A, B, key::esc, Z});
+  EXPECT_EQ(cgets(6, esc_ends), std::nullopt);
+  EXPECT_EQ(keys->remaining(), 1u);
+  EXPECT_EQ(text_at(1, 1, 3), "ab ");
+
+  std::vector<std::uint16_t> seen;
+  keys->push({A, key::f1, B, key::enter});
+  EXPECT_EQ(cgets(6, [&](std::uint16_t k) {
+              seen.push_back(k);
+              return false;
+            }),
+            std::optional<std::string>("zab"));
+  EXPECT_EQ(seen, (std::vector<std::uint16_t>{Z, A, key::f1, B, key::enter}));
+}
+
 TEST_F(keys_test, line_input_echoes_in_the_current_colours) {
   textcolor(14);
   textbackground(1);

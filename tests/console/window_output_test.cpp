@@ -70,6 +70,29 @@ INSTANTIATE_TEST_SUITE_P(cases, window_output, ::testing::ValuesIn(output_cases)
 
 using window_test = console_test::screen_test;
 
+// With fresh rows on, a row that output moves onto is blanked from the cursor to the window's
+// right edge first (light grey blanks on the current background); the row output starts on,
+// and what lies outside the window, stay as they are. Setting a window turns it off again.
+TEST_F(window_test, fresh_rows_take_the_rest_of_each_row_output_moves_onto) {
+  fill_screen();
+  window(11, 3, 20, 6);
+  freshrows(true);
+  textattr(0x1E);
+  gotoxy(3, 1);
+  cputs("ab\r\ncd\nef0123456789xy");
+  EXPECT_EQ(row_text(3), row_with(11, "..ab......"));
+  EXPECT_EQ(row_text(4), row_with(11, "cd        "));
+  EXPECT_EQ(row_text(5), row_with(11, "..ef012345"));
+  EXPECT_EQ(row_text(6), row_with(11, "6789xy    "));
+  EXPECT_EQ(row_fg(6), row_with(11, "EEEEEE7777", '7'));
+  EXPECT_EQ(row_bg(6), row_with(11, "1111111111", '0'));
+
+  window(11, 3, 20, 6);
+  gotoxy(1, 1);
+  cputs("\n");
+  EXPECT_EQ(row_text(4), row_with(11, "cd        ")) << "a new window has no fresh rows";
+}
+
 TEST_F(window_test, putch_and_cprintf_follow_the_same_rules) {
   window(11, 3, 20, 5);
   clrscr();

@@ -171,7 +171,9 @@ TEST_F(fetch_test, RoomIsShownAgainAfterF3ChangedIt) {
 
   // The line goes on from there.
   from("3000", {"nor", key::f3, key::down, key::enter, key::esc, "Gate\r", key::esc, "th\r"});
-  EXPECT_EQ(rows(line_row + 9, line_row + 10), (rowlist{">north", "Courtyard [3001] [CITY]"}));
+  int north = 1;
+  while (north < 23 && row(north) != ">north") ++north;
+  EXPECT_EQ(rows(north, north + 1), (rowlist{">north", "Courtyard [3001] [CITY]"}));
 
   // A change of sector or flags shows as well; moving through the menu and back does not count.
   from("3000", {"nor", key::f3, key::down, key::down, key::down, key::down, key::enter, key::down, key::enter,
