@@ -42,10 +42,13 @@ const char* doorname(const tdirfield* exit) {
   }
 }
 
-// A number left-aligned in 5 columns.
+// A number left-aligned in its 5 columns. One wider than that (a file may hold any) is cut
+// to 4 characters and a "+" that shows it goes on; the field line shows it whole.
 std::string numbercell(long value) {
+  constexpr std::size_t width = 5;
   std::string text = std::to_string(value);
-  if (text.size() < 5) text.resize(5, ' ');
+  if (text.size() > width) text = text.substr(0, width - 1) + "+";
+  text.resize(width, ' ');
   return text;
 }
 

@@ -21,6 +21,10 @@ constexpr int backrow = extra_count;  // "Back to room edit"
 constexpr int extrasitem = 6;         // "Extra descriptions" in the main menu
 // The parenthesised word is cut so that it stays inside the 15 cells wiped after a removal.
 constexpr std::size_t shownword = 12;
+// A row of the list runs from column 53 to the panel's last column, 79: it is written to
+// that width, so nothing of a longer row before it (or of another list) stays beside it.
+constexpr int rowcol = 53;
+constexpr std::size_t rowwidth = 79 - rowcol + 1;
 
 std::string firstword(const std::string& keywords) {
   const char* const separators = " \t\r\n";
@@ -49,17 +53,18 @@ void troomedit::drawextradescmenu(std::int16_t row, troom& room) {
   int cury = 2 + backrow;
   for (int i = 0; i < backrow; ++i) {
     const troomextra* extra = room.roomextra[static_cast<std::size_t>(i)].get();
-    const std::string number = "Extra #" + std::to_string(i);
-    putlabel(53, 2 + i, (extra ? "\xFE " : "  ") + number, i == row);
-    if (extra)
-      console::cputglyphs(" (" + firstword(extra->keywordlist).substr(0, shownword) + ")");
-    else
-      console::cputs(std::string(15, ' '));
+    const std::string label = (extra ? "\xFE " : "  ") + ("Extra #" + std::to_string(i));
+    putlabel(rowcol, 2 + i, label, i == row);
+    std::string rest = extra ? " (" + firstword(extra->keywordlist).substr(0, shownword) + ")" : std::string(15, ' ');
+    rest.resize(rowwidth - label.size(), ' ');
+    console::cputglyphs(rest);
     if (i == row) cury = 2 + i;
   }
-  putlabel(53, 2 + backrow, "Back to room edit", row == backrow);
+  const std::string back = "Back to room edit";
+  putlabel(rowcol, 2 + backrow, back, row == backrow);
+  console::cputs(std::string(rowwidth - back.size(), ' '));
 
-  console::gotoxy(53, cury);
+  console::gotoxy(rowcol, cury);
   normalcolors();
 }
 

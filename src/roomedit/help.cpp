@@ -1,7 +1,11 @@
 // The help screen of the command screen (F1 or the command "help"): the help text written
-// from the top left of the window, screen columns 1-80, rows 1-23.
+// from the top left of the window, screen columns 1-80, rows 1-23; and the room editor's own
+// page of its keys (F1 in the room editor), over the same rows.
+#include <array>
+
 #include "console/console.h"
 #include "editor/areas.h"
+#include "editor/helppage.h"
 #include "roomedit/roomedit.h"
 
 // 23 lines separated by CR LF, with no line end after the last: the last stands on row 23.
@@ -37,4 +41,42 @@ void troomedit::runhelp() {
   console::clrscr();
   console::gotoxy(1, 1);
   console::cputs(helpstr);
+}
+
+namespace {
+
+constexpr std::array<const char*, 22> roomeditorkeys = {
+    "  Keys of the room editor",
+    "",
+    "Up, Down     : choose an item of the menu or of a list (they wrap round)",
+    "Left, Right  : choose a column of the exits table",
+    "Enter        : edit the chosen item; in a list: choose the sector, switch the",
+    "               flag, edit or make the extra description",
+    "Del          : removes the chosen extra description",
+    "Esc          : back to the menu; from the menu back to the command screen",
+    "F1           : this help",
+    "",
+    "The field line (room name, door keywords, extra keywords): typing overwrites;",
+    "   Left, Right, Home, End move; Del, Backspace delete; Enter accepts; Esc",
+    "   clears the field and a second Esc cancels, keeping the old text.",
+    "Number fields (room number, link, key): at most 5 characters; Backspace and",
+    "   Left erase; Enter accepts.",
+    "",
+    "Exits table, Enter on the direction: its description (the exit is made);",
+    "   on Link: the room it leads to (empty deletes the exit, -1 leads nowhere);",
+    "   on Door: the next kind (none, door, pick-proof) and its keywords;",
+    "   on Key: the number of the key.",
+    "",
+    "                 <press any key to return to the room editor>",
+};
+
+}  // namespace
+
+void showroomeditorkeys() {
+  showhelppage([] {
+    for (std::size_t i = 0; i < roomeditorkeys.size(); ++i) {
+      console::gotoxy(1, static_cast<int>(i) + 1);
+      console::cputs(roomeditorkeys[i]);
+    }
+  });
 }

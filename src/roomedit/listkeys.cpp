@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "editor/areas.h"
 #include "roomedit/panel.h"
+#include "roomedit/roomedit.h"
 
 using namespace roomedit_panel;
 
@@ -44,6 +45,9 @@ int runlist(const listkeys& list) {
         break;
       case console::key::esc:
         done = true;
+        break;
+      case console::key::f1:
+        showroomeditorkeys();
         break;
       case console::key::enter:
         if (chooses) {

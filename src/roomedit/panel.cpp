@@ -51,7 +51,11 @@ std::string readnumber() {
   cursorkeeper keep;
   blankfield(fieldlength);
   console::gotoxy(fieldcol, fieldrow);
-  return console::cgets(6);
+  // F1 shows the editor's keys in the middle of the number; it ends nothing.
+  return *console::cgets(6, [](std::uint16_t key) {
+    if (key == console::key::f1) showroomeditorkeys();
+    return false;
+  });
 }
 
 long tonumber(const std::string& line) {

@@ -213,6 +213,9 @@ void troomedit::runedit(teditor& descedit) {
       case console::key::esc:
         done = true;
         break;
+      case console::key::f1:
+        showroomeditorkeys();
+        break;
       case console::key::enter:
         switch (activeitem) {
           case item_number: enterroomnumber(*this, descedit, room); break;

@@ -35,3 +35,7 @@ class troomedit : public teditor {
 };
 
 extern const char* const helpstr;
+
+// F1 anywhere in the room editor (the menu, the lists, the field line, the number fields): a
+// page of the editor's keys until a key is pressed, the screen as it was afterwards.
+void showroomeditorkeys();

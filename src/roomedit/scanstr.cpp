@@ -3,6 +3,7 @@
 #include "roomedit/scanstr.h"
 
 #include "console/console.h"
+#include "roomedit/roomedit.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ constexpr int key_left = 255 + 75;
 constexpr int key_right = 255 + 77;
 constexpr int key_end = 255 + 79;
 constexpr int key_del = 255 + 83;
+constexpr int key_f1 = 255 + 59;
 
 int readkey() {
   int ch = console::getch();
@@ -73,9 +75,15 @@ int scanstr(std::string& text, int length, int x, int y) {
         index = 0;
         esc = 2;
         break;
+      case key_f1:
+        showroomeditorkeys();
+        continue;
       default:
+        // Other extended keys and control characters have no use here: they count as not
+        // pressed, also between two Escs.
+        if (ch > 255 || ch < ' ') continue;
         if (index < length - 1) {
-          field[static_cast<std::size_t>(index)] = static_cast<char>(ch > 255 ? ch - 255 : ch);
+          field[static_cast<std::size_t>(index)] = static_cast<char>(ch);
           ++index;
         }
         break;

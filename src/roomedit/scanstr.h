@@ -6,5 +6,6 @@
 
 // Edits text in place in a field of length columns; 1 when accepted with Enter (text then
 // holds the result without trailing blanks), 0 when cancelled with Esc twice. The field shows
-// every byte as its glyph.
+// every byte as its glyph. F1 shows the room editor's keys; other extended keys and control
+// characters type nothing.
 int scanstr(std::string& text, int length, int x, int y);

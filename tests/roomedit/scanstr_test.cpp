@@ -53,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         scancase{"EscTwiceCancels", "Temple", 76, {"\x1b\x1b"}, 0, "", "", 0},
         scancase{"KeyBetweenEscsClearsAgain", "Temple", 76, {"\x1b", "a", "\x1b", "\r"}, 1, "", "", 3},
         scancase{"KeyBetweenEscsThenEscCancels", "Temple", 76, {"\x1b", "a", "\x1b", "\x1b"}, 0, "", "", 0},
+        scancase{"KeyOfNoUseBetweenEscsDoesNotCount", "Temple", 76, {"\x1b", up, "\t", "\x1b"}, 0, "", "", 0},
         scancase{"LongTextIsCut", digits80, 76, {"\r"}, 1, first76, first76, 79},
         scancase{"NothingTypedAfterFullText", digits80, 76, {"x\r"}, 1, first76, first76, 79},
         scancase{"DelAfterFullTextDoesNothing", first76, 76, {del, "\r"}, 1, first76, first76, 79},
