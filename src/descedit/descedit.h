@@ -29,6 +29,9 @@ class tdescedit : public teditor {
   void activate() override;  // lays desc out into the image and shows rows 0-6
   void savepos() override;   // stores the image back into desc / desc_colors
   void draw();               // frame line, legend, mode indicator
+  // F1 while editing: a page of the editor's keys and colour letters over screen rows 1-23
+  // until a key is pressed; the screen as it was afterwards.
+  void showkeys();
 
   // Edits a description until Tab or Esc and hands back the new text and colours; typing
   // starts in the text's base colour. A text that does not fit the 20 rows of the image is

@@ -65,6 +65,11 @@ bool tdescedit::runedit(std::string& pdesc, colorarray& pdesc_colors, std::uint8
   try {
     while (st.done == 0) {
       const std::uint16_t k = console::bioskey();
+      if (k == console::key::f1) {
+        // Not a key of the editing: the colour marker's countdown does not see it either.
+        showkeys();
+        continue;
+      }
       const std::int16_t mode = st.insert;
       editkey(image, st, k, nextkey, &history);
       if (st.done != 0) break;
