@@ -7,6 +7,7 @@
 #include "console/terminal.h"
 #include "core/fd.h"
 #include "shell/rescue.h"
+#include "world/zonefile.h"
 
 namespace {
 
@@ -23,9 +24,11 @@ std::string plainline(std::string text) {
 
 }  // namespace
 
-std::string rescueonabandon(twldfile& zone) {
+std::string rescueonabandon(twldfile& zone, const zonelock& lock) {
   try {
-    return "quelmar: " + rescuemessage(writerescue(zone));
+    const std::string text = zone.savetext();
+    if (nothingtorescue(zone, lock, text)) return {};
+    return "quelmar: " + rescuemessage(writerescue(zone.filename, text));
   } catch (...) {
     return "quelmar: the zone as edited could not be rescued.";
   }

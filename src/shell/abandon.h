@@ -8,10 +8,12 @@
 #include <string>
 
 class twldfile;
+class zonelock;
 
-// Writes the zone as it is now to its rescue file; returns the line that tells where it went
-// (or that it could not be written).
-std::string rescueonabandon(twldfile& zone);
+// Writes the zone as it is now to its rescue file, unless there is nothing to rescue (the
+// zone file holds it as it is); returns the line that tells where it went (or that it could
+// not be written), "" when nothing was written.
+std::string rescueonabandon(twldfile& zone, const zonelock& lock);
 
 // Restores the terminal, writes line (when not empty) to the standard error stream with its
 // control bytes made harmless, and returns the exit code, 1.

@@ -30,12 +30,18 @@ bool hasrooms(const wld_table& items) {
   return false;
 }
 
-// Asks until the answer names a room of the zone; returns its slot.
-std::int32_t askstartroom(const wld_table& items, std::int16_t zonenumber) {
+// Asks until the answer names a room of the zone; returns its slot. Enter alone takes the
+// zone's lowest room; nullopt when the user ended the run there with Ctrl+C.
+std::optional<std::int32_t> askstartroom(const wld_table& items, std::int16_t zonenumber) {
   for (;;) {
     console::cputs("\r\nStart in what room? ");
-    const std::int32_t startroom = leadingnumber(console::cgets(6));
-    const int slot = roomslot(startroom, zonenumber);
+    const std::optional<std::string> answer = console::cgets(6, endsstartup);
+    if (!answer) return std::nullopt;
+    if (answer->empty()) {
+      for (std::size_t slot = 0; slot < items.size(); ++slot)
+        if (items[slot]) return static_cast<std::int32_t>(slot);
+    }
+    const int slot = roomslot(leadingnumber(*answer), zonenumber);
     if (slot >= 0 && items[static_cast<std::size_t>(slot)]) return slot;
     console::cputs("\r\nRoom does not exist");
   }
@@ -44,11 +50,11 @@ std::int32_t askstartroom(const wld_table& items, std::int16_t zonenumber) {
 // The interactive phase on the zone. When the terminal goes away meanwhile, the zone as
 // edited (with the description in the editor as far as it got) goes to its rescue file
 // before the run ends; rescued receives the line that tells where it went.
-void editzone(twldfile& zone, std::int32_t startroom, std::string& rescued) {
+void editzone(twldfile& zone, const zonelock& lock, std::int32_t startroom, std::string& rescued) {
   try {
     interactive_phase(zone.items, startroom, zone.zonenumber);
   } catch (const console::terminal_gone&) {
-    rescued = rescueonabandon(zone);
+    rescued = rescueonabandon(zone, lock);
     throw;
   }
 }
@@ -58,7 +64,11 @@ int runsteps(const std::optional<std::string>& zoneanswer, std::string& rescued)
   save = 0;
   console::clrscr();
   console::stdout_write("Edit zone: ");
-  const std::string wldfile = answerzone(zoneanswer) + ".wld";
+  // Ctrl+C at either start-up question ends the run there: nothing has changed, nothing is
+  // written and no key is waited for.
+  const std::optional<std::string> answer = answerzone(zoneanswer);
+  if (!answer) return 1;
+  const std::string wldfile = zonefilename(*answer);
   logreserve();
   const unsigned long freememory = freeheap();
 
@@ -71,8 +81,9 @@ int runsteps(const std::optional<std::string>& zoneanswer, std::string& rescued)
   zone->load();
 
   if (hasrooms(zone->items)) {
-    const std::int32_t startroom = askstartroom(zone->items, zone->zonenumber);
-    editzone(*zone, startroom, rescued);
+    const std::optional<std::int32_t> startroom = askstartroom(zone->items, zone->zonenumber);
+    if (!startroom) return 1;
+    editzone(*zone, lock, *startroom, rescued);
   } else {
     // No answer could name a room. The log is what the user sees next (showing it clears
     // the screen), so the notice goes there.
@@ -86,7 +97,7 @@ int runsteps(const std::optional<std::string>& zoneanswer, std::string& rescued)
     const std::string told = save ? savezone(*zone, lock) : std::string();
     const bool unseen = logdropped() > dropped;
     zone.reset();
-    printquelmarlog();
+    showlogatend();
     if (unseen) console::stdout_write(told);
   }
   console::stdout_printf("Free memory on heap when program starts is : %lu bytes.\n", freememory);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/fd.h"
+#include "shell/zonelock.h"
 #include "world/atomicwrite.h"
 #include "world/zonefile.h"
 
@@ -25,10 +26,10 @@ constexpr int besidenames = 100;
 
 enum class claim { claimed, taken, failed };
 
-// True when path is a regular file (not a link) holding exactly text.
-bool holds(const std::string& path, const std::string& text) {
+// True when path is a regular file holding exactly text; a link counts only when followed.
+bool holds(const std::string& path, const std::string& text, bool followlink = false) {
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if ((followlink ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) != 0 || !S_ISREG(st.st_mode)) return false;
   if (static_cast<std::size_t>(st.st_size) != text.size()) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -103,4 +104,9 @@ std::string writerescue(twldfile& zone) { return writerescue(zone.filename, zone
 std::string rescuemessage(const std::string& written) {
   if (written.empty()) return "The zone as edited could not be written to a rescue file either!\n";
   return "The zone as edited was written to " + written + ".\n";
+}
+
+bool nothingtorescue(twldfile& zone, const zonelock& lock, const std::string& text) {
+  if (lock.since(zone.filename) == zonelock::change::none && !zone.changedsinceread()) return true;
+  return holds(zone.filename, text, true);
 }

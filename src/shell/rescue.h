@@ -9,6 +9,7 @@
 #include <string>
 
 class twldfile;
+class zonelock;
 
 // "30.wld" gives "30.wld.rescue".
 std::string rescuename(const std::string& zonefile);
@@ -21,6 +22,11 @@ std::string rescuename(const std::string& zonefile);
 std::string writerescue(const std::string& zonefile, const std::string& text);
 // The zone as it is now, written as above.
 std::string writerescue(twldfile& zone);
+
+// True when there is nothing to rescue, as the zone file holds the zone as it is: nothing in
+// it has changed since the file was read and nobody has changed the file since (the lock
+// tells), or the file holds exactly text, the zone as a save writes it (the save wrote it).
+bool nothingtorescue(twldfile& zone, const zonelock& lock, const std::string& text);
 
 // The log line that tells where the rescue went (or that it could not be written).
 std::string rescuemessage(const std::string& written);

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "core/fatal.h"
 #include "core/log.h"
+#include "editor/areas.h"
 
 void printquelmarlog() {
   console::clrscr();
@@ -17,8 +18,17 @@ void printquelmarlog() {
   console::stdout_write(logtext());
 }
 
-int endonfatal(const fatalerror& fatal) {
+void showlogatend() {
+  // The whole screen: the log scrolls it, and nothing of the screens before it (the bottom
+  // bar, a half-drawn editor) may stand beside it or go up with it.
+  setwindow(wholescreen);
+  console::textattr(0x07);
+  console::clrscr();
   printquelmarlog();
+}
+
+int endonfatal(const fatalerror& fatal) {
+  showlogatend();
   if (!fatal.inlog()) {
     const std::string shown = logtext();
     if (!shown.empty() && shown.back() != '\n') console::stdout_write("\n");

@@ -4,9 +4,16 @@
 
 #include "console/console.h"
 
-std::string answerzone(const std::optional<std::string>& given) {
-  if (!given) return console::cgets(static_cast<int>(zoneanswerlength) + 1);
+bool endsstartup(std::uint16_t key) { return (key & 0xFF) == (console::key::ctrl_c & 0xFF); }
+
+std::optional<std::string> answerzone(const std::optional<std::string>& given) {
+  if (!given) return console::cgets(static_cast<int>(zoneanswerlength) + 1, endsstartup);
   // The line input echoes each character it takes the same way.
   console::cputs(*given);
   return *given;
+}
+
+std::string zonefilename(const std::string& answer) {
+  constexpr std::string_view suffix = ".wld";
+  return answer.ends_with(suffix) ? answer : answer + std::string(suffix);
 }

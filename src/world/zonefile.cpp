@@ -96,6 +96,7 @@ std::int16_t twldfile::loadtext(std::string contents) {
   prefixend = tailstart = 0;
   endmarker = false;
   ascending = true;
+  roomsread = 0;
   linereader in(linereader::borrowed{}, source);
   crlf = in.crlf();
   // A UTF-8 byte-order mark (some Windows editors put one first) is no part of the first
@@ -137,6 +138,7 @@ std::int16_t twldfile::loadtext(std::string contents) {
     if (s < 0)
       quelmarfatal(logformat("Room vnum out of range of zone %d, line %d.\n", zonenumber, linesparsed));
     auto& slot = items[static_cast<std::size_t>(s)];
+    ++roomsread;
     if (r > highest) {
       slot = std::move(room);
       highest = r;
@@ -162,6 +164,17 @@ bool twldfile::unchanged(const troom& room) {
     r = probe.load(in, lines);
   }
   return r == room.vnum && sameroom(room, probe);
+}
+
+bool twldfile::changedsinceread() {
+  int rooms = 0;
+  for (int slot = 0; slot < worldsize; ++slot) {
+    troom* room = room_at(items, slot);
+    if (!room) continue;
+    ++rooms;
+    if (!unchanged(*room)) return true;
+  }
+  return rooms != roomsread;
 }
 
 namespace {

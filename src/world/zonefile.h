@@ -60,6 +60,9 @@ class twldfile : public titemfile {
   std::string savetext(saving how = saving::keepunchanged);
   // Whether the room equals what its lines in the file read to.
   bool unchanged(const troom& room);
+  // Whether the table differs from what the file read to: a room built, purged, moved to
+  // another number or changed in anything its record holds.
+  bool changedsinceread();
 
   // The zone the file's name gives ("30.wld": 30), or -1 when its name (without the
   // directory and ".wld") is not a whole number of a zone. It is the zone when it can hold
@@ -78,6 +81,7 @@ class twldfile : public titemfile {
   std::size_t tailstart = 0;  // the text after the last record starts here
   bool endmarker = false;     // the reading stopped at an end marker, not at the end of the file
   mode_t filemode = 0600;     // the permission bits of the file read
+  int roomsread = 0;          // the rooms the table took from the file
 };
 
 // The zone a zone file's name gives, or -1 (see twldfile::givenzone).

@@ -113,7 +113,8 @@ TEST_F(abandoning, TheZoneAsEditedIsRescued) {
 }
 
 TEST_F(abandoning, ARescueThatCannotBeWrittenIsSaidSo) {
-  const std::string said = abandonat({"30\r", "3001\r", "purge\r", "y", "n", "x"}, "Lantern Lane [3002]",
+  // After the purge: the start room's exit line names "Lantern Lane [3002]" already.
+  const std::string said = abandonat({"30\r", "3001\r", "purge\r", "y", "n", "x"}, "Lantern Lane [3002] [CITY]",
                                      [] { set_write_fault([](writestep) { return true; }); });
   set_write_fault(nullptr);
   EXPECT_EQ(said, "quelmar: The zone as edited could not be written to a rescue file either!\n");

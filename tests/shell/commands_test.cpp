@@ -75,16 +75,18 @@ TEST_F(commands_test, CommandsWriteTheirMessagesAndDisplays) {
 // Room numbers end at 65534: the start room, goto, building and the room number field all
 // refuse 65535 in zone 655, whose 200 slots run beyond it.
 TEST_F(commands_test, RoomNumbersEndAt65534EverywhereTheyAreMade) {
-  write("655.wld", record(65500, "First", "f\n", "0", 0) + record(65534, "Last", "l\n", "0", 0) + "$\n");
+  // Last's display fills the window, so every later message stands on the bottom rows above
+  // the prompt.
+  write("655.wld", record(65500, "First", "f\n", "0", 0) + record(65534, "Last", hall_description(), "0", 0) + "$\n");
   const struct {
     script keys;
     std::vector<std::string> shown;
   } cases[] = {
       {{"65535\r"}, {"Start in what room? 65535", "Room does not exist"}},
-      {{"65534\r", "goto 65535\r"}, {">goto 65535", "ou cannot travel out of the zone."}},
+      {{"65534\r", "goto 65535\r"}, {">goto 65535", "You cannot travel out of the zone."}},
       {{"65534\r", "n\r", "\r"},
-       {"ou cannot go this way.", "Create new room [65535/(n)o]?", "The specified room does not fit in this zone!"}},
-      {{"65534\r", "s\r", "65533\r", "\r"}, {"Last [65533] [INSIDE]"}},
+       {"You cannot go this way.", "Create new room [65535/(n)o]?", "The specified room does not fit in this zone!"}},
+      {{"65534\r", "s\r", "65533\r", "\r", "edit\r"}, {"Room number: 65533"}},
       {{"65534\r", "edit\r", "\r", "65535\r"}, {"Room 65535 is outside zone 655."}},
   };
   for (const auto& c : cases) {

@@ -144,6 +144,7 @@ TEST_F(run_test, MissingZoneFileEndsTheRunThroughTheLog) {
   // and why it could not be opened.
   for (const char* answer : {"nofile", "nofile.wld"}) {
     SCOPED_TRACE(answer);
+    logreset();
     ASSERT_TRUE(run({std::string(answer) + "\r", "x"})) << "the run went on without a zone file";
     EXPECT_TRUE(endedonfatal()) << "the run went on without a zone file";
     EXPECT_EQ(row(1), "Cannot open .wld file!");
@@ -152,6 +153,7 @@ TEST_F(run_test, MissingZoneFileEndsTheRunThroughTheLog) {
   }
   // A directory of that name cannot be read either.
   std::filesystem::create_directory("adir.wld");
+  logreset();
   ASSERT_TRUE(run({"adir\r", "x"}));
   EXPECT_TRUE(endedonfatal());
   EXPECT_EQ(row(2), "adir.wld: Is a directory");

@@ -280,6 +280,33 @@ TEST_F(saving, TheZoneFileChangedDuringEditing) {
   }
 }
 
+// A run that changed nothing has nothing to rescue when its save cannot be done: the zone file
+// holds the zone as it is. The save's trouble is still told.
+TEST_F(saving, NothingChangedIsNotRescued) {
+  const scenario::script looking = {"30\r", "3001\r", "look\r", "quit\r", "y", "y", "x"};
+  const struct {
+    const char* what;
+    std::function<void()> atsave;
+    const char* told;
+  } cases[] = {
+      {"made read-only", [] { fs::permissions("30.wld", fs::perms(0444)); }, "30.wld is read-only; it was left as it is."},
+      {"the write fails", failwrites(1), "Error saving .wld file."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write("30.wld", original);
+    fs::permissions("30.wld", fs::perms(0644));
+    logreset();
+    ASSERT_TRUE(runwith(looking, watched::savequestion, c.atsave));
+    set_write_fault(nullptr);
+    EXPECT_EQ(read("30.wld"), original);
+    EXPECT_FALSE(fs::exists("30.wld.rescue"));
+    EXPECT_TRUE(temprescues().empty());
+    EXPECT_EQ(logrows().back(), c.told);
+    expectnoleftovers();
+  }
+}
+
 // A log already full still shows where the zone went: after the log.
 TEST_F(saving, AFullLogStillShowsWhereTheZoneWent) {
   ASSERT_TRUE(runwith(watched::editandsave(), watched::savequestion, [] {

@@ -86,6 +86,10 @@ bool roomeditorshown() {
   return console::char_at(1, 1) == 0xC9 && console::char_at(50, 1) == 0xCB && console::char_at(80, 1) == 0xBB;
 }
 
+// A page of an editor's keys (F1 in the room editor or the description editor) over the
+// editor's screen: any key gives it back.
+bool keyspageshown() { return console::row_text(1).rfind("  Keys of the ", 0) == 0; }
+
 std::string screendump() {
   std::string out;
   for (int r = 1; r <= console::height; ++r) {
@@ -183,7 +187,7 @@ class driver : public console::backend {
            ", the room editor in slot " + std::to_string(room));
     if (room_at(*s.world, room) == nullptr) fail("the screens stand in slot " + std::to_string(room) + ", which holds no room");
     // The command screen takes the room editor's room over when the editor returns.
-    if (!roomeditorshown() && s.mudenv->char_in_room != room)
+    if (!roomeditorshown() && !keyspageshown() && s.mudenv->char_in_room != room)
       fail("the command screen stands in slot " + std::to_string(s.mudenv->char_in_room) + ", the other screens in slot " +
            std::to_string(room));
     zonenumber = s.mudenv->zonenumber;
@@ -242,6 +246,7 @@ class driver : public console::backend {
     if (s.world == nullptr) return mode::outside;
     if (s.descedit->editing) return mode::desc;
     if (roomeditorshown()) return console::model().cur_y == 14 ? mode::field : mode::menu;
+    if (keyspageshown()) return mode::menu;  // the room editor's, over its menu or a field
     return cursorrow()[0] == '>' ? mode::command : mode::question;
   }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "core/log.h"
@@ -396,6 +397,46 @@ TEST_F(zonefile, samplezoneroundtrips) {
                r->roomdescription_colors->find_first_not_of('\x0B') != std::string::npos;
   }
   EXPECT_TRUE(door && pickproof && window && otherzone && unbuilt && extra && colours);
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the table still is what the file read to, after each kind of change the screens
+// make: a change in a record, one taken back, a room built, purged or moved to another
+// number. Rooms out of order count as read, whatever slots they went to.
+TEST_F(zonefile, changedsincereadseeseverykindofchange) {
+  const struct {
+    const char* what;
+    std::function<void(twldfile&)> change;
+    bool changed;
+  } cases[] = {
+      {"nothing", [](twldfile&) {}, false},
+      {"a name", [](twldfile& f) { room_at(f.items, 5)->roomname += "X"; }, true},
+      {"a name changed and changed back",
+       [](twldfile& f) {
+         troom* r = room_at(f.items, 5);
+         r->roomname += "X";
+         r->roomname.pop_back();
+       },
+       false},
+      {"a flag", [](twldfile& f) { room_at(f.items, 0)->roombitv ^= 8; }, true},
+      {"a room built", [](twldfile& f) { f.items[7] = std::make_unique<troom>(*room_at(f.items, 5)); }, true},
+      {"a room purged", [](twldfile& f) { f.items[5].reset(); }, true},
+      {"a room moved to another number",
+       [](twldfile& f) {
+         f.items[9] = std::move(f.items[5]);
+         room_at(f.items, 9)->vnum = 3009;
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto file = load(room(3005) + room(3000) + "$\n");
+    c.change(*file);
+    EXPECT_EQ(file->changedsinceread(), c.changed);
+  }
 }
 
 }  // namespace
