@@ -152,7 +152,12 @@ std::uint16_t terminal::wait_key() {
   present();
   for (;;) {
     input.decode(false, charset.input);
-    if (std::uint16_t code = 0; input.take(code)) return code;
+    if (std::uint16_t code = 0; input.take(code)) {
+      // A key typed while the screen cannot be seen (the terminal too small for it) would
+      // act on what the user does not see: it is dropped.
+      if (layout_for(model(), LINES, COLS).fits) return code;
+      continue;
+    }
     switch (input.wait(signals.wake_fd(), input.settle_timeout())) {
       case term_input::woke::timeout: input.decode(true, charset.input); break;
       case term_input::woke::event: handle_events(); break;

@@ -19,27 +19,36 @@ constexpr std::chrono::milliseconds utf8_delay{100};
 
 }  // namespace
 
+// Room for one read behind what an unfinished sequence leaves undecoded.
+term_input::term_input() { pending.reserve(2 * readsize); }
+
 void term_input::decode(bool settled, const input_charset& charset) {
-  while (!pending.empty()) {
-    const decoded d = decode_key(pending, settled, charset);
+  while (!ready && head < pending.size()) {
+    const decoded d = decode_key(std::string_view(pending).substr(head), settled, charset);
     if (d.status == decode_status::incomplete) return;
-    if (d.status == decode_status::key) ready.push_back(d.code);
-    pending.erase(0, std::max<std::size_t>(d.length, 1));
+    if (d.status == decode_status::key) ready = d.code;
+    head += std::min(std::max<std::size_t>(d.length, 1), pending.size() - head);
   }
 }
 
 bool term_input::take(std::uint16_t& code) {
-  if (ready.empty()) return false;
-  code = ready.front();
-  ready.pop_front();
+  if (!ready) return false;
+  code = *ready;
+  ready.reset();
   return true;
 }
 
 bool term_input::read() {
-  char buffer[4096];
-  const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+  // What is decoded goes; the rest moves to the front. Reads are called for once the keys
+  // read before are all taken, so what is left is at most an unfinished sequence.
+  pending.erase(0, head);
+  head = 0;
+  if (pending.size() + readsize > pending.capacity()) pending.clear();  // not a key's sequence
+  const std::size_t old = pending.size();
+  pending.resize(old + readsize);
+  const ssize_t n = ::read(STDIN_FILENO, pending.data() + old, readsize);
+  pending.resize(old + static_cast<std::size_t>(n > 0 ? n : 0));
   if (n > 0) {
-    pending.append(buffer, static_cast<std::size_t>(n));
     last_input = steady::now();
     return true;
   }
@@ -48,8 +57,8 @@ bool term_input::read() {
 }
 
 int term_input::settle_timeout() const {
-  if (pending.empty()) return -1;
-  const auto delay = static_cast<unsigned char>(pending[0]) == 0x1B ? escape_delay : utf8_delay;
+  if (head >= pending.size()) return -1;
+  const auto delay = static_cast<unsigned char>(pending[head]) == 0x1B ? escape_delay : utf8_delay;
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(last_input + delay - steady::now());
   return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }

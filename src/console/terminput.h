@@ -4,20 +4,25 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
+#include <optional>
 #include <string>
 
 #include "console/keydecode.h"
 
 namespace console {
 
+// Its buffers are taken once, when it is made, and never grow: what a run holds of the heap
+// does not depend on how fast keys come (a burst of typing or a paste).
 class term_input {
  public:
   enum class woke { input, timeout, event };
 
-  // Decodes the bytes read so far into keys; `settled` resolves an unfinished sequence.
+  term_input();
+
+  // Decodes the bytes read so far until the next key is there; `settled` resolves an
+  // unfinished sequence.
   void decode(bool settled, const input_charset& charset);
-  // Takes the next decoded key; false when there is none.
+  // Takes the decoded key; false when there is none.
   bool take(std::uint16_t& code);
   // Reads what standard input has; false at its end (also when the terminal hung up).
   bool read();
@@ -30,8 +35,11 @@ class term_input {
  private:
   using steady = std::chrono::steady_clock;
 
-  std::string pending;              // bytes read, not yet decoded
-  std::deque<std::uint16_t> ready;  // keys decoded, not yet taken
+  static constexpr std::size_t readsize = 4096;
+
+  std::string pending;          // bytes read; those from head on are not decoded yet
+  std::size_t head = 0;
+  std::optional<std::uint16_t> ready;  // the key decoded, not yet taken
   steady::time_point last_input{};
 };
 
