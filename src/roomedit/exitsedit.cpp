@@ -152,6 +152,7 @@ void troomedit::runexitsedit(teditor& descedit) {
   std::int16_t column = 0;
   listkeys list;
   list.count = backrow + 1;
+  list.help = showroomeditorkeys;
   list.draw = [&](int row) { drawexitsmenu(static_cast<std::int16_t>(row), column, room); };
   list.enter = [&](int row) {
     auto& slot = room.dirfield[static_cast<std::size_t>(row)];

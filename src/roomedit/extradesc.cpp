@@ -78,6 +78,7 @@ void troomedit::runextradescedit(teditor& descedit) {
     showinview(de, first->description, first->description_colors, EXTRA_DESCRIPTION_COLOR);
   listkeys list;
   list.count = backrow + 1;
+  list.help = showroomeditorkeys;
   list.draw = [&](int row) { drawextradescmenu(static_cast<std::int16_t>(row), room); };
   list.enter = [&](int row) {
     auto& slot = room.roomextra[static_cast<std::size_t>(row)];

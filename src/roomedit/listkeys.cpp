@@ -7,7 +7,6 @@
 #include "console/console.h"
 #include "editor/areas.h"
 #include "roomedit/panel.h"
-#include "roomedit/roomedit.h"
 
 using namespace roomedit_panel;
 
@@ -47,7 +46,7 @@ int runlist(const listkeys& list) {
         done = true;
         break;
       case console::key::f1:
-        showroomeditorkeys();
+        if (list.help) list.help();
         break;
       case console::key::enter:
         if (chooses) {

@@ -17,6 +17,8 @@ struct listkeys {
   std::function<bool(std::uint16_t key, int row)> other;
   // What a row but the last shows once a key moved to it or changed it (may be empty).
   std::function<void(int row)> preview;
+  // F1: a page of the keys, the list as it was afterwards (may be empty: F1 does nothing).
+  std::function<void()> help;
   // Set for a list that chooses a row instead: no row leaves, Enter on a row for which
   // choose is true ends the loop with that row (enter is not used), and PgUp and PgDn move
   // by page rows, Home and End to the first and the last row, without wrapping round.

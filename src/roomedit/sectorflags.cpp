@@ -47,6 +47,7 @@ void drawlist(int count, int highlighted, Row rowat) {
 void runpicklist(int count, std::function<void(int)> draw, std::function<void(int)> pick) {
   listkeys list;
   list.count = count;
+  list.help = showroomeditorkeys;
   list.draw = std::move(draw);
   list.enter = [&pick](int row) {
     pick(row);

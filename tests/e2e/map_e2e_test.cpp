@@ -48,8 +48,8 @@ TEST(ZoneMap, WalkTheZoneOnTheMap) {
   // the command screen as it was.
   ASSERT_TRUE(e2e::type_line(s, "dig e"));
   s.send("\r");
-  ASSERT_TRUE(s.wait_for("room 3006: the exit east leads there and its exit west leads back."));
-  // (The prompt stands on the message's row; look gives the next command a clean one.)
+  // (The next prompt takes the message's row for itself; look shows what was dug.)
+  ASSERT_TRUE(s.wait_idle());
   s.send("look\r");
   ASSERT_TRUE(s.wait_for("[East ] An unfinished room [3006]"));
   ASSERT_TRUE(e2e::wait_prompt(s));

@@ -95,7 +95,7 @@ TEST(Rescue, ASignalEndsARunBlockedInAWriteToTheTerminal) {
   pty::session s(pty::options().in(dir.path()));
   start(s);
   // Something to rescue: room 3001 purged.
-  s.send("purge" + enter() + "y");
+  s.send("purge" + enter() + "yn");
   ASSERT_TRUE(s.wait_for("Lantern Lane [3002] [CITY]"));
   // The help screen and back, forty times: far more output than the terminal holds unread.
   std::string helps;
@@ -162,7 +162,7 @@ TEST(Rescue, NothingToRescueWritesNoRescueFile) {
   };
   const moment moments[] = {
       {"nothing changed, at the command line", "look" + enter(), "Ferry Landing [3001]", false},
-      {"saved, at the final screen", "purge" + enter() + "y" + "quit" + enter() + "yy",
+      {"saved, at the final screen", "purge" + enter() + "yn" + "quit" + enter() + "yy",
        "Free memory on heap after memory cleanup is", true},
   };
   for (const moment& m : moments) {

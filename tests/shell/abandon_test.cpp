@@ -79,7 +79,7 @@ TEST_F(abandoning, TheZoneAsEditedIsRescued) {
        {"30\r", "3001\r", "edit\r", down, down, enter, "Salt ", "spr", "x"},
        "Salt sprWeathered",
        "#3001\nFerry Landing~\nSalt sprWeathered planks"},
-      {"in a building question after a purge", {"30\r", "3001\r", "purge\r", "y", "up\r", "x"}, "Create new room",
+      {"in a building question after a purge", {"30\r", "3001\r", "purge\r", "y", "n", "up\r", "x"}, "Create new room",
        "#3002\nLantern Lane~\n"},
       // Nothing to rescue: the zone file holds the zone as it is.
       {"in a building question, nothing changed", {"30\r", "3001\r", "up\r", "x"}, "Create new room", ""},

@@ -156,11 +156,11 @@ TEST_F(run_test, MissingZoneFileEndsTheRunThroughTheLog) {
   logreset();
   ASSERT_TRUE(run({"adir\r", "x"}));
   EXPECT_TRUE(endedonfatal());
-  EXPECT_EQ(row(2), "adir.wld: Is a directory");
+  EXPECT_EQ(row(2), "adir.wld is not a regular file");
 }
 
 TEST_F(run_test, AnAnswerEndingInWldIsTheFileName) {
-  ASSERT_TRUE(run({"30.wld\r", "3005\r", "purge\r", "y", "quit\r", "y", "y", "x"}));
+  ASSERT_TRUE(run({"30.wld\r", "3005\r", "purge\r", "y", "n", "quit\r", "y", "y", "x"}));
   EXPECT_EQ(code, 1);
   EXPECT_EQ(read("30.bak"), zone30());
   EXPECT_EQ(read("30.wld").find("#3005\n"), std::string::npos);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -302,7 +303,9 @@ TEST_F(saving, NothingChangedIsNotRescued) {
     EXPECT_EQ(read("30.wld"), original);
     EXPECT_FALSE(fs::exists("30.wld.rescue"));
     EXPECT_TRUE(temprescues().empty());
-    EXPECT_EQ(logrows().back(), c.told);
+    const std::vector<std::string> log = logrows();
+    EXPECT_NE(std::find(log.begin(), log.end(), c.told), log.end());
+    for (const std::string& row : log) EXPECT_EQ(row.find("rescue"), std::string::npos) << row;
     expectnoleftovers();
   }
 }

@@ -42,7 +42,7 @@ TEST_F(helpcommand_test, ShowsWhatF1ShowsAndGivesTheScreenBack) {
   from({key::f1});
   const std::vector<std::uint8_t> f1_help = window_cells();
   EXPECT_EQ(row(1), "  Online help for Quelmar, MUD zone files editor.");
-  EXPECT_EQ(rows(18, 19), (rowlist{"'help'", "   : shows this help (as F1 does)"}));
+  EXPECT_EQ(row(18), "'help': shows this help, as F1 does; F3 runs room editor, as 'edit' does");
 
   for (const char* typed : {"help", "h", "HE", "help me"}) {
     const std::string line = std::string(typed) + "\r";
