@@ -11,16 +11,18 @@
 
 namespace {
 
-constexpr std::array<const char*, 11> keylines = {
+constexpr std::array<const char*, 13> keylines = {
     "  Keys of the description editor",
     "",
     "Arrows, PgUp, PgDn    : move; the view scrolls with the cursor",
     "Home, End             : to the first, to the last column of the row",
     "Ctrl+Left, Ctrl+Right : to the word before, to the end of the word after",
     "Ins                   : insert or overwrite (\"I\" on the bottom line: overwrite)",
-    "Enter                 : breaks the row, or inserts an empty row",
+    "Enter                 : breaks the row at the cursor",
     "Backspace, Del        : delete before or at the cursor, joining rows",
     "Ctrl+Y                : deletes the row",
+    "Ctrl+R                : reflows the paragraph at the cursor",
+    "Ctrl+Z, Ctrl+U        : undo, redo",
     "Tab, Esc              : store the description and go back",
     "F1                    : this help",
 };
@@ -30,12 +32,12 @@ struct colourname {
   const char* name;
 };
 
-// The colour letters by rows of the page, in the legend's order; "&" last (as -11). A row
-// ends at its first entry without a name.
+// The colour letters by rows of the page, in the legend's order; "&" last (as -11, drawn in
+// light cyan as on the legend line). A row ends at its first entry without a name.
 constexpr std::array<std::array<colourname, 7>, 3> colourrows = {{
     {{{1, "blue"}, {2, "green"}, {3, "cyan"}, {4, "red"}, {5, "magenta"}, {6, "brown"}, {7, "light grey"}}},
     {{{8, "dark grey"}, {9, "light blue"}, {10, "light green"}, {11, "light cyan"}, {12, "light red"}}},
-    {{{13, "light magenta"}, {14, "yellow"}, {15, "white"}, {-11, "light cyan"}}},
+    {{{13, "light magenta"}, {14, "yellow"}, {15, "white"}, {-11, "the text's own colour"}}},
 }};
 
 constexpr std::array<const char*, 5> colourlines = {
