@@ -19,22 +19,29 @@ constexpr std::chrono::milliseconds utf8_delay{100};
 
 }  // namespace
 
-// Room for one read behind what an unfinished sequence leaves undecoded.
-term_input::term_input() { pending.reserve(2 * readsize); }
+// Room for one read behind what an unfinished sequence leaves undecoded, and for a key for
+// every byte of that.
+term_input::term_input() {
+  pending.reserve(2 * readsize);
+  ready.reserve(2 * readsize);
+}
 
 void term_input::decode(bool settled, const input_charset& charset) {
-  while (!ready && head < pending.size()) {
+  while (head < pending.size()) {
     const decoded d = decode_key(std::string_view(pending).substr(head), settled, charset);
     if (d.status == decode_status::incomplete) return;
-    if (d.status == decode_status::key) ready = d.code;
+    if (d.status == decode_status::key) ready.push_back(d.code);
     head += std::min(std::max<std::size_t>(d.length, 1), pending.size() - head);
   }
 }
 
 bool term_input::take(std::uint16_t& code) {
-  if (!ready) return false;
-  code = *ready;
-  ready.reset();
+  if (next == ready.size()) return false;
+  code = ready[next++];
+  if (next == ready.size()) {
+    ready.clear();  // keeps its room
+    next = 0;
+  }
   return true;
 }
 

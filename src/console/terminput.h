@@ -4,7 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
-#include <optional>
+#include <vector>
 #include <string>
 
 #include "console/keydecode.h"
@@ -19,10 +19,9 @@ class term_input {
 
   term_input();
 
-  // Decodes the bytes read so far until the next key is there; `settled` resolves an
-  // unfinished sequence.
+  // Decodes the bytes read so far into keys; `settled` resolves an unfinished sequence.
   void decode(bool settled, const input_charset& charset);
-  // Takes the decoded key; false when there is none.
+  // Takes the next decoded key; false when there is none.
   bool take(std::uint16_t& code);
   // Reads what standard input has; false at its end (also when the terminal hung up).
   bool read();
@@ -37,9 +36,10 @@ class term_input {
 
   static constexpr std::size_t readsize = 4096;
 
-  std::string pending;          // bytes read; those from head on are not decoded yet
+  std::string pending;                // bytes read; those from head on are not decoded yet
   std::size_t head = 0;
-  std::optional<std::uint16_t> ready;  // the key decoded, not yet taken
+  std::vector<std::uint16_t> ready;  // keys decoded; those from next on are not taken yet
+  std::size_t next = 0;
   steady::time_point last_input{};
 };
 
