@@ -64,7 +64,7 @@ constexpr std::array<const char*, 22> roomeditorkeys = {
     "",
     "Exits table, Enter on the direction: its description (the exit is made);",
     "   on Link: the room it leads to (empty deletes the exit, -1 leads nowhere);",
-    "   on Door: the next kind (none, door, pick-proof) and its keywords;",
+    "   on Door: the next door kind (none, door, pick-proof...), then its keywords;",
     "   on Key: the number of the key.",
     "",
     "                 <press any key to return to the room editor>",
