@@ -76,6 +76,9 @@ void tmudenv::fetch(teditor& descedit, teditor& roomedit) {
     commandstr.resize(index);
     if (commandstr != "!") oldcommandstr = commandstr;
     if (execcmd(commandstr, descedit, roomedit) == 0) return;
+    // The prompt comes after whatever the command wrote: a message left where it stands would
+    // be written over by the prompt's row.
+    savepos();
     prompt();
   }
 }

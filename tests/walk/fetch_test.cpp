@@ -108,12 +108,11 @@ TEST_F(fetch_test, PromptFollowsDisplaysAndStaysAfterMessages) {
   ASSERT_EQ(row(prompt), ">");
   ASSERT_LT(prompt + 9, 23);
 
-  // A message does not move the saved position: the next prompt goes one row down, onto the
-  // message's row, and takes that row for itself.
+  // A message stays readable: the next prompt comes on the row after it.
   from("3000", {"qui\r"});
-  EXPECT_EQ(rows(prompt, prompt + 2), (rowlist{">qui", ">", ""}));
+  EXPECT_EQ(rows(prompt, prompt + 3), (rowlist{">qui", "You must type whole 'quit' to quit :)", ">", ""}));
   EXPECT_EQ(console::model().cur_x, 2);
-  EXPECT_EQ(console::model().cur_y, prompt + 1);
+  EXPECT_EQ(console::model().cur_y, prompt + 2);
 
   // A display saves where it ended: the prompt comes after it.
   from("3000", {"look\r"});
@@ -141,8 +140,9 @@ TEST_F(fetch_test, NothingOlderIsLeftBesideWhatIsWrittenOnARow) {
     script keys;
     rowlist rows;  // from the prompt's row on
   } cases[] = {
-      {"a line typed after a message", {"qui\r", "quit"}, {">qui", ">quit", ""}},
-      {"a line typed after the quit question", {"quit\r", "n", "l"}, {">quit", ">l", ""}},
+      {"a line typed after a message", {"qui\r", "quit"}, {">qui", "You must type whole 'quit' to quit :)", ">quit", ""}},
+      {"a line typed after the quit question", {"quit\r", "n", "l"},
+       {">quit", "Are you sure you want to quit [Y/n]? n", ">l", ""}},
       // Building: the new room's display starts over the two questions and leaves none of them.
       {"a room built", {"n\r", "\r", "3001\r"},
        {">n", "Courtyard [3006] [CITY]", "[ * ]", "A quiet courtyard.", "Extras: [ * ]", "Exits:",
