@@ -268,10 +268,13 @@ void session::send(std::string_view bytes) {
     return;
   }
   mark_woken();
+  const long long before = child > 0 && !code ? bytesread() : -1;
+  if (before >= 0 && read_target < 0) read_target = before;
   const auto end = steady::now() + default_deadline;
   while (!bytes.empty()) {
     const ssize_t n = ::write(master, bytes.data(), bytes.size());
     if (n > 0) {
+      if (read_target >= 0) read_target += n;
       bytes.remove_prefix(static_cast<std::size_t>(n));
       continue;
     }
@@ -295,6 +298,15 @@ long session::switches() const {
   std::string line;
   while (std::getline(status, line)) {
     if (line.starts_with("voluntary_ctxt_switches:")) return std::strtol(line.c_str() + 24, nullptr, 10);
+  }
+  return -1;
+}
+
+long long session::bytesread() const {
+  std::ifstream io("/proc/" + std::to_string(child) + "/io");
+  std::string line;
+  while (std::getline(io, line)) {
+    if (line.starts_with("rchar:")) return std::strtoll(line.c_str() + 6, nullptr, 10);
   }
   return -1;
 }
@@ -342,16 +354,22 @@ bool session::blocked_writing() const {
     return ::testing::AssertionFailure() << "cannot watch the program through /proc/" << child;
   }
   const auto end = steady::now() + deadline;
+  bool seen_idle = false;  // idle at the last look too: a look can fall between two keys' bytes
   for (;;) {
     drain();
     if (code) return ::testing::AssertionFailure() << "the program ended (exit code " << *code << ")\n" << dump();
     int unread = 0;
     ioctl(slave, TIOCINQ, &unread);
-    if (unread == 0 && in_key_wait() && (switches_at_send < 0 || switches() > switches_at_send)) {
+    const bool allread = read_target < 0 || bytesread() >= read_target;
+    const bool idle =
+        unread == 0 && allread && in_key_wait() && (switches_at_send < 0 || switches() > switches_at_send);
+    if (idle && seen_idle) {
       switches_at_send = -1;
+      read_target = -1;
       drain();
       return ::testing::AssertionSuccess();
     }
+    seen_idle = idle;
     if (ms_left(end) == 0) {
       return ::testing::AssertionFailure() << "the program did not come to wait for a key within " << deadline.count()
                                            << " ms\n" << dump();
@@ -400,7 +418,11 @@ void session::signal(int sig) {
 }
 
 ::testing::AssertionResult session::wait_for(std::string_view text, std::chrono::milliseconds deadline) {
-  return wait_until([&] { return contains(text); }, "\"" + std::string(text) + "\" on the screen", deadline);
+  auto seen = wait_until([&] { return contains(text); }, "\"" + std::string(text) + "\" on the screen", deadline);
+  // What the program answered with is on the screen: a file it read meanwhile (the zone at the
+  // start) must not count as keys read later.
+  if (seen) read_target = -1;
+  return seen;
 }
 
 ::testing::AssertionResult session::wait_gone(std::string_view text, std::chrono::milliseconds deadline) {

@@ -145,6 +145,7 @@ class session {
   bool reap(bool block);
   void mark_woken();
   long switches() const;
+  long long bytesread() const;
   bool in_key_wait() const;
   friend struct vterm_glue;
 
@@ -162,6 +163,11 @@ class session {
   // Voluntary context switches of the program when it was last sent something: it has
   // handled that once the count has grown (it went back to sleep).
   long switches_at_send = -1;
+  // What the program's count of bytes read (of any file) must reach before it has taken all
+  // it was sent since it was last seen idle; -1 when nothing is outstanding. A key's bytes are
+  // still on their way through the terminal for a moment after the write, and the program may
+  // look idle meanwhile; an Esc with the next key sent too soon behind it is another key.
+  long long read_target = -1;
 };
 
 // Bytes as readable text for failure messages ("ESC [ A", "\\x7F").
