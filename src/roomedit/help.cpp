@@ -30,7 +30,7 @@ const char* const helpstr =
     "'help': shows this help, as F1 does; F3 runs room editor, as 'edit' does\r\n"
     "'dig' <dir> [<number>], 'link' <dir> <number>, 'unlink' <dir>: exits both ways\r\n"
     "'rooms', 'find' <text>, 'links', 'map', 'zcheck': room lists, zone map, check\r\n"
-    "F1 in the room editor or in the description editor: the keys of that editor\r\n"
+    "F1 in the two editors, the room lists and the map: the keys of that screen\r\n"
     "\r\n"
     "                      <press any key to return to Quelmar>";
 

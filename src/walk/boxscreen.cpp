@@ -3,6 +3,7 @@
 // writing the last cell of a row never moves a cursor or scrolls a window.
 #include "walk/boxscreen.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "console/console.h"
@@ -46,7 +47,7 @@ void paint(int col, int row, std::string_view text, std::string_view attrs) {
   console::puttext(col, row, col + static_cast<int>(n) - 1, row, cells.data());
 }
 
-void drawbox(std::string_view title, std::string_view legend, int splitcol) {
+void drawbox(std::string_view title, std::string_view legend, int splitcol, std::string_view rightlegend) {
   const std::string blank(rightcol - leftcol - 1, ' ');
   labelledborder(toprow, static_cast<char>(201), static_cast<char>(187), splitcol, static_cast<char>(203),
                  title.empty() ? std::string() : " " + std::string(title) + " ", white);
@@ -56,12 +57,19 @@ void drawbox(std::string_view title, std::string_view legend, int splitcol) {
     paint(rightcol, row, std::string(1, vline), lightgrey);
     if (splitcol > leftcol && splitcol < rightcol) paint(splitcol, row, std::string(1, vline), lightgrey);
   }
-  drawlegend(legend, splitcol);
+  drawlegend(legend, splitcol, rightlegend);
 }
 
-void drawlegend(std::string_view legend, int splitcol) {
+void drawlegend(std::string_view legend, int splitcol, std::string_view rightlegend) {
+  const bool split = splitcol > leftcol && splitcol < rightcol;
+  // Up to the column before the join (or the right corner), so that the line down the box
+  // still meets the border.
+  const int end = split ? splitcol - 1 : rightcol - 1;
   labelledborder(bottomrow, static_cast<char>(200), static_cast<char>(188), splitcol, static_cast<char>(202),
-                 legend, lightgrey);
+                 legend.substr(0, static_cast<std::size_t>(std::max(0, end - 3 + 1))), lightgrey);
+  if (split && !rightlegend.empty())
+    paint(splitcol + 2, bottomrow, rightlegend.substr(0, static_cast<std::size_t>(std::max(0, rightcol - splitcol - 3))),
+          lightgrey);
 }
 
 std::uint8_t exitcolour(exitkind kind) {

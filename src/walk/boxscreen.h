@@ -32,10 +32,12 @@ void paint(int col, int row, std::string_view text, std::string_view attrs);
 
 // The box over rows 1-23: "╔═╗" on row 1, "║" down columns 1 and 80, "╚═╝" on row 23, the
 // inside blank. With splitcol, a second "║" down that column, joined by "╦" and "╩".
-// title stands on the top border from column 3 ("═ title ═"), legend on the bottom border.
-void drawbox(std::string_view title, std::string_view legend, int splitcol = 0);
-// Puts text on the bottom border from column 3, the rest of the border redrawn.
-void drawlegend(std::string_view legend, int splitcol = 0);
+// title stands on the top border from column 3 ("═ title ═"), legend on the bottom border;
+// with splitcol, rightlegend on the bottom border right of the inner line.
+void drawbox(std::string_view title, std::string_view legend, int splitcol = 0, std::string_view rightlegend = {});
+// Puts text on the bottom border from column 3 (and rightlegend from two columns right of
+// splitcol), the rest of the border redrawn; neither runs over the border's corners and joins.
+void drawlegend(std::string_view legend, int splitcol = 0, std::string_view rightlegend = {});
 
 // text cut or padded with blanks to exactly width characters.
 std::string fit(std::string_view text, std::size_t width);

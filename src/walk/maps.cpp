@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "editor/areas.h"
 #include "walk/boxscreen.h"
+#include "walk/viewhelp.h"
 #include "walk/display.h"
 #include "world/zonelinks.h"
 
@@ -20,7 +21,9 @@ using namespace maplayoutscreen;
 
 namespace {
 
-constexpr const char* legend = "<\x18\x19\x1A\x1B> walk \xCD <PgUp PgDn> up, down \xCD <Enter> stay \xCD <Esc> back";
+// The keys on the bottom border, left of the inner line and right of it.
+constexpr const char* legend = "<\x18\x19\x1A\x1B> walk \xCD <PgUp PgDn> up, down \xCD <Enter> stay";
+constexpr const char* rightlegend = "<Esc> back";
 constexpr char horizontal = static_cast<char>(196), vertical = static_cast<char>(179);
 constexpr char eastarrow = 0x10, westarrow = 0x11, northarrow = 0x1E, southarrow = 0x1F;
 constexpr char upmark = 0x18, downmark = 0x19, updownmark = 0x12;
@@ -235,7 +238,7 @@ bool mapkey(wld_table& wld, std::int16_t zone, mapview& view, std::uint16_t key)
 }
 
 void drawmap(wld_table& wld, std::int16_t zone, const mapview& view) {
-  drawbox("Map of zone " + std::to_string(zone), legend, splitcol);
+  drawbox("Map of zone " + std::to_string(zone), legend, splitcol, rightlegend);
   drawgrid(wld, zone, view);
   drawpanel(wld, view);
   const mappoint p = *view.layout.where[static_cast<std::size_t>(view.current)];
@@ -249,6 +252,10 @@ int runmap(wld_table& wld, std::int16_t zone, int startslot) {
   for (;;) {
     drawmap(wld, zone, view);
     const std::uint16_t key = console::bioskey();
+    if (key == console::key::f1) {
+      showmaphelp();
+      continue;
+    }
     if (mapkey(wld, zone, view, key)) continue;
     return key == console::key::enter ? view.current : -1;
   }

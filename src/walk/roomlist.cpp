@@ -9,6 +9,7 @@
 #include "editor/areas.h"
 #include "roomedit/listkeys.h"
 #include "walk/boxscreen.h"
+#include "walk/viewhelp.h"
 
 using namespace boxscreen;
 using namespace roomlistlayout;
@@ -59,6 +60,7 @@ int runroomlist(const roomlist& list) {
     drawroomlist(list, top, row);
   };
   keys.choose = [&](int row) { return list.rows[static_cast<std::size_t>(row)].slot >= 0; };
+  keys.help = showlisthelp;
   const int row = runlist(keys);
   return row < 0 ? -1 : list.rows[static_cast<std::size_t>(row)].slot;
 }

@@ -320,7 +320,7 @@ TEST(helpscreen, WritesTheTwentyThreeLinesFromTheTop) {
       "'help': shows this help, as F1 does; F3 runs room editor, as 'edit' does",
       "'dig' <dir> [<number>], 'link' <dir> <number>, 'unlink' <dir>: exits both ways",
       "'rooms', 'find' <text>, 'links', 'map', 'zcheck': room lists, zone map, check",
-      "F1 in the room editor or in the description editor: the keys of that editor",
+      "F1 in the two editors, the room lists and the map: the keys of that screen",
       "",
       "                      <press any key to return to Quelmar>",
   };

@@ -105,9 +105,10 @@ TEST_F(zonemap, DrawsRoomsConnectionsMarksAndThePanel) {
   EXPECT_EQ(console::row_text(17).substr(60, 10), "\xC4\x10 one way");
   EXPECT_EQ(console::row_fg(17).substr(60, 2), "EE");
   EXPECT_EQ(console::row_text(22).substr(60, 11), "\x18\x19 up, down");
-  const std::string legend =
-      "<\x18\x19\x1A\x1B> walk \xCD <PgUp PgDn> up, down \xCD <Enter> stay \xCD <Esc> back";
-  EXPECT_EQ(console::row_text(23), "\xC8\xCD" + legend + std::string(77 - legend.size(), '\xCD') + "\xBC");
+  // The keys stand left and right of the inner line, which still meets the bottom border.
+  const std::string legend = "<\x18\x19\x1A\x1B> walk \xCD <PgUp PgDn> up, down \xCD <Enter> stay";
+  EXPECT_EQ(console::row_text(23), "\xC8\xCD" + legend + std::string(57 - legend.size(), '\xCD') + "\xCA\xCD" +
+                                       "<Esc> back" + std::string(8, '\xCD') + "\xBC");
 }
 
 // Arrows point the way an exit leads where nothing leads back; a way back in another

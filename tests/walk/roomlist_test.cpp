@@ -106,7 +106,8 @@ TEST_F(lists, KeysChooseAndScroll) {
       {{console::key::end, console::key::up, console::key::pgup}, 39, 39},
       {{console::key::end, console::key::home}, 0, 0},
       {{console::key::end, console::key::down}, 0, 0},
-      {{console::key::pgup, console::key::home, console::key::tab, console::key::f1}, 0, 0},
+      // F1's page takes the key after it.
+      {{console::key::pgup, console::key::home, console::key::tab, console::key::f1, console::key::down}, 0, 0},
       {{console::key::end, console::key::pgdn}, 59, 41},  // the pages stop at the ends
   };
   for (const auto& c : cases) {
