@@ -3,7 +3,7 @@
 # missing; as another user it prints the apt-get line to run and fails if anything is missing.
 set -eu
 packages="g++ clang cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev \
-libbenchmark-dev libvterm-dev libclang-rt-14-dev ncurses-term man-db groff-base"
+libbenchmark-dev libvterm-dev libclang-rt-14-dev ncurses-term man-db groff-base libxxhash-dev"
 # `setup.sh bench` adds what the benchmarks compare against.
 [ "${1:-}" = bench ] && packages="$packages vim"
 missing=""

@@ -40,9 +40,14 @@ cell& at(int col, int row) { return the_screen.cells[row - 1][col - 1]; }
 
 // Moves the rows top+1..bottom of columns left..right up by one and blanks the bottom row.
 void scroll_up(int left, int top, int right, int bottom, std::uint8_t attr) {
-  for (int row = top; row < bottom; ++row)
-    for (int col = left; col <= right; ++col) at(col, row) = at(col, row + 1);
-  for (int col = left; col <= right; ++col) at(col, bottom) = cell{' ', attr};
+  auto& cells = the_screen.cells;
+  if (left == 1 && right == width) {
+    std::copy(cells[top].begin(), cells[bottom - 1].end(), cells[top - 1].begin());
+  } else {
+    for (int row = top; row < bottom; ++row)
+      std::copy(cells[row].begin() + (left - 1), cells[row].begin() + right, cells[row - 1].begin() + (left - 1));
+  }
+  std::fill(cells[bottom - 1].begin() + (left - 1), cells[bottom - 1].begin() + right, cell{' ', attr});
 }
 
 // Brings a cursor that stdout output left outside the window back to the nearest window cell.
@@ -91,6 +96,36 @@ void window_put(unsigned char c) {
       return;
     default:
       window_glyph(c);
+  }
+}
+
+// Window output of a text at the cursor, as window_put (controls) or window_glyph puts it byte
+// by byte: the bytes up to the window's right edge or the next "\r" or "\n" at once.
+void window_text(std::string_view text, bool controls) {
+  screen& s = the_screen;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (controls && (c == '\r' || c == '\n')) {
+      window_put(c);
+      ++i;
+      continue;
+    }
+    clamp_cursor_to_window();
+    const std::size_t limit = std::min(static_cast<std::size_t>(s.win_right - s.cur_x + 1), text.size() - i);
+    const std::uint8_t attr = s.attr;
+    cell* to = &at(s.cur_x, s.cur_y);
+    std::size_t n = 0;
+    for (; n < limit; ++n) {
+      const auto ch = static_cast<std::uint8_t>(text[i + n]);
+      if (controls && (ch == '\r' || ch == '\n')) break;
+      to[n] = cell{ch, attr};
+    }
+    i += n;
+    s.cur_x += static_cast<int>(n);
+    if (s.cur_x > s.win_right) {
+      s.cur_x = s.win_left;
+      window_line_feed();
+    }
   }
 }
 
@@ -199,9 +234,7 @@ void textattr(std::uint8_t attr) { the_screen.attr = attr; }
 
 // --- output at the cursor, clipped to the window ---
 
-void cputs(std::string_view text) {
-  for (char c : text) window_put(static_cast<unsigned char>(c));
-}
+void cputs(std::string_view text) { window_text(text, true); }
 
 void cprintf(const char* fmt, ...) {
   va_list args;
@@ -213,9 +246,7 @@ void cprintf(const char* fmt, ...) {
 
 void putch(int c) { window_put(static_cast<unsigned char>(c)); }
 
-void cputglyphs(std::string_view text) {
-  for (char c : text) window_glyph(static_cast<unsigned char>(c));
-}
+void cputglyphs(std::string_view text) { window_text(text, false); }
 
 void putglyph(int c) { window_glyph(static_cast<unsigned char>(c)); }
 

@@ -61,15 +61,17 @@ constexpr plain_cap plain_caps[] = {
     {"cud1", &term_caps::cud1}, {"cr", &term_caps::cr},       {"home", &term_caps::home},
     {"clear", &term_caps::clear}, {"sgr0", &term_caps::sgr0}, {"bold", &term_caps::bold},
     {"rev", &term_caps::rev},   {"op", &term_caps::op},       {"smacs", &term_caps::smacs},
-    {"rmacs", &term_caps::rmacs}, {"ind", &term_caps::ind},
+    {"rmacs", &term_caps::rmacs}, {"ind", &term_caps::ind},   {"ri", &term_caps::ri},
+    {"il1", &term_caps::il1},   {"dl1", &term_caps::dl1},
 };
 
 struct move_cap {
   const char* name;
   std::function<std::string(int)> term_caps::*field;
 };
-constexpr move_cap move_caps[] = {
-    {"cuf", &term_caps::cuf}, {"cub", &term_caps::cub}, {"cuu", &term_caps::cuu}, {"cud", &term_caps::cud}};
+constexpr move_cap move_caps[] = {{"cuf", &term_caps::cuf}, {"cub", &term_caps::cub},   {"cuu", &term_caps::cuu},
+                                  {"cud", &term_caps::cud}, {"indn", &term_caps::indn}, {"rin", &term_caps::rin},
+                                  {"il", &term_caps::il},   {"dl", &term_caps::dl}};
 
 }  // namespace
 
@@ -100,7 +102,7 @@ term_caps read_caps() {
   // Erasing paints the background in force only on terminals with back-colour erase.
   if (caps.colours > 0 && tigetflag("bce") > 0) caps.el = capability("el");
   const std::string csr = capability("csr");
-  if (!csr.empty() && !caps.ind.empty()) caps.csr = [csr](int top, int bottom) { return with_params(csr, top, bottom); };
+  if (!csr.empty()) caps.csr = [csr](int top, int bottom) { return with_params(csr, top, bottom); };
   caps.lines = LINES;
   caps.cols = COLS;
   caps.margin_glitch = tigetflag("am") > 0 && tigetflag("xenl") <= 0;

@@ -94,6 +94,14 @@ std::string terminal::open() {
   // ncurses' own start: alternate screen, cursor, a blank screen. It draws nothing after this.
   werase(stdscr);
   wrefresh(stdscr);
+  // The frames go out without the driver's output processing (LF as CR LF): each byte then
+  // costs the kernel far less, and LF is a plain line down. As ncurses' program mode, a resume
+  // brings it back; the shell's modes come back at the end.
+  termios modes{};
+  if (tcgetattr(STDOUT_FILENO, &modes) == 0 && (modes.c_oflag & OPOST) != 0) {
+    modes.c_oflag &= ~OPOST;
+    if (tcsetattr(STDOUT_FILENO, TCSADRAIN, &modes) == 0) def_prog_mode();
+  }
   charset = read_charset();
   writer = std::make_unique<term_writer>(read_caps(), charset.glyphs);
   request_shown = false;
@@ -137,11 +145,9 @@ void terminal::present() {
     request_shown = false;
     writer->invalidate();
   }
-  std::vector<term_writer::row> rows(static_cast<std::size_t>(layout.lines));
-  for (int line = 0; line < layout.lines; ++line) rows[line] = m.cells[layout.row[line]];
-  const int row = std::clamp(m.cur_y, 1, height) - 1;
-  const int col = std::clamp(m.cur_x, 1, width) - 1;
-  send(writer->frame(rows, std::max(line_of(layout, row), 0), col));
+  std::string bytes;
+  frame_model(*writer, bytes, m, layout);
+  send(bytes);
   // Told to stop while the terminal took the frame (or would take none of it).
   if (signals.stop_requested()) throw terminal_gone();
 }

@@ -2,18 +2,20 @@
 // it keeps the cells shown, the colours in force and the cursor position between frames, and
 // for each changed cell takes the cheapest way there (nothing, rewriting the cells between in
 // the colours in force, CR, LF, a relative or an absolute move) and the shortest colour
-// change. It knows the terminal only through the capability strings it is given, so it runs
-// without a terminal. Terminal lines and columns are 0-based; cells are model cells.
+// change. Where lines show again a few lines higher or lower (a window scrolled, a line
+// inserted or deleted), the terminal moves them itself. It knows the terminal only through
+// the capability strings it is given, so it runs without a terminal. Terminal lines and
+// columns are 0-based; cells are model cells.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
+#include "console/termlayout.h"
 
 namespace console {
 
@@ -28,7 +30,11 @@ struct term_caps {
   std::string clear;                   // erase the whole terminal, cursor home
   std::string el;                      // erase to the end of the line in the background in force
   std::function<std::string(int top, int bottom)> csr;  // scroll region: lines top..bottom
-  std::string ind;                     // scroll the region up one line (at its bottom)
+  std::string ind;                     // scroll the region up one line (cursor on its bottom line)
+  std::string ri;                      // scroll the region down one line (cursor on its top line)
+  std::function<std::string(int n)> indn, rin;  // the same, n lines
+  std::string il1, dl1;                // insert, delete one line at the cursor's (the lines below move)
+  std::function<std::string(int n)> il, dl;  // the same, n lines
   std::function<std::string(int colour)> setaf, setab;  // foreground, background colour
   std::string sgr0, bold, rev;         // all attributes off; bold; reverse video
   std::string smacs, rmacs;            // into, out of the line-drawing character set
@@ -69,6 +75,8 @@ class term_writer {
   // The bytes that make the terminal show `rows` on its lines 0.. and leave the cursor at
   // (cur_line, cur_col).
   std::string frame(const std::vector<row>& rows, int cur_line, int cur_col);
+  // The same for `lines` rows given by address, the bytes appended to `out`.
+  void frame(std::string& out, const row* const* rows, int lines, int cur_line, int cur_col);
   // The bytes that erase the terminal and show one line of ASCII text at its top, the cursor
   // after it; what the terminal shows is unknown afterwards.
   std::string message(const std::string& text);
@@ -78,22 +86,57 @@ class term_writer {
   void resize(int lines, int cols);
 
  private:
-  std::string move(int line, int col) const;
-  std::optional<std::string> horizontal(int line, int from, int to) const;
-  std::optional<std::string> vertical(int from, int to) const;
-  std::string sgr(const term_look& to) const;
+  // A way to move: `times` repeats of `text`, or the shown cells [from, to) of a line
+  // written again; `size` bytes; not `ok` where there is none.
+  struct path {
+    const std::string* text = nullptr;
+    int times = 0;
+    int line = -1, from = 0, to = 0;  // line >= 0: rewrite those cells
+    std::size_t size = 0;
+    bool ok = false;
+  };
+
+  const std::string& cup(int line, int col) const;
+  const std::string& region(int top, int bottom) const;
+  const std::string& counted(int which, int n) const;
+  path steps(int which, const std::string& one, int n) const;
+  path vertical(int from, int to) const;
+  path horizontal(int line, int from, int to) const;
+  void append(std::string& out, const path& p) const;
+  void move(std::string& out, int line, int col) const;
+  void sgr(std::string& out, const term_look& to) const;
+  void set_look(std::string& out, const term_look& look);
   void put(std::string& out, int line, int col, const cell& c);
   bool erase_rest(std::string& out, const row& cells, int line, int col);
-  void scroll(std::string& out, const std::vector<row>& rows, int lines);
+  void draw_line(std::string& out, const row& cells, int line);
+  void scroll(std::string& out, const row* const* rows, int lines, std::array<bool, height>& differs);
+  std::string region_scroll(int top, int bottom, int n, bool up) const;
+  std::size_t redraw_cost(const row& cells, int line) const;
+  std::size_t fresh_cost(const row& cells) const;
+  void forget_line(int line);
 
   term_caps caps_;
   std::array<term_glyph, 256> glyphs_;
+  std::array<bool, 256> blank_{};  // the glyph is a plain blank
+  std::array<char, 256> short_{};  // the glyph's one byte, '\0' where it has more
   std::array<term_look, 128> looks_{};
   bool any_alt_ = false;
 
-  // What the terminal shows. A cell is known only where known_ is set.
+  // Capability strings with their parameters filled in, made once each: the terminal's own
+  // formatting is slow. cup for the frame's cells, csr for its lines; the counted moves,
+  // scrolls and line insertions and deletions for n <= width.
+  mutable std::vector<std::string> cup_cache_, csr_cache_;
+  mutable std::array<std::vector<std::string>, 10> counted_cache_;
+  mutable std::array<std::string, 256> setaf_cache_, setab_cache_;
+
+  // What the terminal shows. A cell is known only where known_ is set; whole_ says that
+  // every cell of the line is known. hash_ is the line's hash where hash_ok_ says so.
   std::array<row, height> shown_{};
   std::array<std::array<bool, width>, height> known_{};
+  std::array<bool, height> whole_{};
+  std::array<std::uint64_t, height> hash_{};
+  std::array<bool, height> hash_ok_{};
+  std::array<std::uint64_t, height> fresh_{};  // the hashes of the lines of the frame being made
   int shown_lines_ = 0;  // lines of shown_ in use
   bool valid_ = false;
   int line_ = -1, col_ = -1;  // the cursor, -1: unknown
@@ -101,5 +144,10 @@ class term_writer {
   term_look look_{};
   int alt_ = -1;  // line-drawing set in force: 1 on, 0 off, -1 unknown
 };
+
+// The bytes that bring the terminal to the screen model as `layout` places it, appended to
+// `out`: the model rows on the terminal's lines, the cursor where the model has it (on the
+// nearest shown line).
+void frame_model(term_writer& writer, std::string& out, const screen& m, const term_layout& layout);
 
 }  // namespace console

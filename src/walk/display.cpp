@@ -154,12 +154,19 @@ void forgetdisplaywarnings() { loggedlinks().clear(); }
 
 void colorprint(std::string_view text, const colorarray& colors) {
   const std::size_t ncolors = colors ? colors->size() : 0;
-  for (std::size_t i = 0; i < text.size() && text[i] != '\0'; ++i) {
+  text = text.substr(0, text.find('\0'));
+  // Runs of one colour without a line break, each written at once.
+  for (std::size_t i = 0; i < text.size();) {
     if (i < ncolors) console::textcolor(static_cast<unsigned char>((*colors)[i]) & 0x0F);
-    if (text[i] == '\n')
+    if (text[i] == '\n') {
       console::cputs("\r\n");
-    else
-      console::putglyph(static_cast<unsigned char>(text[i]));
+      ++i;
+      continue;
+    }
+    std::size_t end = i + 1;
+    while (end < text.size() && text[end] != '\n' && (end >= ncolors || (((*colors)[end] ^ (*colors)[i]) & 0x0F) == 0)) ++end;
+    console::cputglyphs(text.substr(i, end - i));
+    i = end;
   }
 }
 

@@ -52,6 +52,36 @@ term_caps ansi_caps(int colours) {
   return c;
 }
 
+// xterm's line moves besides the scroll region and its line feed: reverse index, the counted
+// scrolls, line insertion and deletion.
+term_caps xterm_caps() {
+  term_caps c = ansi_caps(16);
+  c.ri = "\x1bM";
+  c.indn = [](int n) { return "\x1b[" + std::to_string(n) + "S"; };
+  c.rin = [](int n) { return "\x1b[" + std::to_string(n) + "T"; };
+  c.il1 = "\x1b[L";
+  c.dl1 = "\x1b[M";
+  c.il = [](int n) { return "\x1b[" + std::to_string(n) + "L"; };
+  c.dl = [](int n) { return "\x1b[" + std::to_string(n) + "M"; };
+  return c;
+}
+
+// The ways a terminal may move lines, each alone.
+struct line_moves {
+  const char* what;
+  term_caps caps;
+};
+std::vector<line_moves> line_move_kinds() {
+  term_caps region_only = xterm_caps();
+  region_only.indn = region_only.rin = region_only.il = region_only.dl = nullptr;
+  region_only.il1 = region_only.dl1 = "";
+  term_caps lines_only = xterm_caps();
+  lines_only.csr = nullptr;
+  lines_only.indn = lines_only.rin = nullptr;
+  return {{"every way xterm has", xterm_caps()}, {"scroll region, index and reverse index", region_only},
+          {"line insertion and deletion", lines_only}};
+}
+
 std::array<term_glyph, 256> utf8_glyphs() {
   std::array<term_glyph, 256> g;
   for (int b = 0; b < 256; ++b) g[b].text = utf8_encode(cp437_unicode(static_cast<std::uint8_t>(b)));
@@ -283,6 +313,57 @@ TEST(TermWriter, ScrolledWindowScrolledByTheTerminal) {
   EXPECT_EQ(vt.cursor(), std::make_pair(23, 1));
 }
 
+// Lines that show again one line lower (a view scrolled back, a line inserted) or higher (a
+// line deleted) are moved by the terminal; the rest of the terminal stays as it was, also
+// below the screen on a taller terminal.
+TEST(TermWriter, LinesMovedByTheTerminal) {
+  struct move_case {
+    const char* what;
+    int top, bottom, by;  // lines top..bottom show what top-by..bottom-by showed (by < 0: lower lines)
+  };
+  const move_case cases[] = {
+      {"a view of lines 15-21 scrolled back one line", 15, 21, 1},
+      {"a line inserted at line 18 of the view", 18, 21, 1},
+      {"a line deleted at line 17 of the view", 17, 21, -1},
+      {"the window of lines 0-23 scrolled two lines", 0, 23, -2},
+      {"the whole terminal scrolled back three lines", 0, 24, 3},
+  };
+  for (const line_moves& kind : line_move_kinds()) {
+    for (int lines : {25, 30}) {
+      for (const move_case& c : cases) {
+        SCOPED_TRACE(std::string(kind.what) + ", " + c.what + ", " + std::to_string(lines) + " lines");
+        term_caps caps = kind.caps;
+        caps.lines = lines;
+        emulator vt(lines, width);
+        term_writer w(caps, utf8_glyphs());
+        frame_rows f = blank_frame();
+        for (int l = 0; l < height; ++l) {
+          put_text(f, l, 0, "line " + std::to_string(l) + " of a room description in colours", static_cast<std::uint8_t>(0x09 + l % 6));
+          put_text(f, l, 46, "and more of it", 0x0E);
+        }
+        vt.feed(w.frame(f, 0, 0));
+        frame_rows before = f;
+        for (int l = c.top; l <= c.bottom; ++l) {
+          const int from = l - c.by;
+          if (from >= c.top && from <= c.bottom) f[l] = before[from];
+        }
+        const int fresh = c.by > 0 ? c.top : c.bottom + c.by + 1;  // the first line that shows nothing known
+        for (int l = fresh; l < fresh + std::abs(c.by); ++l) {
+          f[l].fill({' ', 0x07});
+          put_text(f, l, 0, "a new line " + std::to_string(l), 0x0B);
+        }
+        const std::string bytes = w.frame(f, c.top, 0);
+        vt.feed(bytes);
+        EXPECT_EQ(vt.differs(f, 16), "");
+        EXPECT_EQ(vt.cursor(), std::make_pair(c.top, 0));
+        for (int l = height; l < lines; ++l) EXPECT_EQ(vt.at(l, 0).chars[0], 0u) << "line " << l << " below the screen";
+        // The new lines and the moves, far less than the moved lines written again.
+        EXPECT_LT(bytes.size(), 50u + 22u * std::abs(c.by)) << ::testing::PrintToString(bytes);
+      }
+    }
+  }
+}
+
 TEST(TermWriter, BottomRightCellLeftAloneWhereItWouldScroll) {
   term_caps caps = ansi_caps(16);
   caps.margin_glitch = true;
@@ -294,11 +375,20 @@ TEST(TermWriter, BottomRightCellLeftAloneWhereItWouldScroll) {
 
 // Random edits of the kinds the screens make, each frame checked on an emulator.
 TEST(TermWriter, EveryFrameShowsOnTheTerminal) {
-  for (int colours : {16, 8}) {
-    SCOPED_TRACE(colours);
+  struct terminal_case {
+    const char* what;
+    term_caps caps;
+    int colours;
+  };
+  std::vector<terminal_case> terminals = {{"16 colours, scroll region and index", ansi_caps(16), 16},
+                                          {"8 colours, scroll region and index", ansi_caps(8), 8}};
+  for (line_moves& k : line_move_kinds()) terminals.push_back({k.what, k.caps, 16});
+  for (const terminal_case& t : terminals) {
+    const int colours = t.colours;
+    SCOPED_TRACE(t.what);
     for (int lines : {25, 24}) {
       emulator vt(lines, width);
-      term_caps caps = ansi_caps(colours);
+      term_caps caps = t.caps;
       caps.lines = lines;
       term_writer w(caps, utf8_glyphs());
       frame_rows f = blank_frame(lines);
@@ -315,10 +405,15 @@ TEST(TermWriter, EveryFrameShowsOnTheTerminal) {
             for (int c = from; c < width; ++c) f[l][c] = {' ', static_cast<std::uint8_t>(pick(2) ? 0x07 : 0x17)};
             break;
           }
-          case 3: {  // a window scrolls
-            const int top = pick(3), bottom = lines - 1 - pick(2), by = 1 + pick(3);
-            std::rotate(f.begin() + top, f.begin() + top + by, f.begin() + bottom + 1);
-            put_text(f, bottom, 0, "new line " + std::to_string(step), static_cast<std::uint8_t>(pick(128)));
+          case 3: {  // a window scrolls, a line is inserted or deleted
+            const int top = pick(lines / 2), bottom = lines - 1 - pick(lines / 3), by = 1 + pick(3);
+            if (pick(2) == 0) {
+              std::rotate(f.begin() + top, f.begin() + top + by, f.begin() + bottom + 1);
+              put_text(f, bottom, 0, "new line " + std::to_string(step), static_cast<std::uint8_t>(pick(128)));
+            } else {
+              std::rotate(f.begin() + top, f.begin() + bottom + 1 - by, f.begin() + bottom + 1);
+              put_text(f, top, 0, "new line " + std::to_string(step), static_cast<std::uint8_t>(pick(128)));
+            }
             break;
           }
           case 4: f[lines - 1].fill({' ', 0x1F}); break;
@@ -326,7 +421,7 @@ TEST(TermWriter, EveryFrameShowsOnTheTerminal) {
         }
         const int cl = pick(lines), cc = pick(width);
         const std::string bytes = w.frame(f, cl, cc);
-        if (bytes.find("\x1b[1;" + std::to_string(lines) + "r") != std::string::npos) ++scrolls;
+        if (bytes.find("\x1b[1;" + std::to_string(lines) + "r") != std::string::npos || bytes.find("L") != std::string::npos) ++scrolls;
         vt.feed(bytes);
         ASSERT_EQ(vt.differs(f, colours), "") << "step " << step;
         ASSERT_EQ(vt.cursor(), std::make_pair(cl, cc)) << "step " << step;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/pty.h"
+#include "zonefixture.h"
 
 namespace {
 
@@ -86,6 +87,44 @@ TEST(Terminal, SignalsAndHangUpEndTheRunCleanly) {
     }
     EXPECT_FALSE(dir.exists("30.bak")) << c.what;
   }
+}
+
+// Stopped (Ctrl+Z) and continued, the program gives the terminal back and then takes it again
+// in its own modes: what it draws afterwards (lines moved down by line feeds, the window
+// scrolled) lands where a run that was never stopped draws it. (Here the program is the
+// leader of its terminal's session, where a stop signal does not stop it: it gives the
+// terminal back and takes it again at once.)
+TEST(Terminal, StoppedAndContinuedDrawsAsBefore) {
+  auto run = [](bool stop) {
+    pty::temp_dir dir;
+    dir.write("30.wld", e2e::zone30);
+    pty::session s(pty::options().in(dir.path()));
+    EXPECT_TRUE(e2e::start(s, "30", "3000"));
+    if (stop) {
+      const std::size_t mark = s.received().size();
+      s.signal(SIGTSTP);
+      const std::string normal_screen = "\x1b[?1049l";
+      EXPECT_TRUE(s.wait_until([&] { return s.received().find(normal_screen, mark) != std::string::npos; },
+                               "the terminal given back"));
+      s.signal(SIGCONT);
+      EXPECT_TRUE(s.wait_idle());
+      EXPECT_TRUE(s.alternate_screen() && e2e::at_prompt(s)) << s.dump();
+    }
+    for (const char* line : {"north", "south"}) {
+      EXPECT_TRUE(e2e::type_line(s, line));
+      s.send("\r");
+      EXPECT_TRUE(s.wait_idle());
+    }
+    // In the description editor, a move one row down keeps the column.
+    for (std::string_view key : {pty::keys::f3, pty::keys::down, pty::keys::down, pty::keys::enter, pty::keys::right,
+                                 pty::keys::right, pty::keys::right, pty::keys::down}) {
+      s.send(key);
+      EXPECT_TRUE(s.wait_idle());
+    }
+    return e2e::shoot(s);
+  };
+  const e2e::screenshot plain = run(false), stopped = run(true);
+  EXPECT_EQ(plain, stopped) << e2e::difference(plain, stopped);
 }
 
 TEST(Terminal, TooSmallTerminalAsksToBeEnlargedAndTheScreenComesBack) {

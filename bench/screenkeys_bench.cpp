@@ -1,0 +1,638 @@
+// Keys end to end, on every screen: the bytes of the key decoded, the screen's work, the
+// terminal writer's frame and the write of its bytes to a pseudo-terminal, for each kind of
+// key of the command screen, the help, the room editor and its lists, the field editor and
+// the description editor, in a whole run of the program in this process. Then the terminal
+// writer's frame alone for frames of a few sizes. Every figure is a ratio to one copy of the
+// screen model (80 x 25 cells, 4000 bytes) timed in the same run.
+//
+// Screen rows and columns are 1-based where the program's screens are meant, terminal lines
+// 0-based where the writer's are.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <pty.h>
+#include <sched.h>
+#include <termios.h>
+#include <unistd.h>
+
+#define NCURSES_NOMACROS 1
+#include <ncurses.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/keydecode.h"
+#include "console/termlayout.h"
+#include "console/termwriter.h"
+#include "figures.h"
+#include "shell/log.h"
+#include "shell/run.h"
+#include "zonegen.h"
+
+namespace {
+
+using steady = std::chrono::steady_clock;
+using console::term_writer;
+
+// --- the terminal: xterm-256color as its terminal description gives it ---
+
+std::string param(const char* cap, int a, int b = 0) { return tiparm(cap, a, b); }
+
+console::term_caps xterm_caps() {
+  console::term_caps c;
+  c.cup = [](int l, int col) { return param("\x1b[%i%p1%d;%p2%dH", l, col); };
+  c.cuf = [](int n) { return param("\x1b[%p1%dC", n); };
+  c.cub = [](int n) { return param("\x1b[%p1%dD", n); };
+  c.cuu = [](int n) { return param("\x1b[%p1%dA", n); };
+  c.cud = [](int n) { return param("\x1b[%p1%dB", n); };
+  c.cuf1 = "\x1b[C";
+  c.cub1 = "\b";
+  c.cuu1 = "\x1b[A";
+  c.cud1 = "\n";  // the program turns the driver's output processing off
+  c.cr = "\r";
+  c.home = "\x1b[H";
+  c.clear = "\x1b[H\x1b[2J";
+  c.el = "\x1b[K";
+  c.csr = [](int top, int bottom) { return param("\x1b[%i%p1%d;%p2%dr", top, bottom); };
+  c.ind = "\n";
+  c.ri = "\x1bM";
+  c.indn = [](int n) { return param("\x1b[%p1%dS", n); };
+  c.rin = [](int n) { return param("\x1b[%p1%dT", n); };
+  c.il1 = "\x1b[L";
+  c.dl1 = "\x1b[M";
+  c.il = [](int n) { return param("\x1b[%p1%dL", n); };
+  c.dl = [](int n) { return param("\x1b[%p1%dM", n); };
+  c.sgr0 = "\x1b(B\x1b[m";
+  c.bold = "\x1b[1m";
+  c.rev = "\x1b[7m";
+  c.op = "\x1b[39;49m";
+  c.smacs = "\x1b(0";
+  c.rmacs = "\x1b(B";
+  c.colours = 256;
+  c.ansi_sgr = true;
+  c.setaf = [](int n) { return param("\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m", n); };
+  c.setab = [](int n) { return param("\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m", n); };
+  c.lines = console::height;
+  c.cols = console::width;
+  return c;
+}
+
+std::array<console::term_glyph, 256> utf8_glyphs() {
+  std::array<console::term_glyph, 256> g;
+  for (int b = 0; b < 256; ++b) g[b].text = console::utf8_encode(console::cp437_unicode(static_cast<std::uint8_t>(b)));
+  return g;
+}
+
+void pin(int cpu) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(cpu, &set);
+  sched_setaffinity(0, sizeof set, &set);
+}
+
+// A pseudo-terminal whose other end a thread reads and drops, as a terminal emulator would;
+// in the modes the program sets (no output processing).
+class drainedpty {
+ public:
+  drainedpty() {
+    winsize size{};
+    size.ws_row = console::height;
+    size.ws_col = console::width;
+    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) std::abort();
+    termios modes{};
+    if (tcgetattr(slave, &modes) != 0) std::abort();
+    modes.c_oflag &= ~OPOST;
+    if (tcsetattr(slave, TCSANOW, &modes) != 0) std::abort();
+    // The reader runs on another processor than the program, as a terminal emulator would
+    // have one of its own: woken by a write, it would otherwise take the program's time.
+    const int here = sched_getcpu();
+    const int cpus = static_cast<int>(std::thread::hardware_concurrency());
+    pin(here);
+    reader = std::thread([this, there = cpus > 1 ? (here + 1) % cpus : here] {
+      pin(there);
+      char sink[65536];
+      while (read(master, sink, sizeof sink) > 0) {
+      }
+    });
+  }
+  ~drainedpty() {
+    close(slave);
+    reader.join();
+    close(master);
+  }
+  void write(const std::string& bytes) const {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(slave, bytes.data() + done, bytes.size() - done);
+      if (n <= 0) std::abort();
+      done += static_cast<std::size_t>(n);
+    }
+  }
+
+ private:
+  int master = -1, slave = -1;
+  std::thread reader;
+};
+
+// --- the key script ---
+
+struct step {
+  int kind = -1;  // -1: a key that sets up the next one, not measured
+  std::string bytes;
+};
+
+class script {
+ public:
+  // The key (its terminal bytes) `times` times, each measured as `label`.
+  void key(const std::string& label, const std::string& bytes, int times = 1) {
+    const int k = kindof(label);
+    for (int i = 0; i < times; ++i) steps.push_back({k, bytes});
+  }
+  void setup(const std::string& bytes) { steps.push_back({-1, bytes}); }
+  void setuptext(const std::string& text) {
+    for (char c : text) setup(std::string(1, c));
+  }
+
+  std::vector<std::string> labels;
+  std::vector<step> steps;
+
+ private:
+  int kindof(const std::string& label) {
+    for (std::size_t i = 0; i < labels.size(); ++i)
+      if (labels[i] == label) return static_cast<int>(i);
+    labels.push_back(label);
+    return static_cast<int>(labels.size() - 1);
+  }
+};
+
+const std::string up = "\x1b[A", down = "\x1b[B", right = "\x1b[C", left = "\x1b[D";
+const std::string home = "\x1b[H", end = "\x1b[F", pgup = "\x1b[5~", pgdn = "\x1b[6~";
+const std::string ins = "\x1b[2~", del = "\x1b[3~", f1 = "\x1bOP", f3 = "\x1bOR";
+const std::string enter = "\r", esc = "\x1b", backspace = "\x7f";
+const std::string ctrlright = "\x1b[1;5C", ctrlleft = "\x1b[1;5D", ctrly = "\x19";
+
+// One run's keys: every kind of key of every screen, each several times, in the order a
+// builder reaches the screens. The room editor's menu starts on "Room number".
+script session() {
+  script s;
+  s.setuptext("30\r3000\r");
+  // The command screen.
+  for (int i = 0; i < 8; ++i) {
+    s.key("command screen: a character", "l");
+    s.key("command screen: Backspace", backspace);
+  }
+  for (int i = 0; i < 4; ++i) {
+    s.setup("l");
+    s.key("command screen: Enter, look (the room again)", enter);
+  }
+  for (int i = 0; i < 4; ++i) {
+    s.setup("n");
+    s.key("command screen: Enter, walk into a room", enter);
+    s.setup("s");
+    s.key("command screen: Enter, walk into a room", enter);
+  }
+  for (int i = 0; i < 4; ++i) {
+    s.key("command screen: F1 shows the help", f1);
+    s.key("help: a key closes it", " ");
+  }
+  for (int i = 0; i < 4; ++i) {
+    s.key("command screen: F3 opens the room editor", f3);
+    s.key("room editor: Esc back to the command screen", esc);
+  }
+  s.setup(f3);
+  // The main menu, round twice each way (each item shows its preview).
+  s.key("room editor menu: Down", down, 16);
+  s.key("room editor menu: Up", up, 16);
+  // The room name on the field line.
+  s.setup(down);
+  s.key("room editor menu: Enter opens a field", enter);
+  for (int i = 0; i < 4; ++i) {
+    s.key("field editor: a character", "x");
+    s.key("field editor: Backspace", backspace);
+  }
+  s.key("field editor: Left", left, 4);
+  s.key("field editor: Right", right, 4);
+  for (int i = 0; i < 3; ++i) {
+    s.key("field editor: Home", home);
+    s.key("field editor: End", end);
+  }
+  s.key("field editor: Enter ends it", enter);
+  // The description editor on the room's full description, the cursor on cell 0.
+  s.setup(down);
+  s.key("room editor menu: Enter opens the description editor", enter);
+  for (int i = 0; i < 6; ++i) {
+    s.key("description editor: a character at cell 0 of a full image", "x");
+    s.key("description editor: Backspace pulling a full image back", backspace);
+  }
+  s.key("description editor: Right", right, 6);
+  s.key("description editor: Left", left, 6);
+  s.key("description editor: End", end, 1);
+  s.key("description editor: Home", home, 1);
+  s.key("description editor: Ctrl+Right", ctrlright, 4);
+  s.key("description editor: Ctrl+Left", ctrlleft, 4);
+  s.key("description editor: Down", down, 6);
+  s.key("description editor: Down that scrolls the view", down, 12);
+  s.key("description editor: Up", up, 6);
+  s.key("description editor: Up that scrolls the view", up, 12);
+  s.key("description editor: PgDn", pgdn, 2);
+  s.key("description editor: PgUp", pgup, 2);
+  s.setup(down);
+  s.setup(down);
+  s.setup(down);
+  for (int i = 0; i < 4; ++i) {
+    s.key("description editor: Enter at column 0", enter);
+    s.key("description editor: Backspace joining rows", backspace);
+  }
+  s.setup(ctrlright);
+  for (int i = 0; i < 4; ++i) {
+    s.key("description editor: a character in a row", "w");
+    s.setup(left);
+    s.key("description editor: Del", del);
+  }
+  s.key("description editor: Ins", ins);
+  s.key("description editor: a character in overwrite mode", "o", 4);
+  s.key("description editor: Ins", ins);
+  for (int i = 0; i < 2; ++i) {
+    s.key("description editor: & (a colour code follows)", "&");
+    s.key("description editor: the colour letter after &", "y");
+  }
+  s.key("description editor: Ctrl+Y deletes a row", ctrly, 2);
+  s.key("description editor: Esc stores and leaves", esc);
+  // The lists of the side panel, each opened from the next menu item: the exits, the sector
+  // type, the room flags, the extra descriptions. A move onto an exit or an extra shows its
+  // description in the view.
+  struct list {
+    const char* name;
+    int moves;
+    const char* enterlabel;  // Enter on a row of the list, or none
+  };
+  for (const list& l : {list{"exits editor", 7, nullptr}, list{"sector list", 5, "Enter sets the sector"},
+                        list{"flag list", 5, "Enter turns a flag on or off"}, list{"extras list", 5, nullptr}}) {
+    const std::string name = l.name;
+    s.setup(down);
+    s.key("room editor menu: Enter opens a list", enter);
+    if (name == "exits editor") {
+      s.key(name + ": Right", right, 3);
+      s.key(name + ": Left", left, 3);
+    }
+    s.key(name + ": Down", down, l.moves);
+    if (l.enterlabel != nullptr) s.key(name + ": " + l.enterlabel, enter);
+    s.key(name + ": Up", up, l.moves);
+    s.key(name + ": Esc", esc);
+  }
+  s.key("room editor: Esc back to the command screen", esc);
+  return s;
+}
+
+// Three rooms in a ring (north to the next, south back), each with a full description, six
+// exits with descriptions and doors, and ten extras.
+std::string benchzone() {
+  std::string z;
+  for (int r = 0; r < 3; ++r) {
+    const int vnum = 3000 + r;
+    z += "#" + std::to_string(vnum) + "\nChamber of the Runes number " + std::to_string(vnum) + "~\n";
+    z += bench::makedescription(19, r * 31 + 1, 'C') + "~\n30 ad 1\n";
+    for (int d = 0; d < 6; ++d) {
+      const int target = d == 0 ? 3000 + (r + 1) % 3 : d == 2 ? 3000 + (r + 2) % 3 : 3000 + (r + d) % 3;
+      z += "D" + std::to_string(d) + "\n" + bench::makedescription(4 + d, r * 31 + 2 + d, 'w') + "~\n";
+      z += "door gate portal~\n1 3001 " + std::to_string(target) + "\n";
+    }
+    for (int e = 0; e < 10; ++e) z += "E\nrune" + std::to_string(e) + " stone~\n" + bench::makedescription(6, r * 31 + 10 + e, 'w') + "~\n";
+    z += "S\n";
+  }
+  return z + "$\n";
+}
+
+struct script_end {};
+
+// A pause as between two keys typed by hand: the terminal's side of the pseudo-terminal has
+// gone to sleep by then, and the next write wakes it.
+constexpr std::chrono::microseconds pause{300};
+
+// The backend of the measured runs: before each key the screen is brought up to date on the
+// terminal, as the terminal backend does, and the time since the last key was handed over is
+// that key's; the key's bytes are decoded as the terminal backend decodes them.
+class timedterm final : public console::backend {
+ public:
+  timedterm(const script& s, const drainedpty& pty) : keys(s), out(pty), writer(xterm_caps(), utf8_glyphs()) {
+    seconds.assign(keys.steps.size(), 0);
+    writing.assign(keys.steps.size(), 0);
+    bytes.assign(keys.steps.size(), 0);
+  }
+
+  std::uint16_t wait_key() override {
+    present();
+    const auto now = steady::now();
+    if (inflight >= 0) seconds[static_cast<std::size_t>(inflight)] = std::chrono::duration<double>(now - started).count();
+    if (capture) screens.push_back(console::model());
+    if (next == keys.steps.size()) throw script_end{};
+    inflight = static_cast<int>(next);
+    const std::string& k = keys.steps[next++].bytes;
+    started = steady::now();
+    console::decoded d = console::decode_key(k, false);
+    if (d.status == console::decode_status::incomplete) d = console::decode_key(k, true);
+    return d.code;
+  }
+  bool key_waiting() override { return next < keys.steps.size(); }
+  void present() override {
+    const console::term_layout layout = console::layout_for(console::model(), console::height, console::width);
+    frame.clear();
+    console::frame_model(writer, frame, console::model(), layout);
+    const auto t0 = steady::now();
+    out.write(frame);
+    const double took = std::chrono::duration<double>(steady::now() - t0).count();
+    if (inflight >= 0) {
+      bytes[static_cast<std::size_t>(inflight)] += frame.size();
+      writing[static_cast<std::size_t>(inflight)] += took;
+    }
+    if (capture && inflight >= 0) {
+      sent.resize(keys.steps.size());
+      sent[static_cast<std::size_t>(inflight)] += frame;
+    }
+  }
+
+  std::vector<double> seconds;     // by step: the time of the key
+  std::vector<double> writing;     // by step: the part of it spent writing to the terminal
+  std::vector<std::size_t> bytes;  // by step: the bytes it sent
+  bool capture = false;
+  std::vector<console::screen> screens;  // with capture: the screen after each step
+  std::vector<std::string> sent;         // with capture: the bytes of each step
+
+ private:
+  const script& keys;
+  const drainedpty& out;
+  term_writer writer;
+  std::string frame;  // the bytes of the last frame
+  std::size_t next = 0;
+  int inflight = -1;
+  steady::time_point started;
+};
+
+// Seconds of one copy of the screen model: the median of batches of copies.
+double screencopy() {
+  static console::screen target;
+  std::vector<double> batches;
+  const int n = 20000;
+  for (int b = 0; b < 9; ++b) {
+    const auto t0 = steady::now();
+    for (int i = 0; i < n; ++i) {
+      const void* from = console::model().cells.data();
+      void* to = target.cells.data();
+      benchmark::DoNotOptimize(from);  // the compiler may no longer know what is copied where
+      benchmark::DoNotOptimize(to);
+      std::memcpy(to, from, sizeof target.cells);
+      benchmark::ClobberMemory();
+    }
+    batches.push_back(std::chrono::duration<double>(steady::now() - t0).count() / n);
+  }
+  std::sort(batches.begin(), batches.end());
+  return batches[batches.size() / 2];
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+struct sessionresult {
+  std::vector<std::vector<double>> seconds;  // by step, by run
+  std::vector<std::vector<double>> writing;  // the same, the part spent writing
+  std::vector<std::size_t> bytes;            // by step (the same in every run)
+  std::vector<console::screen> screens;      // the first run's screen after each step
+  std::vector<std::string> sent;             // the first run's bytes of each step
+  std::vector<double> copies;                // one screen copy, measured beside each run
+  std::vector<double> onebyte;               // one byte written to the terminal after the pause
+  std::vector<double> hotwrite;              // by step: its bytes written while the terminal is awake
+  bool complete = true;
+};
+
+// Runs the program `runs` times on the zone through the script.
+sessionresult runsessions(const script& s, int runs) {
+  sessionresult r;
+  r.seconds.assign(s.steps.size(), {});
+  r.writing.assign(s.steps.size(), {});
+  char tmpl[] = "/tmp/quelmar-bench-keys-XXXXXX";
+  if (mkdtemp(tmpl) == nullptr) std::abort();
+  const std::string dir = tmpl;
+  std::ofstream(dir + "/30.wld", std::ios::binary) << benchzone();
+  const auto oldcwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  drainedpty pty;
+  for (int run = 0; run < runs; ++run) {
+    r.copies.push_back(screencopy());
+    for (int i = 0; i < 11; ++i) {
+      std::this_thread::sleep_for(pause);
+      const auto t0 = steady::now();
+      pty.write(" ");
+      r.onebyte.push_back(std::chrono::duration<double>(steady::now() - t0).count());
+    }
+    logreset();
+    auto b = std::make_unique<timedterm>(s, pty);
+    timedterm& t = *b;
+    t.capture = run == 0;
+    console::reset();
+    console::set_backend(std::move(b));
+    try {
+      quelmar_run();
+      r.complete = false;  // the run ended before its keys did
+    } catch (const script_end&) {
+    } catch (const program_exit&) {
+      r.complete = false;
+    }
+    for (std::size_t i = 0; i < s.steps.size(); ++i) {
+      r.seconds[i].push_back(t.seconds[i]);
+      r.writing[i].push_back(t.writing[i]);
+    }
+    if (run == 0) {
+      r.bytes = t.bytes;
+      r.screens = t.screens;
+      r.sent = t.sent;
+    }
+    console::set_backend(nullptr);
+  }
+  // The cost of each key's bytes themselves: written again and again, the terminal's side
+  // awake (the first write of each batch may wake it and is not counted).
+  r.hotwrite.assign(s.steps.size(), 0);
+  for (std::size_t i = 0; i < r.sent.size(); ++i) {
+    if (r.sent[i].empty()) continue;
+    std::vector<double> times;
+    pty.write(r.sent[i]);
+    for (int k = 0; k < 9; ++k) {
+      const auto t0 = steady::now();
+      pty.write(r.sent[i]);
+      times.push_back(std::chrono::duration<double>(steady::now() - t0).count());
+    }
+    r.hotwrite[i] = median(times);
+  }
+  std::filesystem::current_path(oldcwd);
+  std::filesystem::remove_all(dir);
+  return r;
+}
+
+// --- the terminal writer's frame alone ---
+
+using rows = std::vector<term_writer::row>;
+
+rows rowsof(const console::screen& s) { return rows(s.cells.begin(), s.cells.end()); }
+
+// The writer shows `a`, then is timed bringing the terminal to b, then back to a, in turn.
+void BM_frame(benchmark::State& state, rows a, rows b, int line, int col) {
+  term_writer w(xterm_caps(), utf8_glyphs());
+  w.frame(a, line, col);
+  bool onb = false;
+  std::size_t sent = 0;
+  for (auto _ : state) {
+    onb = !onb;
+    const std::string bytes = w.frame(onb ? b : a, line, col);
+    sent += bytes.size();
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.counters["bytes"] = benchmark::Counter(static_cast<double>(sent), benchmark::Counter::kAvgIterations);
+}
+
+void BM_screencopy(benchmark::State& state) {
+  console::screen from = console::model(), to;
+  for (auto _ : state) {
+    const void* src = from.cells.data();
+    void* dest = to.cells.data();
+    benchmark::DoNotOptimize(src);
+    benchmark::DoNotOptimize(dest);
+    std::memcpy(dest, src, sizeof to.cells);
+    benchmark::ClobberMemory();
+  }
+}
+
+// The screen after the first step of the kind.
+const console::screen* after(const script& s, const sessionresult& r, const std::string& label, int occurrence = 0) {
+  for (std::size_t i = 0; i < s.steps.size() && i < r.screens.size(); ++i) {
+    if (s.steps[i].kind >= 0 && s.labels[static_cast<std::size_t>(s.steps[i].kind)] == label && occurrence-- == 0) return &r.screens[i];
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  set_exit_handler([](int code) { throw program_exit{code}; });
+  const script s = session();
+  const char* runsvar = std::getenv("QUELMAR_BENCH_RUNS");
+  const int runs = runsvar != nullptr ? std::max(1, std::atoi(runsvar)) : 21;
+  const sessionresult r = runsessions(s, runs);
+  const double copy = median(r.copies);
+  const double budget = 1.0 / 60 / 1000;
+
+  const double floor = median(r.onebyte);
+  std::printf("Figure 6. Keys end to end (decode, the screen's work, the frame, its bytes written to a pseudo-terminal),\n"
+              "  every kind of key of every screen, in %d runs of the program; per key the median of the runs\n", runs);
+  std::printf("  baseline: one copy of the screen model (80 x 25 cells, 4000 bytes) %s; a thousandth of a 60 Hz frame %s\n",
+              bench::duration(copy).c_str(), bench::duration(budget).c_str());
+  if (!r.complete) std::printf("  the runs did not go through every key; figures below are incomplete\n");
+  std::printf("    %-54s %5s %9s %9s %9s %7s %7s  %s\n", "slowest of the kind", "bytes", "work", "write", "total", "/ copy",
+              "/budget", "target < 1");
+  struct worst {
+    double work = 0, write = 0;
+    std::size_t bytes = 0;
+    std::string label;
+    double total() const { return work + write; }
+  } slowest, slowestwork;
+  for (std::size_t k = 0; k < s.labels.size(); ++k) {
+    worst w;
+    for (std::size_t i = 0; i < s.steps.size(); ++i) {
+      if (s.steps[i].kind != static_cast<int>(k)) continue;
+      std::vector<double> work;
+      for (std::size_t run = 0; run < r.seconds[i].size(); ++run) work.push_back(r.seconds[i][run] - r.writing[i][run]);
+      const worst here{median(work), r.hotwrite[i], r.bytes.empty() ? 0 : r.bytes[i], s.labels[k]};
+      if (here.total() > w.total()) w = here;
+    }
+    if (w.total() > slowest.total()) slowest = w;
+    if (w.work > slowestwork.work) slowestwork = w;
+    std::printf("    %-54s %5zu %9s %9s %9s %6.0fx %6.2fx  %s\n", s.labels[k].c_str(), w.bytes, bench::duration(w.work).c_str(),
+                bench::duration(w.write).c_str(), bench::duration(w.total()).c_str(), bench::ratio(w.total(), copy),
+                bench::ratio(w.total(), budget), bench::verdict(w.total() < budget));
+    if (std::getenv("QUELMAR_BENCH_DEBUG") != nullptr) {
+      for (std::size_t i = 0; i < s.steps.size() && i < r.sent.size(); ++i) {
+        if (s.steps[i].kind != static_cast<int>(k)) continue;
+        std::string shown;
+        for (unsigned char ch : r.sent[i]) {
+          char hex[8];
+          std::snprintf(hex, sizeof hex, ch < 32 || ch > 126 ? "\\x%02x" : "%c", ch);
+          shown += hex;
+        }
+        std::fprintf(stderr, "      step %zu: %s\n", i, shown.c_str());
+      }
+    }
+  }
+  std::printf("  (work: decoding the key, the screen's work and the frame; write: the key's bytes written to the\n"
+              "   pseudo-terminal while its other side is awake; each the median of the runs, for the slowest key of the kind)\n");
+  std::printf("  slowest key: %s, %s = %.0f screen copies = %.2f of the budget: %s\n", slowest.label.c_str(),
+              bench::duration(slowest.total()).c_str(), bench::ratio(slowest.total(), copy), bench::ratio(slowest.total(), budget),
+              bench::verdict(r.complete && slowest.total() < budget));
+  std::printf("  beside every key, paid by any program that writes to a terminal: a write after a pause as between keys\n"
+              "  typed by hand wakes the terminal's side; one byte written then takes %s (%.0f copies) on this machine\n",
+              bench::duration(floor).c_str(), bench::ratio(floor, copy));
+
+  // Figure 7 from screens of the session.
+  const console::screen* desc = after(s, r, "description editor: Right");
+  const console::screen* typed = after(s, r, "description editor: a character in a row");
+  const console::screen* deleted = after(s, r, "description editor: Del");
+  const console::screen* scrolldown = after(s, r, "description editor: Down that scrolls the view", 0);
+  const console::screen* scrolldown2 = after(s, r, "description editor: Down that scrolls the view", 1);
+  const console::screen* walked = after(s, r, "command screen: Enter, walk into a room", 0);
+  const console::screen* walkedback = after(s, r, "command screen: Enter, walk into a room", 1);
+  if (!desc || !typed || !deleted || !scrolldown || !scrolldown2 || !walked || !walkedback) {
+    std::printf("the session did not reach the screens the frame figures need\n");
+    return 1;
+  }
+  rows onecell = rowsof(*desc);
+  onecell[20][40].ch = onecell[20][40].ch == 'q' ? 'z' : 'q';
+  const int reps = 7;
+  auto reg = [&](const char* name, rows a, rows b, const console::screen& cur) {
+    return benchmark::RegisterBenchmark(name, BM_frame, std::move(a), std::move(b), cur.cur_y - 1, cur.cur_x - 1);
+  };
+  for (auto* b : {benchmark::RegisterBenchmark("screencopy", BM_screencopy),
+                  reg("nothing", rowsof(*desc), rowsof(*desc), *desc),
+                  reg("onecell", rowsof(*desc), onecell, *desc),
+                  reg("onerow", rowsof(*deleted), rowsof(*typed), *typed),
+                  reg("scrolled", rowsof(*scrolldown), rowsof(*scrolldown2), *scrolldown2),
+                  reg("walk", rowsof(*walked), rowsof(*walkedback), *walked)})
+    b->Repetitions(reps)->MinTime(0.05);
+  bench::collector c(std::getenv("QUELMAR_BENCH_DETAIL"));
+  benchmark::RunSpecifiedBenchmarks(&c);
+
+  const double fcopy = c.median("screencopy");
+  std::printf("\nFigure 7. The terminal writer's frame alone, from screens of the runs above, against one copy of the\n"
+              "  screen model (%s); each frame brings the terminal from one screen to the other and back in turn\n",
+              bench::duration(fcopy).c_str());
+  std::printf("    %-58s %9s %8s  %s\n", "", "time", "/ copy", "target");
+  struct row {
+    const char* label;
+    const char* name;
+    double target;  // in screen copies, 0: none
+  } frames[] = {
+      {"nothing changed", "nothing", 2},
+      {"one cell changed", "onecell", 25},
+      {"one row changed (a character typed in a row)", "onerow", 0},
+      {"the description editor's view scrolled one row", "scrolled", 0},
+      {"walking into a room (the command screen scrolled)", "walk", 0},
+  };
+  for (const row& f : frames) {
+    const double t = c.median(f.name);
+    std::printf("    %-58s %9s %7.1fx", f.label, bench::duration(t).c_str(), bench::ratio(t, fcopy));
+    if (f.target > 0) std::printf("  < %.0f copies: %s", f.target, bench::verdict(bench::ratio(t, fcopy) < f.target));
+    std::printf("\n");
+  }
+  return 0;
+}
