@@ -122,8 +122,7 @@ class drainedpty {
     reader = std::thread([this, there = cpus > 1 ? (here + 1) % cpus : here] {
       pin(there);
       char sink[65536];
-      while (read(master, sink, sizeof sink) > 0) {
-      }
+      for (ssize_t n; (n = read(master, sink, sizeof sink)) > 0;) taken += static_cast<std::size_t>(n);
     });
   }
   ~drainedpty() {
@@ -131,17 +130,25 @@ class drainedpty {
     reader.join();
     close(master);
   }
-  void write(const std::string& bytes) const {
+  void write(const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t n = ::write(slave, bytes.data() + done, bytes.size() - done);
       if (n <= 0) std::abort();
       done += static_cast<std::size_t>(n);
     }
+    written += bytes.size();
+  }
+  // Until the other side has read everything written.
+  void drained() const {
+    while (taken.load() < written) {
+    }
   }
 
  private:
   int master = -1, slave = -1;
+  std::size_t written = 0;
+  std::atomic<std::size_t> taken{0};
   std::thread reader;
 };
 
@@ -316,18 +323,16 @@ std::string benchzone() {
 
 struct script_end {};
 
-// A pause as between two keys typed by hand: the terminal's side of the pseudo-terminal has
-// gone to sleep by then, and the next write wakes it.
-constexpr std::chrono::microseconds pause{300};
 
 // The backend of the measured runs: before each key the screen is brought up to date on the
 // terminal, as the terminal backend does, and the time since the last key was handed over is
 // that key's; the key's bytes are decoded as the terminal backend decodes them.
 class timedterm final : public console::backend {
  public:
-  timedterm(const script& s, const drainedpty& pty) : keys(s), out(pty), writer(xterm_caps(), utf8_glyphs()) {
+  timedterm(const script& s, drainedpty& pty) : keys(s), out(pty), writer(xterm_caps(), utf8_glyphs()) {
     seconds.assign(keys.steps.size(), 0);
     writing.assign(keys.steps.size(), 0);
+    framing.assign(keys.steps.size(), 0);
     bytes.assign(keys.steps.size(), 0);
   }
 
@@ -348,13 +353,15 @@ class timedterm final : public console::backend {
   void present() override {
     const console::term_layout layout = console::layout_for(console::model(), console::height, console::width);
     frame.clear();
-    console::frame_model(writer, frame, console::model(), layout);
     const auto t0 = steady::now();
+    console::frame_model(writer, frame, console::model(), layout);
+    const auto t1 = steady::now();
     out.write(frame);
-    const double took = std::chrono::duration<double>(steady::now() - t0).count();
+    const auto t2 = steady::now();
     if (inflight >= 0) {
       bytes[static_cast<std::size_t>(inflight)] += frame.size();
-      writing[static_cast<std::size_t>(inflight)] += took;
+      framing[static_cast<std::size_t>(inflight)] += std::chrono::duration<double>(t1 - t0).count();
+      writing[static_cast<std::size_t>(inflight)] += std::chrono::duration<double>(t2 - t1).count();
     }
     if (capture && inflight >= 0) {
       sent.resize(keys.steps.size());
@@ -364,6 +371,7 @@ class timedterm final : public console::backend {
 
   std::vector<double> seconds;     // by step: the time of the key
   std::vector<double> writing;     // by step: the part of it spent writing to the terminal
+  std::vector<double> framing;     // by step: the part of it spent making the frame
   std::vector<std::size_t> bytes;  // by step: the bytes it sent
   bool capture = false;
   std::vector<console::screen> screens;  // with capture: the screen after each step
@@ -371,7 +379,7 @@ class timedterm final : public console::backend {
 
  private:
   const script& keys;
-  const drainedpty& out;
+  drainedpty& out;
   term_writer writer;
   std::string frame;  // the bytes of the last frame
   std::size_t next = 0;
@@ -409,11 +417,12 @@ double median(std::vector<double> v) {
 struct sessionresult {
   std::vector<std::vector<double>> seconds;  // by step, by run
   std::vector<std::vector<double>> writing;  // the same, the part spent writing
+  std::vector<std::vector<double>> framing;  // the same, the part spent making the frame
   std::vector<std::size_t> bytes;            // by step (the same in every run)
   std::vector<console::screen> screens;      // the first run's screen after each step
   std::vector<std::string> sent;             // the first run's bytes of each step
   std::vector<double> copies;                // one screen copy, measured beside each run
-  std::vector<double> onebyte;               // one byte written to the terminal after the pause
+  std::vector<double> onebyte;               // one byte written to the terminal as a key's bytes are
   std::vector<double> hotwrite;              // by step: its bytes written while the terminal is awake
   bool complete = true;
 };
@@ -423,6 +432,7 @@ sessionresult runsessions(const script& s, int runs) {
   sessionresult r;
   r.seconds.assign(s.steps.size(), {});
   r.writing.assign(s.steps.size(), {});
+  r.framing.assign(s.steps.size(), {});
   char tmpl[] = "/tmp/quelmar-bench-keys-XXXXXX";
   if (mkdtemp(tmpl) == nullptr) std::abort();
   const std::string dir = tmpl;
@@ -432,12 +442,6 @@ sessionresult runsessions(const script& s, int runs) {
   drainedpty pty;
   for (int run = 0; run < runs; ++run) {
     r.copies.push_back(screencopy());
-    for (int i = 0; i < 11; ++i) {
-      std::this_thread::sleep_for(pause);
-      const auto t0 = steady::now();
-      pty.write(" ");
-      r.onebyte.push_back(std::chrono::duration<double>(steady::now() - t0).count());
-    }
     logreset();
     auto b = std::make_unique<timedterm>(s, pty);
     timedterm& t = *b;
@@ -454,6 +458,7 @@ sessionresult runsessions(const script& s, int runs) {
     for (std::size_t i = 0; i < s.steps.size(); ++i) {
       r.seconds[i].push_back(t.seconds[i]);
       r.writing[i].push_back(t.writing[i]);
+      r.framing[i].push_back(t.framing[i]);
     }
     if (run == 0) {
       r.bytes = t.bytes;
@@ -462,19 +467,25 @@ sessionresult runsessions(const script& s, int runs) {
     }
     console::set_backend(nullptr);
   }
-  // The cost of each key's bytes themselves: written again and again, the terminal's side
-  // awake (the first write of each batch may wake it and is not counted).
+  // The write of each key's bytes as a key's is: the other side has read all before and gone
+  // to sleep (the first write of each batch may find it awake and is not counted). The same
+  // for one byte: what any write costs, however few its bytes.
+  auto written = [&](const std::string& bytes) {
+    std::vector<double> times;
+    pty.write(bytes);
+    for (int k = 0; k < 9; ++k) {
+      pty.drained();
+      const auto t0 = steady::now();
+      pty.write(bytes);
+      times.push_back(std::chrono::duration<double>(steady::now() - t0).count());
+    }
+    return median(times);
+  };
   r.hotwrite.assign(s.steps.size(), 0);
   for (std::size_t i = 0; i < r.sent.size(); ++i) {
     if (r.sent[i].empty()) continue;
-    std::vector<double> times;
-    pty.write(r.sent[i]);
-    for (int k = 0; k < 9; ++k) {
-      const auto t0 = steady::now();
-      pty.write(r.sent[i]);
-      times.push_back(std::chrono::duration<double>(steady::now() - t0).count());
-    }
-    r.hotwrite[i] = median(times);
+    r.hotwrite[i] = written(r.sent[i]);
+    if (i % 8 == 0) r.onebyte.push_back(written(" "));
   }
   std::filesystem::current_path(oldcwd);
   std::filesystem::remove_all(dir);
@@ -539,29 +550,33 @@ int main(int argc, char** argv) {
               "  every kind of key of every screen, in %d runs of the program; per key the median of the runs\n", runs);
   std::printf("  baseline: one copy of the screen model (80 x 25 cells, 4000 bytes) %s; a thousandth of a 60 Hz frame %s\n",
               bench::duration(copy).c_str(), bench::duration(budget).c_str());
+  std::printf("  the floor: a write to the terminal between keys wakes its other side, whatever program writes and however\n"
+              "  few the bytes: one byte takes %s (%.0f copies) here; the target is on the rest (total - floor)\n",
+              bench::duration(floor).c_str(), bench::ratio(floor, copy));
   if (!r.complete) std::printf("  the runs did not go through every key; figures below are incomplete\n");
-  std::printf("    %-54s %5s %9s %9s %9s %7s %7s  %s\n", "slowest of the kind", "bytes", "work", "write", "total", "/ copy",
-              "/budget", "target < 1");
+  std::printf("    %-54s %5s %9s %9s %9s %9s %9s %6s  %s\n", "slowest of the kind", "bytes", "work", "frame", "write", "total",
+              "- floor", "/ copy", "< budget");
   struct worst {
-    double work = 0, write = 0;
+    double work = 0, frame = 0, write = 0;
     std::size_t bytes = 0;
     std::string label;
     double total() const { return work + write; }
-  } slowest, slowestwork;
+  } slowest;
+  auto rest = [&](const worst& w) { return std::max(0.0, w.total() - floor); };
   for (std::size_t k = 0; k < s.labels.size(); ++k) {
     worst w;
     for (std::size_t i = 0; i < s.steps.size(); ++i) {
       if (s.steps[i].kind != static_cast<int>(k)) continue;
       std::vector<double> work;
       for (std::size_t run = 0; run < r.seconds[i].size(); ++run) work.push_back(r.seconds[i][run] - r.writing[i][run]);
-      const worst here{median(work), r.hotwrite[i], r.bytes.empty() ? 0 : r.bytes[i], s.labels[k]};
+      const worst here{median(work), median(r.framing[i]), r.hotwrite[i], r.bytes.empty() ? 0 : r.bytes[i], s.labels[k]};
       if (here.total() > w.total()) w = here;
     }
-    if (w.total() > slowest.total()) slowest = w;
-    if (w.work > slowestwork.work) slowestwork = w;
-    std::printf("    %-54s %5zu %9s %9s %9s %6.0fx %6.2fx  %s\n", s.labels[k].c_str(), w.bytes, bench::duration(w.work).c_str(),
-                bench::duration(w.write).c_str(), bench::duration(w.total()).c_str(), bench::ratio(w.total(), copy),
-                bench::ratio(w.total(), budget), bench::verdict(w.total() < budget));
+    if (rest(w) > rest(slowest)) slowest = w;
+    std::printf("    %-54s %5zu %9s %9s %9s %9s %9s %5.0fx  %.2f %s\n", s.labels[k].c_str(), w.bytes, bench::duration(w.work).c_str(),
+                bench::duration(w.frame).c_str(), bench::duration(w.write).c_str(), bench::duration(w.total()).c_str(),
+                bench::duration(rest(w)).c_str(), bench::ratio(rest(w), copy), bench::ratio(rest(w), budget),
+                bench::verdict(rest(w) < budget));
     if (std::getenv("QUELMAR_BENCH_DEBUG") != nullptr) {
       for (std::size_t i = 0; i < s.steps.size() && i < r.sent.size(); ++i) {
         if (s.steps[i].kind != static_cast<int>(k)) continue;
@@ -575,14 +590,12 @@ int main(int argc, char** argv) {
       }
     }
   }
-  std::printf("  (work: decoding the key, the screen's work and the frame; write: the key's bytes written to the\n"
-              "   pseudo-terminal while its other side is awake; each the median of the runs, for the slowest key of the kind)\n");
-  std::printf("  slowest key: %s, %s = %.0f screen copies = %.2f of the budget: %s\n", slowest.label.c_str(),
-              bench::duration(slowest.total()).c_str(), bench::ratio(slowest.total(), copy), bench::ratio(slowest.total(), budget),
-              bench::verdict(r.complete && slowest.total() < budget));
-  std::printf("  beside every key, paid by any program that writes to a terminal: a write after a pause as between keys\n"
-              "  typed by hand wakes the terminal's side; one byte written then takes %s (%.0f copies) on this machine\n",
-              bench::duration(floor).c_str(), bench::ratio(floor, copy));
+  std::printf("  (work: decoding the key, the screen's work and the frame, of which frame: the terminal writer's; write: the\n"
+              "   key's bytes written as a key's are, the other side asleep; each the median of the runs, for the slowest key\n"
+              "   of the kind; / copy and the budget for the total less the floor)\n");
+  std::printf("  slowest key: %s, %s = %.0f screen copies = %.2f of the budget above the floor: %s\n", slowest.label.c_str(),
+              bench::duration(rest(slowest)).c_str(), bench::ratio(rest(slowest), copy), bench::ratio(rest(slowest), budget),
+              bench::verdict(r.complete && rest(slowest) < budget));
 
   // Figure 7 from screens of the session.
   const console::screen* desc = after(s, r, "description editor: Right");

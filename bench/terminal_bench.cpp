@@ -67,6 +67,31 @@ std::string smallzone() {
   return z;
 }
 
+// A description of 18 lines of different words for the moves that scroll the description
+// editor's view (7 rows) and insert a row (the image holds 20); vim edits the same lines, three
+// times over, so that its window (23 rows) scrolls as well.
+constexpr int longcount = 18;
+std::string longline(int l) {
+  static const char* const words[] = {"granite", "moss", "iron", "lantern", "arch", "cold", "water", "chains",
+                                      "stair", "pools", "beams", "runes", "deep", "old", "black", "glitters"};
+  std::string line;
+  for (int k = 0; k < 6; ++k) line += std::string(k ? " " : "") + words[(l * 5 + k * 3) % 16];
+  return line + ".";
+}
+
+std::string longzone() {
+  std::string z = "#3003\nThe Long Hall~\n";
+  for (int l = 0; l < longcount; ++l) z += longline(l) + "\n";
+  return z + "~\n30 ad 1\nS\n$\n";
+}
+
+std::string longvimfile() {
+  std::string t;
+  for (int copy = 0; copy < 3; ++copy)
+    for (int l = 0; l < longcount; ++l) t += longline(l) + "\n";
+  return t;
+}
+
 std::string vimfile() {
   std::string t;
   for (int l = 0; l < desccount; ++l) t += std::string(desclines[l]) + "\n";
@@ -117,20 +142,61 @@ keycost press(ptyrun& p, const std::string& keybytes, const std::function<bool()
 
 struct quelmarcosts {
   keycost typestart, move, down, typeempty, cmdchar, walk;
-  keycost backspace, ins, cmdbackspace, menudown;  // more keys that change a few cells
+  keycost backspace, ins, cmdbackspace, menudown, menuup;  // more keys that change a few cells
+  keycost scrollup, enter0;  // the view scrolled back one row; a row inserted
   bool reached = false;
 };
+
+// Starts the program on the zone in the working directory in `room` and waits for `shown`
+// (the room display scrolls a long description's first lines away).
+bool startin(ptyrun& p, const std::string& room, const std::string& shown) {
+  if (!p.waitfor("Edit zone: ")) return false;
+  p.send("30\r");
+  if (!p.waitfor("Start in what room?")) return false;
+  p.send(room + "\r");
+  return p.waitfor(shown);
+}
+
+// From the command screen into the description editor of the room: the cursor on cell 0.
+bool intodescription(ptyrun& p) {
+  p.send("edit\r");
+  if (!p.waitfor("Room number")) return false;
+  p.send(p.cursorkey('B'));
+  p.send(p.cursorkey('B'));
+  p.send("\r");
+  return p.waituntil([&] { return p.cursor() == std::make_pair(1, 16); }, milliseconds(3000));
+}
+
+// The description editor's view scrolled back one row, and Enter at column 0 of a row in the
+// middle of the view.
+void measureview(const std::string& binary, quelmarcosts& q) {
+  scratch s;
+  s.write("30.wld", longzone());
+  ptyrun p({binary}, s.dir);
+  if (!startin(p, "3003", "Exits:") || !intodescription(p)) {
+    q.reached = false;
+    if (std::getenv("QUELMAR_BENCH_DEBUG") != nullptr)
+      for (int r = 1; r <= 25; ++r) std::fprintf(stderr, "%2d|%s|\n", r, p.row(r).c_str());
+    return;
+  }
+  // Row 10, the view on rows 4-10; up to row 4, the view's top.
+  for (int i = 0; i < 10; ++i) press(p, p.cursorkey('B'), [] { return true; });
+  for (int i = 0; i < 6; ++i) press(p, p.cursorkey('A'), [] { return true; });
+  q.scrollup = press(p, p.cursorkey('A'), [&] { return p.row(16).rfind(longline(3), 0) == 0 && p.row(22).rfind(longline(9), 0) == 0; });
+  press(p, p.cursorkey('B'), [] { return true; });
+  press(p, p.cursorkey('B'), [] { return true; });
+  q.enter0 = press(p, "\r", [&] {
+    return p.row(18).find_first_not_of(' ') == std::string::npos && p.row(19).rfind(longline(5), 0) == 0 &&
+           p.cursor() == std::make_pair(1, 19);
+  });
+}
 
 quelmarcosts measurequelmar(const std::string& binary) {
   quelmarcosts q;
   scratch s;
   s.write("30.wld", smallzone());
   ptyrun p({binary}, s.dir);
-  if (!p.waitfor("Edit zone: ")) return q;
-  p.send("30\r");
-  if (!p.waitfor("Start in what room?")) return q;
-  p.send("3000\r");
-  if (!p.waitfor("The Granite Stair 0")) return q;
+  if (!startin(p, "3000", "The Granite Stair 0")) return q;
 
   q.cmdchar = press(p, "l", [&] { return p.row(p.cursor().second).find(">l") != std::string::npos; });
   q.cmdbackspace = press(p, "\x7f", [&] { return p.row(p.cursor().second).find(">l") == std::string::npos; });
@@ -139,7 +205,9 @@ quelmarcosts measurequelmar(const std::string& binary) {
 
   p.send("edit\r");
   if (!p.waitfor("Room number")) return q;
-  q.menudown = press(p, p.cursorkey('B'), [] { return true; });
+  q.menudown = press(p, p.cursorkey('B'), [&] { return p.cursor() == std::make_pair(3, 5); });
+  q.menuup = press(p, p.cursorkey('A'), [&] { return p.cursor() == std::make_pair(3, 4); });
+  press(p, p.cursorkey('B'), [] { return true; });
   press(p, p.cursorkey('B'), [] { return true; });
   press(p, "\r", [] { return true; });
   // The description editor: its view is screen rows 16-22, the cursor on cell 0.
@@ -151,13 +219,36 @@ quelmarcosts measurequelmar(const std::string& binary) {
   q.backspace = press(p, "\x7f", [&] { return p.row(16 + desccount).substr(0, 3) == "   "; });
   q.ins = press(p, "\x1b[2~", [&] { return p.glyph(78, 23) == 'I'; });
   q.reached = true;
+  measureview(binary, q);
   return q;
 }
 
 struct vimcosts {
   keycost typestart, move, down, typeempty;
+  keycost scrollup, enter0;
   bool reached = false;
 };
+
+// vim's window scrolled back one line at its top (the fourth long line of the second copy
+// comes in), then Enter at column 0 two lines further down, in insert mode.
+void measurevimview(const std::string& vim, vimcosts& v) {
+  scratch s;
+  s.write("hall.txt", longvimfile());
+  ptyrun p({vim, "-u", "NONE", "-N", "hall.txt"}, s.dir);
+  if (!p.waitfor("\"hall.txt\" " + std::to_string(3 * longcount) + "L")) {
+    v.reached = false;
+    return;
+  }
+  press(p, std::to_string(longcount + 5) + "Gzt", [&] { return p.row(1).rfind(longline(4), 0) == 0; });
+  press(p, "i", [&] { return p.contains("-- INSERT --"); });
+  v.scrollup = press(p, p.cursorkey('A'), [&] { return p.row(1).rfind(longline(3), 0) == 0 && p.cursor() == std::make_pair(1, 1); });
+  press(p, p.cursorkey('B'), [] { return true; });
+  press(p, p.cursorkey('B'), [] { return true; });
+  v.enter0 = press(p, "\r", [&] {
+    return p.row(3).find_first_not_of(' ') == std::string::npos && p.row(4).rfind(longline(5), 0) == 0 &&
+           p.cursor() == std::make_pair(1, 4);
+  });
+}
 
 vimcosts measurevim(const std::string& vim) {
   vimcosts v;
@@ -171,6 +262,7 @@ vimcosts measurevim(const std::string& vim) {
   for (int l = 0; l < desccount; ++l) v.down += press(p, p.cursorkey('B'), [&] { return p.cursor().second == 2 + l; });
   v.typeempty = press(p, "y", [&] { return p.row(1 + desccount).substr(0, 1) == "y"; });
   v.reached = true;
+  measurevimview(vim, v);
   return v;
 }
 
@@ -253,15 +345,18 @@ int main(int argc, char** argv) {
   printkey("description editor: type on an empty row", q.typeempty, havevim ? &v.typeempty : nullptr);
   printkey("description editor: cursor right", q.move, havevim ? &v.move : nullptr);
   printkey("description editor: cursor down, 4 times", q.down, havevim ? &v.down : nullptr);
+  printkey("description editor: Up that scrolls the view", q.scrollup, havevim ? &v.scrollup : nullptr);
+  printkey("description editor: Enter at column 0", q.enter0, havevim ? &v.enter0 : nullptr);
   printkey("command line: one character", q.cmdchar, nullptr);
   std::printf("  other keys that change a few cells:\n");
   printkey("description editor: Backspace", q.backspace, nullptr);
   printkey("description editor: Ins (the mode letter)", q.ins, nullptr);
   printkey("command line: Backspace", q.cmdbackspace, nullptr);
   printkey("room editor menu: Down", q.menudown, nullptr);
+  printkey("room editor menu: Up", q.menuup, nullptr);
   const bool noredraw = !q.typestart.redraw && !q.typeempty.redraw && !q.move.redraw && !q.down.redraw &&
                         !q.cmdchar.redraw && !q.backspace.redraw && !q.ins.redraw && !q.cmdbackspace.redraw &&
-                        !q.menudown.redraw;
+                        !q.menudown.redraw && !q.menuup.redraw && !q.scrollup.redraw && !q.enter0.redraw;
   std::printf("  no key that changes a few cells redraws the whole screen: %s\n", noredraw && q.reached ? "met" : "MISSED");
   std::printf("  a full room display:\n");
   printkey("walking into a room (Enter after \"n\")", q.walk, nullptr);

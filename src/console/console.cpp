@@ -36,18 +36,44 @@ std::unique_ptr<backend>& backend_slot() {
   return slot;
 }
 
-cell& at(int col, int row) { return the_screen.cells[row - 1][col - 1]; }
+// Rows top..bottom of the whole width scrolled up `shift` times without moving them: row r of
+// the screen is held in row top + (r - top + shift) mod (bottom - top + 1) of the cell array.
+// A long output scrolls a window once per line; the rows are put in their places once, when
+// the model is looked at from outside (model()) or another area scrolls.
+struct rotation {
+  int top = 1, bottom = 1, shift = 0;
+};
+rotation rotated;
+
+int held_row(int row) {
+  if (rotated.shift == 0 || row < rotated.top || row > rotated.bottom) return row;
+  return rotated.top + (row - rotated.top + rotated.shift) % (rotated.bottom - rotated.top + 1);
+}
+
+cell& at(int col, int row) { return the_screen.cells[held_row(row) - 1][col - 1]; }
+
+// Puts rotated rows in their places.
+void settle_rows() {
+  if (rotated.shift == 0) return;
+  auto& cells = the_screen.cells;
+  std::rotate(cells.begin() + (rotated.top - 1), cells.begin() + (rotated.top - 1 + rotated.shift), cells.begin() + rotated.bottom);
+  rotated.shift = 0;
+}
 
 // Moves the rows top+1..bottom of columns left..right up by one and blanks the bottom row.
 void scroll_up(int left, int top, int right, int bottom, std::uint8_t attr) {
-  auto& cells = the_screen.cells;
-  if (left == 1 && right == width) {
-    std::copy(cells[top].begin(), cells[bottom - 1].end(), cells[top - 1].begin());
+  if (left == 1 && right == width && top < bottom) {
+    if (rotated.shift != 0 && (rotated.top != top || rotated.bottom != bottom)) settle_rows();
+    rotated.top = top;
+    rotated.bottom = bottom;
+    rotated.shift = (rotated.shift + 1) % (bottom - top + 1);
   } else {
+    settle_rows();
+    auto& cells = the_screen.cells;
     for (int row = top; row < bottom; ++row)
       std::copy(cells[row].begin() + (left - 1), cells[row].begin() + right, cells[row - 1].begin() + (left - 1));
   }
-  std::fill(cells[bottom - 1].begin() + (left - 1), cells[bottom - 1].begin() + right, cell{' ', attr});
+  for (int col = left; col <= right; ++col) at(col, bottom) = cell{' ', attr};
 }
 
 // Brings a cursor that stdout output left outside the window back to the nearest window cell.
@@ -175,7 +201,10 @@ void for_each_rect_cell(int left, int top, int right, int bottom, F f) {
 
 }  // namespace
 
-screen& model() { return the_screen; }
+screen& model() {
+  settle_rows();
+  return the_screen;
+}
 
 std::unique_ptr<backend> set_backend(std::unique_ptr<backend> b) {
   return std::exchange(backend_slot(), std::move(b));
@@ -185,6 +214,7 @@ backend* current_backend() { return backend_slot().get(); }
 
 void reset() {
   the_screen = screen{};
+  rotated = rotation{};
   stdout_forget();
 }
 

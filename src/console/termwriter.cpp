@@ -12,20 +12,69 @@ namespace console {
 
 namespace {
 
-// The counted capabilities, by index into the writer's cache.
-enum counted_cap { cap_cuf, cap_cub, cap_cuu, cap_cud, cap_indn, cap_rin, cap_il, cap_dl, counted_caps };
+// The parameterised capabilities, by index.
+enum param_cap { cap_cuf, cap_cub, cap_cuu, cap_cud, cap_indn, cap_rin, cap_il, cap_dl, cap_cup, cap_csr, param_caps };
 
-const std::function<std::string(int)>& counted_function(const term_caps& caps, int which) {
-  switch (which) {
-    case cap_cuf: return caps.cuf;
-    case cap_cub: return caps.cub;
-    case cap_cuu: return caps.cuu;
-    case cap_cud: return caps.cud;
-    case cap_indn: return caps.indn;
-    case cap_rin: return caps.rin;
-    case cap_il: return caps.il;
-    default: return caps.dl;
+// The capability's string for (a, b); empty where the terminal has none.
+std::string make_param(const term_caps& caps, int cap, int a, int b) {
+  const std::function<std::string(int)>* one = nullptr;
+  switch (cap) {
+    case cap_cuf: one = &caps.cuf; break;
+    case cap_cub: one = &caps.cub; break;
+    case cap_cuu: one = &caps.cuu; break;
+    case cap_cud: one = &caps.cud; break;
+    case cap_indn: one = &caps.indn; break;
+    case cap_rin: one = &caps.rin; break;
+    case cap_il: one = &caps.il; break;
+    case cap_dl: one = &caps.dl; break;
+    case cap_cup: return caps.cup ? caps.cup(a, b) : std::string();
+    default: return caps.csr ? caps.csr(a, b) : std::string();
   }
+  return *one ? (*one)(a) : std::string();
+}
+
+bool two_params(int cap) { return cap == cap_cup || cap == cap_csr; }
+
+// The ECMA-48 form of a capability, "ESC [ a ; b X": its final byte, the parameters given
+// 1-based (the line and column of cup, csr) or as they are (the counts).
+struct ecma_form {
+  char final;
+  int plus;
+};
+constexpr ecma_form ecma_forms[param_caps] = {{'C', 0}, {'D', 0}, {'A', 0}, {'B', 0}, {'S', 0},
+                                              {'T', 0}, {'L', 0}, {'M', 0}, {'H', 1}, {'r', 1}};
+
+int digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
+
+void append_number(std::string& out, int n) {
+  char text[12];
+  int k = 0;
+  do {
+    text[k++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  while (k > 0) out += text[--k];
+}
+
+void append_ecma(std::string& out, int cap, int a, int b) {
+  out += "\x1b[";
+  append_number(out, a + ecma_forms[cap].plus);
+  if (two_params(cap)) {
+    out += ';';
+    append_number(out, b + ecma_forms[cap].plus);
+  }
+  out += ecma_forms[cap].final;
+}
+
+// True where the terminal's capability has the ECMA-48 form, for parameters that tell.
+bool is_ecma(const term_caps& caps, int cap) {
+  for (const auto& [a, b] : {std::pair{0, 0}, std::pair{12, 79}, std::pair{7, 24}}) {
+    if (!two_params(cap) && a == 0) continue;
+    std::string want;
+    append_ecma(want, cap, a, b);
+    if (make_param(caps, cap, a, b) != want) return false;
+  }
+  return true;
 }
 
 void repeat(std::string& out, const std::string& s, int n) {
@@ -36,19 +85,11 @@ std::uint64_t line_hash(const term_writer::row& cells) { return XXH3_64bits(cell
 
 bool same_row(const term_writer::row& a, const term_writer::row& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; }
 
+// Every cell the same blank.
+bool uniform(const term_writer::row& cells) { return std::memcmp(cells.data(), cells.data() + 1, sizeof(cell) * (width - 1)) == 0; }
+
 // Equal as shown: the attribute's blink bit does not show.
 bool same_cell(const cell& a, const cell& b) { return a.ch == b.ch && ((a.attr ^ b.attr) & 0x7F) == 0; }
-
-// Appends a decimal number.
-void number(std::string& out, int n) {
-  char digits[12];
-  int k = 0;
-  do {
-    digits[k++] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n > 0);
-  while (k > 0) out += digits[--k];
-}
 
 }  // namespace
 
@@ -66,19 +107,25 @@ term_writer::term_writer(term_caps caps, std::array<term_glyph, 256> glyphs) : c
     any_alt_ = any_alt_ || g.alt;
     blank_[b] = g.text == " " && !g.alt;
     short_[b] = g.text.size() == 1 ? g.text[0] : '\0';
+    if (g.text.size() <= packed_glyph) {
+      std::memcpy(packed_[b].data(), g.text.data(), g.text.size());
+      packed_length_[b] = static_cast<std::uint8_t>(g.text.size());
+    }
   }
-  cup_cache_.resize(static_cast<std::size_t>(height * width));
-  csr_cache_.resize(static_cast<std::size_t>(height * height));
-  for (auto& c : counted_cache_) c.resize(width + 1);
-  // Made now, at start-up, rather than in the middle of a key.
-  for (int line = 0; line < height; ++line) {
-    for (int col = 0; col < width; ++col) cup(line, col);
-    if (caps_.csr)
-      for (int bottom = line; bottom < height; ++bottom) region(line, bottom);
-  }
-  for (int which = 0; which < counted_caps; ++which) {
-    const int most = which == cap_cuf || which == cap_cub ? width : height;
-    for (int n = 1; n <= most; ++n) counted(which, n);
+  // The strings of each capability the terminal has: written out directly in the ECMA-48
+  // form, else made now, at start-up, for every parameter a frame may use, rather than in
+  // the middle of a key (the terminal's own formatting is slow).
+  for (int cap = 0; cap < param_caps; ++cap) {
+    const bool has = !make_param(caps_, cap, 1, 1).empty();
+    ecma_[cap] = has && is_ecma(caps_, cap);
+    has_[cap] = has;
+    if (!has || ecma_[cap]) continue;
+    const int first = two_params(cap) ? height : cap == cap_cuf || cap == cap_cub ? width : height;
+    const int second = cap == cap_cup ? width : cap == cap_csr ? height : 1;
+    auto& cache = cache_[cap];
+    cache.resize(static_cast<std::size_t>((first + 1) * second));
+    for (int a = two_params(cap) ? 0 : 1; a < first + (two_params(cap) ? 0 : 1); ++a)
+      for (int b = 0; b < second; ++b) cache[static_cast<std::size_t>(a * second + b)] = make_param(caps_, cap, a, two_params(cap) ? b : 0);
   }
 }
 
@@ -95,53 +142,69 @@ void term_writer::resize(int lines, int cols) {
   invalidate();
 }
 
-// The string make() gives, made once where it has a place in the cache (cached), else
-// made again each time (valid until the next such call).
-template <class Make>
-const std::string& remembered(std::vector<std::string>& cache, std::size_t index, bool cached, Make make) {
-  static thread_local std::string uncached;
-  if (!cached) return uncached = make();
-  std::string& s = cache[index];
-  if (s.empty()) s = make();
-  return s;
+// Where the cache of a capability holds its string for (a, b).
+const std::string* term_writer::cached(int cap, int a, int b) const {
+  const auto& cache = cache_[cap];
+  if (two_params(cap)) {
+    const int second = cap == cap_cup ? width : height;
+    if (a < 0 || b < 0 || a >= height || b >= second) return nullptr;
+    return &cache[static_cast<std::size_t>(a * second + b)];
+  }
+  if (a < 1 || static_cast<std::size_t>(a) >= cache.size()) return nullptr;
+  return &cache[static_cast<std::size_t>(a)];
 }
 
-const std::string& term_writer::region(int top, int bottom) const {
-  return remembered(csr_cache_, static_cast<std::size_t>(top * height + bottom), top < height && bottom < height,
-                    [&] { return caps_.csr(top, bottom); });
+// The parameterised capability cap for (a, b), as a way to move; not ok where the terminal
+// has none.
+term_writer::path term_writer::param(int cap, int a, int b) const {
+  path p;
+  if (!has_[cap]) return p;
+  p.cap = cap;
+  p.a = a;
+  p.b = b;
+  p.ok = true;
+  if (ecma_[cap]) {
+    p.size = 3 + static_cast<std::size_t>(digits(a + ecma_forms[cap].plus));
+    if (two_params(cap)) p.size += 1 + static_cast<std::size_t>(digits(b + ecma_forms[cap].plus));
+  } else if (const std::string* s = cached(cap, a, b)) {
+    p.size = s->size();
+  } else {
+    p.size = make_param(caps_, cap, a, b).size();
+  }
+  return p;
 }
 
-const std::string& term_writer::cup(int line, int col) const {
-  return remembered(cup_cache_, static_cast<std::size_t>(line * width + col), line < height && col < width,
-                    [&] { return caps_.cup(line, col); });
-}
-
-// The counted capability `which` for n (1..width); empty where the terminal has none.
-const std::string& term_writer::counted(int which, int n) const {
-  static const std::string none;
-  const auto& f = counted_function(caps_, which);
-  if (!f) return none;
-  return remembered(counted_cache_[static_cast<std::size_t>(which)], static_cast<std::size_t>(n), n <= width, [&] { return f(n); });
+term_writer::path term_writer::text(const std::string& s, int times) const {
+  path p;
+  p.text = &s;
+  p.times = times;
+  p.size = s.size() * static_cast<std::size_t>(times);
+  p.ok = !s.empty();
+  return p;
 }
 
 // n steps by the counted capability or by n single ones, the shorter.
 term_writer::path term_writer::steps(int which, const std::string& one, int n) const {
-  path best;
-  const std::string& many = counted(which, n);
-  if (!many.empty()) best = {&many, 1, -1, 0, 0, many.size(), true};
-  const std::size_t singles = one.size() * static_cast<std::size_t>(n);
-  if (!one.empty() && (!best.ok || singles < best.size)) best = {&one, n, -1, 0, 0, singles, true};
+  path best = param(which, n);
+  const path singles = text(one, n);
+  if (singles.ok && (!best.ok || singles.size < best.size)) best = singles;
   return best;
 }
 
+// The absolute move to (line, col): home where it is that.
+term_writer::path term_writer::absolute(int line, int col) const {
+  if (line == 0 && col == 0 && !caps_.home.empty()) return text(caps_.home);
+  return param(cap_cup, line, col);
+}
+
 term_writer::path term_writer::vertical(int from, int to) const {
-  if (from == to) return {nullptr, 0, -1, 0, 0, 0, true};
+  if (from == to) return none();
   if (to > from) return steps(cap_cud, caps_.cud1, to - from);
   return steps(cap_cuu, caps_.cuu1, from - to);
 }
 
 term_writer::path term_writer::horizontal(int line, int from, int to) const {
-  if (from == to) return {nullptr, 0, -1, 0, 0, 0, true};
+  if (from == to) return none();
   if (to < from) return steps(cap_cub, caps_.cub1, from - to);
   path best = steps(cap_cuf, caps_.cuf1, to - from);
   // Rewriting the cells in between moves right too, where they are in the colours and
@@ -156,7 +219,11 @@ term_writer::path term_writer::horizontal(int line, int from, int to) const {
       size += g.text.size();
       if (best.ok && size >= best.size) return best;
     }
-    best = {nullptr, 0, line, from, to, size, true};
+    best = none();
+    best.line = line;
+    best.from = from;
+    best.to = to;
+    best.size = size;
   }
   return best;
 }
@@ -166,6 +233,11 @@ void term_writer::append(std::string& out, const path& p) const {
     for (int k = p.from; k < p.to; ++k) out += glyphs_[shown_[p.line][k].ch].text;
   } else if (p.text != nullptr) {
     repeat(out, *p.text, p.times);
+  } else if (p.cap >= 0 && ecma_[p.cap]) {
+    append_ecma(out, p.cap, p.a, p.b);
+  } else if (p.cap >= 0) {
+    const std::string* s = cached(p.cap, p.a, p.b);
+    out += s != nullptr ? *s : make_param(caps_, p.cap, p.a, p.b);
   }
 }
 
@@ -173,8 +245,8 @@ void term_writer::append(std::string& out, const path& p) const {
 // updated here.
 void term_writer::move(std::string& out, int line, int col) const {
   if (line == line_ && col == col_) return;
-  const std::string& absolute = line == 0 && col == 0 && !caps_.home.empty() ? caps_.home : cup(line, col);
-  std::size_t best = absolute.size();
+  const path jump = absolute(line, col);
+  std::size_t best = jump.size;
   path v, h;
   const std::string* via = nullptr;  // CR before h
   if (line_ >= 0 && col_ >= 0) {
@@ -198,7 +270,7 @@ void term_writer::move(std::string& out, int line, int col) const {
     }
   }
   if (!v.ok) {
-    out += absolute;
+    append(out, jump);
     return;
   }
   append(out, v);
@@ -211,17 +283,22 @@ void term_writer::sgr(std::string& out, const term_look& to) const {
   const bool reset = !look_known_ || (look_.bold && !to.bold) || (look_.reverse && !to.reverse);
   const term_look from = reset ? term_look{} : look_;
   if (caps_.ansi_sgr) {
-    const std::size_t start = out.size();
+    // Every parameter is below 100: at most "ESC [ 0 ; 1 ; 7 ; 97 ; 47 m".
+    char text[24] = {'\x1b', '['};
+    std::size_t n = 2;
     auto add = [&](int p) {
-      out += out.size() == start ? "\x1b[" : ";";
-      number(out, p);
+      if (n > 2) text[n++] = ';';
+      if (p >= 10) text[n++] = static_cast<char>('0' + p / 10);
+      text[n++] = static_cast<char>('0' + p % 10);
     };
     if (reset) add(0);
     if (to.bold && !from.bold) add(1);
     if (to.reverse && !from.reverse) add(7);
     if (to.fg >= 0 && to.fg != from.fg) add(to.fg < 8 ? 30 + to.fg : 90 + to.fg - 8);
     if (to.bg >= 0 && to.bg != from.bg) add(40 + to.bg);
-    if (out.size() != start) out += 'm';
+    if (n == 2) return;
+    text[n++] = 'm';
+    out.append(text, n);
     return;
   }
   if (reset) out += caps_.sgr0;
@@ -321,18 +398,37 @@ void term_writer::draw_line(std::string& out, const row& cells, int line) {
     if (line_ != line) continue;
     const int attr = c.attr & 0x7F;
     const int last = caps_.margin_glitch && line == caps_.lines - 1 ? width - 2 : width - 1;
+    // Gathered here and appended at once: every glyph fits its packed form.
+    char run[width * packed_glyph];
+    std::size_t bytes = 0;
     int next = col + 1;
-    for (; next <= last && next < tail; ++next) {
+    while (next <= last && next < tail) {
       const cell n = cells[next];
-      if ((n.attr & 0x7F) != attr || (known[next] && same_cell(shown[next], n))) break;
+      if (known[next] && same_cell(shown[next], n)) {
+        // A few unchanged cells before the next changed one of the run: written again where
+        // that is the shortest way over them, as the move there would find.
+        int ahead = next + 1;
+        while (ahead <= last && ahead < tail && ahead - next < 4 && known[ahead] && same_cell(shown[ahead], cells[ahead])) ++ahead;
+        if (ahead > last || ahead >= tail || ahead - next >= 4 || (cells[ahead].attr & 0x7F) != attr) break;
+        col_ = next;
+        const path over = horizontal(line, next, ahead);
+        if (over.line < 0 || std::any_of(shown.begin() + next, shown.begin() + ahead, [&](cell g) { return packed_length_[g.ch] == 0; })) break;
+        for (int k = next; k < ahead; ++k) {
+          std::memcpy(run + bytes, packed_[shown[k].ch].data(), packed_glyph);
+          bytes += packed_length_[shown[k].ch];
+        }
+        next = ahead;
+        continue;
+      }
+      if ((n.attr & 0x7F) != attr || packed_length_[n.ch] == 0) break;
       if (any_alt_ && glyphs_[n.ch].alt != (alt_ == 1)) break;
-      if (short_[n.ch] != '\0')
-        out.push_back(short_[n.ch]);
-      else
-        out += glyphs_[n.ch].text;
+      std::memcpy(run + bytes, packed_[n.ch].data(), packed_glyph);
+      bytes += packed_length_[n.ch];
       shown_[line][next] = n;
       known_[line][next] = true;
+      ++next;
     }
+    out.append(run, bytes);
     col = next - 1;
     col_ = next;
     if (col_ >= caps_.cols) line_ = col_ = -1;
@@ -340,6 +436,8 @@ void term_writer::draw_line(std::string& out, const row& cells, int line) {
   hash_ok_[line] = false;
   whole_[line] = std::all_of(known.begin(), known.end(), [](bool k) { return k; });
 }
+
+bool term_writer::blank_line(const row& cells) const { return blank_[cells[0].ch] && uniform(cells); }
 
 void term_writer::forget_line(int line) {
   known_[line].fill(false);
@@ -366,54 +464,69 @@ std::size_t term_writer::fresh_cost(const row& cells) const {
   return size;
 }
 
-// The bytes that move the lines top..bottom n lines up (the top n go, n unknown lines come in
-// at the bottom) or down, the shortest way the terminal has; empty where it has none. The
-// cursor is unknown afterwards.
-std::string term_writer::region_scroll(int top, int bottom, int n, bool up) const {
-  std::string best;
-  auto keep = [&](std::string candidate) {
-    if (!candidate.empty() && (best.empty() || candidate.size() < best.size())) best = std::move(candidate);
+// The shortest way the terminal has to move the lines top..bottom n lines up (the top n go, n
+// unknown lines come in at the bottom) or down; not ok where it has none. The cursor is
+// unknown afterwards.
+term_writer::line_move term_writer::region_scroll(int top, int bottom, int n, bool up) const {
+  line_move best;
+  auto keep = [&](const line_move& candidate) {
+    if (candidate.ok && (!best.ok || candidate.size < best.size)) best = candidate;
   };
-  auto times = [&](int which, const std::string& one) {
-    const path p = steps(which, one, n);
-    std::string s;
-    if (p.ok) append(s, p);
-    return s;
-  };
-  const std::string scroll = up ? times(cap_indn, caps_.ind) : times(cap_rin, caps_.ri);
+  const path scroll = up ? steps(cap_indn, caps_.ind, n) : steps(cap_rin, caps_.ri, n);
   const int at = up ? bottom : top;  // where the cursor must be for ind or ri
-  const bool whole = top == 0 && bottom == caps_.lines - 1;
-  if (!scroll.empty()) {
-    std::string s;
-    if (whole) {
-      move(s, at, 0);
-      keep(s + scroll);
-    } else if (caps_.csr) {
-      keep(region(top, bottom) + (at == 0 && !caps_.home.empty() ? caps_.home : cup(at, 0)) + scroll + region(0, caps_.lines - 1));
+  if (scroll.ok) {
+    line_move m;
+    if (top == 0 && bottom == caps_.lines - 1) {
+      move(m.lead, at, 0);
+      m.add(scroll);
+    } else if (has_[cap_csr]) {
+      m.add(param(cap_csr, top, bottom));
+      m.add(absolute(at, 0));
+      m.add(scroll);
+      m.add(param(cap_csr, 0, caps_.lines - 1));
     }
+    m.size += m.lead.size();
+    m.ok = m.count > 0;
+    keep(m);
   }
   // Deleting lines at one end of the range and inserting as many at the other: the lines
   // below the range come back where they were.
-  const std::string insert = times(cap_il, caps_.il1), remove = times(cap_dl, caps_.dl1);
-  if (!insert.empty() && !remove.empty()) {
-    std::string s;
+  const path insert = steps(cap_il, caps_.il1, n), remove = steps(cap_dl, caps_.dl1, n);
+  if (insert.ok && remove.ok) {
+    line_move m;
     const bool last = bottom == caps_.lines - 1;
     if (up) {
-      move(s, top, 0);
-      s += remove;
-      if (!last) s += cup(bottom - n + 1, 0) + insert;
+      move(m.lead, top, 0);
+      m.add(remove);
+      if (!last) {
+        m.add(param(cap_cup, bottom - n + 1, 0));
+        m.add(insert);
+      }
     } else {
       if (!last) {
-        move(s, bottom - n + 1, 0);
-        s += remove + cup(top, 0);
+        move(m.lead, bottom - n + 1, 0);
+        m.add(remove);
+        m.add(param(cap_cup, top, 0));
       } else {
-        move(s, top, 0);
+        move(m.lead, top, 0);
       }
-      s += insert;
+      m.add(insert);
     }
-    keep(std::move(s));
+    m.size += m.lead.size();
+    m.ok = true;
+    keep(m);
   }
   return best;
+}
+
+void term_writer::line_move::add(const path& p) {
+  parts[static_cast<std::size_t>(count++)] = p;
+  size += p.size;
+}
+
+void term_writer::append(std::string& out, const line_move& m) const {
+  out += m.lead;
+  for (int i = 0; i < m.count; ++i) append(out, m.parts[static_cast<std::size_t>(i)]);
 }
 
 // Where a run of changed lines shows lines of the terminal some lines higher or lower, the
@@ -428,11 +541,12 @@ void term_writer::scroll(std::string& out, const row* const* rows, int lines, st
     }
     fresh[l] = differs[l] ? line_hash(*rows[l]) : hash_[l];  // a line that did not change is whole
   }
-  // The shifts some changed line would take: shift k, line l shows what line l + k shows.
+  // The shifts some changed line would take: shift k, line l shows what line l + k shows. A
+  // blank line shows again anywhere and is cheap to draw: it suggests no shift.
   std::array<bool, 2 * height> candidate{};
   bool any = false;
   for (int l = 0; l < lines; ++l) {
-    if (!differs[l]) continue;
+    if (!differs[l] || blank_line(*rows[l])) continue;
     for (int s = 0; s < lines; ++s) {
       if (s != l && hash_ok_[s] && hash_[s] == fresh[l]) candidate[static_cast<std::size_t>(s - l + height)] = any = true;
     }
@@ -458,7 +572,7 @@ void term_writer::scroll(std::string& out, const row* const* rows, int lines, st
   const std::size_t least = 6;
   std::size_t best_saving = 0;
   int best_top = 0, best_bottom = 0, best_k = 0;
-  std::string best_bytes;
+  line_move best;
   for (int k = -(lines - 1); k <= lines - 1; ++k) {
     if (!candidate[static_cast<std::size_t>(k + height)]) continue;
     for (int l = 0; l < lines;) {
@@ -477,21 +591,21 @@ void term_writer::scroll(std::string& out, const row* const* rows, int lines, st
         if (comes_in) with += static_cast<std::size_t>(cost_of(m, true));
       }
       if (with + least < without && without - with - least > best_saving) {
-        std::string bytes = region_scroll(top, bottom, n, k > 0);
-        with += bytes.size() + 4;  // and the move after it, from an unknown cursor
-        if (!bytes.empty() && with < without && without - with > best_saving) {
+        const line_move m = region_scroll(top, bottom, n, k > 0);
+        with += m.size + 4;  // and the move after it, from an unknown cursor
+        if (m.ok && with < without && without - with > best_saving) {
           best_saving = without - with;
           best_top = top;
           best_bottom = bottom;
           best_k = k;
-          best_bytes = std::move(bytes);
+          best = m;
         }
       }
       l = end + 1;
     }
   }
-  if (best_bytes.empty()) return;
-  out += best_bytes;
+  if (!best.ok) return;
+  append(out, best);
   const int n = best_k > 0 ? best_k : -best_k;
   auto take = [&](int to, int from) {
     shown_[to] = shown_[from];
@@ -538,6 +652,20 @@ void term_writer::frame(std::string& out, const row* const* rows, int lines, int
   lines = std::min(lines, height);
   for (int line = shown_lines_; line < lines; ++line) forget_line(line);
   shown_lines_ = lines;
+  const int col = std::min(cur_col, caps_.cols - 1);
+  // The rows of a whole screen model follow each other: where the terminal shows every cell
+  // known, one compare finds a frame that changed nothing.
+  bool all_known = true, contiguous = true;
+  for (int line = 0; line < lines; ++line) {
+    all_known &= whole_[line];
+    contiguous &= rows[line] == rows[0] + line;
+  }
+  if (all_known && contiguous && std::memcmp(shown_.data(), rows[0], sizeof(row) * static_cast<std::size_t>(lines)) == 0) {
+    move(out, cur_line, col);
+    line_ = cur_line;
+    col_ = col;
+    return;
+  }
   std::array<bool, height> differs{};
   int changed = 0;
   for (int line = 0; line < lines; ++line) {
@@ -556,24 +684,34 @@ void term_writer::frame(std::string& out, const row* const* rows, int lines, int
       hash_ok_[line] = true;
     }
   }
-  const int col = std::min(cur_col, caps_.cols - 1);
   move(out, cur_line, col);
   line_ = cur_line;
   col_ = col;
 }
 
 void frame_model(term_writer& writer, std::string& out, const screen& m, const term_layout& layout) {
-  std::array<const term_writer::row*, height> rows{};
-  for (int line = 0; line < layout.lines; ++line) rows[line] = &m.cells[layout.row[line]];
   const int row = std::clamp(m.cur_y, 1, height) - 1;
-  const int col = std::clamp(m.cur_x, 1, width) - 1;
-  writer.frame(out, rows.data(), layout.lines, std::max(line_of(layout, row), 0), col);
+  int cur_line = 0;  // the cursor's row, or the first line where the terminal does not show it
+  std::array<const term_writer::row*, height> rows;
+  if (layout.lines == height) {  // every row on the line of its number
+    for (int line = 0; line < height; ++line) rows[line] = &m.cells[line];
+    cur_line = row;
+  } else {
+    for (int line = 0; line < layout.lines; ++line) {
+      rows[line] = &m.cells[layout.row[line]];
+      if (layout.row[line] == row) cur_line = line;
+    }
+  }
+  writer.frame(out, rows.data(), layout.lines, cur_line, std::clamp(m.cur_x, 1, width) - 1);
 }
 
 std::string term_writer::message(const std::string& text) {
   std::string out = caps_.sgr0;
   if (any_alt_ && !caps_.rmacs.empty()) out += caps_.rmacs;
-  out += caps_.clear.empty() ? caps_.cup(0, 0) : caps_.clear;
+  if (caps_.clear.empty())
+    append(out, absolute(0, 0));
+  else
+    out += caps_.clear;
   out += text;
   invalidate();
   return out;

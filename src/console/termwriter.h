@@ -86,23 +86,42 @@ class term_writer {
   void resize(int lines, int cols);
 
  private:
-  // A way to move: `times` repeats of `text`, or the shown cells [from, to) of a line
-  // written again; `size` bytes; not `ok` where there is none.
+  // A way to move: `times` repeats of `text`, a parameterised capability for (a, b), or
+  // the shown cells [from, to) of a line written again; `size` bytes; not `ok` where there
+  // is none.
   struct path {
     const std::string* text = nullptr;
     int times = 0;
+    int cap = -1, a = 0, b = 0;       // cap >= 0: that capability
     int line = -1, from = 0, to = 0;  // line >= 0: rewrite those cells
     std::size_t size = 0;
     bool ok = false;
   };
+  static path none() {
+    path p;
+    p.ok = true;
+    return p;
+  }
 
-  const std::string& cup(int line, int col) const;
-  const std::string& region(int top, int bottom) const;
-  const std::string& counted(int which, int n) const;
+  // A way of moving lines: a cursor move, then capabilities.
+  struct line_move {
+    std::string lead;
+    std::array<path, 5> parts{};
+    int count = 0;
+    std::size_t size = 0;
+    bool ok = false;
+    void add(const path& p);
+  };
+
+  const std::string* cached(int cap, int a, int b) const;
+  path param(int cap, int a, int b = 0) const;
+  path text(const std::string& s, int times = 1) const;
   path steps(int which, const std::string& one, int n) const;
+  path absolute(int line, int col) const;
   path vertical(int from, int to) const;
   path horizontal(int line, int from, int to) const;
   void append(std::string& out, const path& p) const;
+  void append(std::string& out, const line_move& m) const;
   void move(std::string& out, int line, int col) const;
   void sgr(std::string& out, const term_look& to) const;
   void set_look(std::string& out, const term_look& look);
@@ -110,23 +129,28 @@ class term_writer {
   bool erase_rest(std::string& out, const row& cells, int line, int col);
   void draw_line(std::string& out, const row& cells, int line);
   void scroll(std::string& out, const row* const* rows, int lines, std::array<bool, height>& differs);
-  std::string region_scroll(int top, int bottom, int n, bool up) const;
+  line_move region_scroll(int top, int bottom, int n, bool up) const;
   std::size_t redraw_cost(const row& cells, int line) const;
   std::size_t fresh_cost(const row& cells) const;
   void forget_line(int line);
+  bool blank_line(const row& cells) const;
 
   term_caps caps_;
   std::array<term_glyph, 256> glyphs_;
   std::array<bool, 256> blank_{};  // the glyph is a plain blank
   std::array<char, 256> short_{};  // the glyph's one byte, '\0' where it has more
+  // The glyph's bytes in a slot of fixed size, for runs of cells; length 0 where they are more.
+  static constexpr std::size_t packed_glyph = 4;
+  std::array<std::array<char, packed_glyph>, 256> packed_{};
+  std::array<std::uint8_t, 256> packed_length_{};
   std::array<term_look, 128> looks_{};
   bool any_alt_ = false;
 
-  // Capability strings with their parameters filled in, made once each: the terminal's own
-  // formatting is slow. cup for the frame's cells, csr for its lines; the counted moves,
-  // scrolls and line insertions and deletions for n <= width.
-  mutable std::vector<std::string> cup_cache_, csr_cache_;
-  mutable std::array<std::vector<std::string>, 10> counted_cache_;
+  // The parameterised capabilities (cursor moves, scrolls, line insertion and deletion,
+  // cup, csr): which the terminal has, which have the ECMA-48 form and are written out
+  // directly, and the strings of the others for the parameters a frame uses.
+  std::array<bool, 10> has_{}, ecma_{};
+  std::array<std::vector<std::string>, 10> cache_;
   mutable std::array<std::string, 256> setaf_cache_, setab_cache_;
 
   // What the terminal shows. A cell is known only where known_ is set; whole_ says that

@@ -383,6 +383,11 @@ TEST(TermWriter, EveryFrameShowsOnTheTerminal) {
   std::vector<terminal_case> terminals = {{"16 colours, scroll region and index", ansi_caps(16), 16},
                                           {"8 colours, scroll region and index", ansi_caps(8), 8}};
   for (line_moves& k : line_move_kinds()) terminals.push_back({k.what, k.caps, 16});
+  // Moves in forms other than the usual ones, whose strings the writer keeps made.
+  term_caps other = xterm_caps();
+  other.cup = [](int l, int col) { return "\x1b[" + std::to_string(l + 1) + ";" + std::to_string(col + 1) + "f"; };
+  other.cuf = [](int n) { return "\x1b[" + std::to_string(n) + "a"; };
+  terminals.push_back({"absolute moves and moves right in other forms", other, 16});
   for (const terminal_case& t : terminals) {
     const int colours = t.colours;
     SCOPED_TRACE(t.what);

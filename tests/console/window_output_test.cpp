@@ -237,6 +237,58 @@ TEST_F(window_test, reset_restores_the_start_state) {
   }
 }
 
+// A window of the whole width scrolls many times without its rows being copied each time:
+// the screen reads the same through every way in (gettext, puttext, other windows, the
+// standard output stream, the model itself), also while other areas scroll in between.
+TEST_F(window_test, long_output_reads_the_same_every_way) {
+  fill_screen();
+  window(1, 1, 80, 23);
+  clrscr();
+  for (int i = 0; i < 40; ++i) cputs("line " + std::to_string(i) + "\r\n");
+  std::array<std::uint8_t, 2 * width * height> seen{};
+  auto through_gettext = [&] {
+    gettext(1, 1, width, height, seen.data());
+    std::string rows;
+    for (std::size_t i = 0; i < seen.size(); i += 2) rows += static_cast<char>(seen[i]);
+    return rows;
+  };
+  auto through_model = [] {
+    std::string rows;
+    for (int r = 1; r <= height; ++r) rows += row_text(r);
+    return rows;
+  };
+  const std::string first = through_gettext();
+  EXPECT_EQ(first, through_model());
+  EXPECT_EQ(row_text(1), row("line 18"));
+  EXPECT_EQ(row_text(22), row("line 39"));
+  EXPECT_EQ(row_text(23), row(""));
+  EXPECT_EQ(row_text(24), row("", '.'));
+
+  // A rectangle put into the scrolled rows, another full-width window, a narrow one, the
+  // standard output stream: each scrolls an area of its own.
+  const std::uint8_t xyz[] = {'X', 0x1E, 'Y', 0x1E, 'Z', 0x1E};
+  puttext(5, 8, 7, 8, xyz);
+  window(1, 10, 80, 15);
+  for (int i = 0; i < 9; ++i) cputs("inner " + std::to_string(i) + "\r\n");
+  window(10, 1, 30, 5);
+  for (int i = 0; i < 7; ++i) cputs("narrow " + std::to_string(i) + "\r\n");
+  EXPECT_EQ(text_at(10, 4, 8), "narrow 6");
+  window(1, 1, 80, 23);
+  gotoxy(1, 23);
+  for (int i = 0; i < 3; ++i) cputs("again " + std::to_string(i) + "\r\n");
+  stdout_write("out 1\nout 2\nout 3\nout 4\n");  // from row 23: the whole screen scrolls twice
+  const std::string second = through_gettext();
+  EXPECT_EQ(second, through_model());
+  EXPECT_EQ(row_text(3), row("lineXYZ")) << "the rectangle went up with its row, five rows";
+  EXPECT_EQ(row_text(5), row("inner 4"));
+  EXPECT_EQ(row_text(10), row(""));
+  EXPECT_EQ(row_text(17), row("line 39"));
+  EXPECT_EQ(row_text(20), row("again 2"));
+  EXPECT_EQ(row_text(21), row("out 1"));
+  EXPECT_EQ(row_text(24), row("out 4"));
+  EXPECT_EQ(row_text(25), row(""));
+}
+
 TEST_F(window_test, inspection_rejects_positions_off_the_screen) {
   EXPECT_THROW(row_text(0), std::out_of_range);
   EXPECT_THROW(row_fg(26), std::out_of_range);
