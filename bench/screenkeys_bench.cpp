@@ -14,10 +14,9 @@
 #include <termios.h>
 #include <unistd.h>
 
-#define NCURSES_NOMACROS 1
-#include <ncurses.h>
 
 #include <algorithm>
+#include <clocale>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -31,67 +30,52 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/cp437.h"
 #include "console/keydecode.h"
+#include "console/termcaps.h"
+#include "console/termglyphs.h"
 #include "console/termlayout.h"
 #include "console/termwriter.h"
+#include "core/log.h"
 #include "figures.h"
-#include "shell/log.h"
 #include "shell/run.h"
 #include "zonegen.h"
+
+// Last: ncurses' names must not leak into the headers above.
+#define NCURSES_NOMACROS 1
+#include <ncurses.h>
 
 namespace {
 
 using steady = std::chrono::steady_clock;
 using console::term_writer;
 
-// --- the terminal: xterm-256color as its terminal description gives it ---
+// --- the terminal: xterm-256color, read as the terminal backend reads it ---
 
-std::string param(const char* cap, int a, int b = 0) { return tiparm(cap, a, b); }
+struct terminal_description {
+  console::term_caps caps;
+  std::array<console::term_glyph, 256> glyphs;
+};
 
-console::term_caps xterm_caps() {
-  console::term_caps c;
-  c.cup = [](int l, int col) { return param("\x1b[%i%p1%d;%p2%dH", l, col); };
-  c.cuf = [](int n) { return param("\x1b[%p1%dC", n); };
-  c.cub = [](int n) { return param("\x1b[%p1%dD", n); };
-  c.cuu = [](int n) { return param("\x1b[%p1%dA", n); };
-  c.cud = [](int n) { return param("\x1b[%p1%dB", n); };
-  c.cuf1 = "\x1b[C";
-  c.cub1 = "\b";
-  c.cuu1 = "\x1b[A";
-  c.cud1 = "\n";  // the program turns the driver's output processing off
-  c.cr = "\r";
-  c.home = "\x1b[H";
-  c.clear = "\x1b[H\x1b[2J";
-  c.el = "\x1b[K";
-  c.csr = [](int top, int bottom) { return param("\x1b[%i%p1%d;%p2%dr", top, bottom); };
-  c.ind = "\n";
-  c.ri = "\x1bM";
-  c.indn = [](int n) { return param("\x1b[%p1%dS", n); };
-  c.rin = [](int n) { return param("\x1b[%p1%dT", n); };
-  c.il1 = "\x1b[L";
-  c.dl1 = "\x1b[M";
-  c.il = [](int n) { return param("\x1b[%p1%dL", n); };
-  c.dl = [](int n) { return param("\x1b[%p1%dM", n); };
-  c.sgr0 = "\x1b(B\x1b[m";
-  c.bold = "\x1b[1m";
-  c.rev = "\x1b[7m";
-  c.op = "\x1b[39;49m";
-  c.smacs = "\x1b(0";
-  c.rmacs = "\x1b(B";
-  c.colours = 256;
-  c.ansi_sgr = true;
-  c.setaf = [](int n) { return param("\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m", n); };
-  c.setab = [](int n) { return param("\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m", n); };
-  c.lines = console::height;
-  c.cols = console::width;
-  return c;
-}
-
-std::array<console::term_glyph, 256> utf8_glyphs() {
-  std::array<console::term_glyph, 256> g;
-  for (int b = 0; b < 256; ++b) g[b].text = console::utf8_encode(console::cp437_unicode(static_cast<std::uint8_t>(b)));
-  return g;
+// The capabilities and glyphs the program would draw with on xterm-256color in a UTF-8
+// locale, 80 x 25, read through ncurses as the terminal backend reads them (ncurses set up on
+// a terminal of its own that nobody reads).
+const terminal_description& xterm() {
+  static const terminal_description d = [] {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    int master = -1, slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) std::abort();
+    FILE* out = fdopen(slave, "w");
+    FILE* in = fdopen(dup(slave), "r");
+    if (out == nullptr || in == nullptr || newterm("xterm-256color", out, in) == nullptr) std::abort();
+    terminal_description t{console::read_caps(), console::read_charset().glyphs};
+    endwin();
+    t.caps.lines = console::height;
+    t.caps.cols = console::width;
+    // The program turns the driver's output processing off: LF is a plain line down.
+    t.caps.cud1 = "\n";
+    return t;
+  }();
+  return d;
 }
 
 void pin(int cpu) {
@@ -329,7 +313,7 @@ struct script_end {};
 // that key's; the key's bytes are decoded as the terminal backend decodes them.
 class timedterm final : public console::backend {
  public:
-  timedterm(const script& s, drainedpty& pty) : keys(s), out(pty), writer(xterm_caps(), utf8_glyphs()) {
+  timedterm(const script& s, drainedpty& pty) : keys(s), out(pty), writer(xterm().caps, xterm().glyphs) {
     seconds.assign(keys.steps.size(), 0);
     writing.assign(keys.steps.size(), 0);
     framing.assign(keys.steps.size(), 0);
@@ -349,7 +333,6 @@ class timedterm final : public console::backend {
     if (d.status == console::decode_status::incomplete) d = console::decode_key(k, true);
     return d.code;
   }
-  bool key_waiting() override { return next < keys.steps.size(); }
   void present() override {
     const console::term_layout layout = console::layout_for(console::model(), console::height, console::width);
     frame.clear();
@@ -452,8 +435,6 @@ sessionresult runsessions(const script& s, int runs) {
       quelmar_run();
       r.complete = false;  // the run ended before its keys did
     } catch (const script_end&) {
-    } catch (const program_exit&) {
-      r.complete = false;
     }
     for (std::size_t i = 0; i < s.steps.size(); ++i) {
       r.seconds[i].push_back(t.seconds[i]);
@@ -500,7 +481,7 @@ rows rowsof(const console::screen& s) { return rows(s.cells.begin(), s.cells.end
 
 // The writer shows `a`, then is timed bringing the terminal to b, then back to a, in turn.
 void BM_frame(benchmark::State& state, rows a, rows b, int line, int col) {
-  term_writer w(xterm_caps(), utf8_glyphs());
+  term_writer w(xterm().caps, xterm().glyphs);
   w.frame(a, line, col);
   bool onb = false;
   std::size_t sent = 0;
@@ -537,7 +518,6 @@ const console::screen* after(const script& s, const sessionresult& r, const std:
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  set_exit_handler([](int code) { throw program_exit{code}; });
   const script s = session();
   const char* runsvar = std::getenv("QUELMAR_BENCH_RUNS");
   const int runs = runsvar != nullptr ? std::max(1, std::atoi(runsvar)) : 21;

@@ -9,6 +9,7 @@
 // them (termevents.cpp).
 #include "console/terminal.h"
 
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>

@@ -100,51 +100,52 @@ term_look look_for(std::uint8_t attr, int colours) {
   return {-1, -1, fg >= 8, bg != 0};
 }
 
-term_writer::term_writer(term_caps caps, std::array<term_glyph, 256> glyphs) : caps_(std::move(caps)), glyphs_(std::move(glyphs)) {
-  for (int a = 0; a < 128; ++a) looks_[a] = look_for(static_cast<std::uint8_t>(a), caps_.colours);
+term_writer::term_writer(term_caps terminal, std::array<term_glyph, 256> glyph_set)
+    : caps(std::move(terminal)), glyphs(std::move(glyph_set)) {
+  for (int a = 0; a < 128; ++a) looks[a] = look_for(static_cast<std::uint8_t>(a), caps.colours);
   for (int b = 0; b < 256; ++b) {
-    const term_glyph& g = glyphs_[b];
-    any_alt_ = any_alt_ || g.alt;
-    blank_[b] = g.text == " " && !g.alt;
-    short_[b] = g.text.size() == 1 ? g.text[0] : '\0';
+    const term_glyph& g = glyphs[b];
+    any_alt = any_alt || g.alt;
+    blank_glyph[b] = g.text == " " && !g.alt;
+    one_byte[b] = g.text.size() == 1 ? g.text[0] : '\0';
     if (g.text.size() <= packed_glyph) {
-      std::memcpy(packed_[b].data(), g.text.data(), g.text.size());
-      packed_length_[b] = static_cast<std::uint8_t>(g.text.size());
+      std::memcpy(packed[b].data(), g.text.data(), g.text.size());
+      packed_length[b] = static_cast<std::uint8_t>(g.text.size());
     }
   }
   // The strings of each capability the terminal has: written out directly in the ECMA-48
   // form, else made now, at start-up, for every parameter a frame may use, rather than in
   // the middle of a key (the terminal's own formatting is slow).
   for (int cap = 0; cap < param_caps; ++cap) {
-    const bool has = !make_param(caps_, cap, 1, 1).empty();
-    ecma_[cap] = has && is_ecma(caps_, cap);
-    has_[cap] = has;
-    if (!has || ecma_[cap]) continue;
+    const bool has = !make_param(caps, cap, 1, 1).empty();
+    ecma_cap[cap] = has && is_ecma(caps, cap);
+    has_cap[cap] = has;
+    if (!has || ecma_cap[cap]) continue;
     const int first = two_params(cap) ? height : cap == cap_cuf || cap == cap_cub ? width : height;
     const int second = cap == cap_cup ? width : cap == cap_csr ? height : 1;
-    auto& cache = cache_[cap];
+    auto& cache = cap_strings[cap];
     cache.resize(static_cast<std::size_t>((first + 1) * second));
     for (int a = two_params(cap) ? 0 : 1; a < first + (two_params(cap) ? 0 : 1); ++a)
-      for (int b = 0; b < second; ++b) cache[static_cast<std::size_t>(a * second + b)] = make_param(caps_, cap, a, two_params(cap) ? b : 0);
+      for (int b = 0; b < second; ++b) cache[static_cast<std::size_t>(a * second + b)] = make_param(caps, cap, a, two_params(cap) ? b : 0);
   }
 }
 
 void term_writer::invalidate() {
-  valid_ = false;
-  line_ = col_ = -1;
-  look_known_ = false;
-  alt_ = -1;
+  valid = false;
+  cursor_line = cursor_col = -1;
+  look_known = false;
+  alt_in_force = -1;
 }
 
 void term_writer::resize(int lines, int cols) {
-  caps_.lines = lines;
-  caps_.cols = cols;
+  caps.lines = lines;
+  caps.cols = cols;
   invalidate();
 }
 
 // Where the cache of a capability holds its string for (a, b).
 const std::string* term_writer::cached(int cap, int a, int b) const {
-  const auto& cache = cache_[cap];
+  const auto& cache = cap_strings[cap];
   if (two_params(cap)) {
     const int second = cap == cap_cup ? width : height;
     if (a < 0 || b < 0 || a >= height || b >= second) return nullptr;
@@ -158,18 +159,18 @@ const std::string* term_writer::cached(int cap, int a, int b) const {
 // has none.
 term_writer::path term_writer::param(int cap, int a, int b) const {
   path p;
-  if (!has_[cap]) return p;
+  if (!has_cap[cap]) return p;
   p.cap = cap;
   p.a = a;
   p.b = b;
   p.ok = true;
-  if (ecma_[cap]) {
+  if (ecma_cap[cap]) {
     p.size = 3 + static_cast<std::size_t>(digits(a + ecma_forms[cap].plus));
     if (two_params(cap)) p.size += 1 + static_cast<std::size_t>(digits(b + ecma_forms[cap].plus));
   } else if (const std::string* s = cached(cap, a, b)) {
     p.size = s->size();
   } else {
-    p.size = make_param(caps_, cap, a, b).size();
+    p.size = make_param(caps, cap, a, b).size();
   }
   return p;
 }
@@ -193,29 +194,29 @@ term_writer::path term_writer::steps(int which, const std::string& one, int n) c
 
 // The absolute move to (line, col): home where it is that.
 term_writer::path term_writer::absolute(int line, int col) const {
-  if (line == 0 && col == 0 && !caps_.home.empty()) return text(caps_.home);
+  if (line == 0 && col == 0 && !caps.home.empty()) return text(caps.home);
   return param(cap_cup, line, col);
 }
 
 term_writer::path term_writer::vertical(int from, int to) const {
   if (from == to) return none();
-  if (to > from) return steps(cap_cud, caps_.cud1, to - from);
-  return steps(cap_cuu, caps_.cuu1, from - to);
+  if (to > from) return steps(cap_cud, caps.cud1, to - from);
+  return steps(cap_cuu, caps.cuu1, from - to);
 }
 
 term_writer::path term_writer::horizontal(int line, int from, int to) const {
   if (from == to) return none();
-  if (to < from) return steps(cap_cub, caps_.cub1, from - to);
-  path best = steps(cap_cuf, caps_.cuf1, to - from);
+  if (to < from) return steps(cap_cub, caps.cub1, from - to);
+  path best = steps(cap_cuf, caps.cuf1, to - from);
   // Rewriting the cells in between moves right too, where they are in the colours and
   // character set in force.
-  if (valid_ && look_known_ && line >= 0 && line < shown_lines_ && (!any_alt_ || alt_ >= 0)) {
+  if (valid && look_known && line >= 0 && line < shown_lines && (!any_alt || alt_in_force >= 0)) {
     std::size_t size = 0;
     for (int k = from; k < to; ++k) {
-      if (!known_[line][k]) return best;
-      const cell c = shown_[line][k];
-      const term_glyph& g = glyphs_[c.ch];
-      if (!(looks_[c.attr & 0x7F] == look_) || (any_alt_ && g.alt != (alt_ == 1))) return best;
+      if (!known[line][k]) return best;
+      const cell c = shown[line][k];
+      const term_glyph& g = glyphs[c.ch];
+      if (!(looks[c.attr & 0x7F] == look_in_force) || (any_alt && g.alt != (alt_in_force == 1))) return best;
       size += g.text.size();
       if (best.ok && size >= best.size) return best;
     }
@@ -230,41 +231,41 @@ term_writer::path term_writer::horizontal(int line, int from, int to) const {
 
 void term_writer::append(std::string& out, const path& p) const {
   if (p.line >= 0) {
-    for (int k = p.from; k < p.to; ++k) out += glyphs_[shown_[p.line][k].ch].text;
+    for (int k = p.from; k < p.to; ++k) out += glyphs[shown[p.line][k].ch].text;
   } else if (p.text != nullptr) {
     repeat(out, *p.text, p.times);
-  } else if (p.cap >= 0 && ecma_[p.cap]) {
+  } else if (p.cap >= 0 && ecma_cap[p.cap]) {
     append_ecma(out, p.cap, p.a, p.b);
   } else if (p.cap >= 0) {
     const std::string* s = cached(p.cap, p.a, p.b);
-    out += s != nullptr ? *s : make_param(caps_, p.cap, p.a, p.b);
+    out += s != nullptr ? *s : make_param(caps, p.cap, p.a, p.b);
   }
 }
 
 // The cheapest way from the cursor to (line, col), appended to out. The cursor is not
 // updated here.
 void term_writer::move(std::string& out, int line, int col) const {
-  if (line == line_ && col == col_) return;
+  if (line == cursor_line && col == cursor_col) return;
   const path jump = absolute(line, col);
   std::size_t best = jump.size;
   path v, h;
   const std::string* via = nullptr;  // CR before h
-  if (line_ >= 0 && col_ >= 0) {
-    const path vv = vertical(line_, line);
+  if (cursor_line >= 0 && cursor_col >= 0) {
+    const path vv = vertical(cursor_line, line);
     if (vv.ok && vv.size < best) {
-      const path hh = horizontal(line, col_, col);
+      const path hh = horizontal(line, cursor_col, col);
       if (hh.ok && vv.size + hh.size < best) {
         best = vv.size + hh.size;
         v = vv;
         h = hh;
       }
-      if (!caps_.cr.empty() && col < col_) {
+      if (!caps.cr.empty() && col < cursor_col) {
         const path hc = horizontal(line, 0, col);
-        if (hc.ok && vv.size + caps_.cr.size() + hc.size < best) {
-          best = vv.size + caps_.cr.size() + hc.size;
+        if (hc.ok && vv.size + caps.cr.size() + hc.size < best) {
+          best = vv.size + caps.cr.size() + hc.size;
           v = vv;
           h = hc;
-          via = &caps_.cr;
+          via = &caps.cr;
         }
       }
     }
@@ -280,9 +281,9 @@ void term_writer::move(std::string& out, int line, int col) const {
 
 // The attribute change from the look in force to `to`.
 void term_writer::sgr(std::string& out, const term_look& to) const {
-  const bool reset = !look_known_ || (look_.bold && !to.bold) || (look_.reverse && !to.reverse);
-  const term_look from = reset ? term_look{} : look_;
-  if (caps_.ansi_sgr) {
+  const bool reset = !look_known || (look_in_force.bold && !to.bold) || (look_in_force.reverse && !to.reverse);
+  const term_look from = reset ? term_look{} : look_in_force;
+  if (caps.ansi_sgr) {
     // Every parameter is below 100: at most "ESC [ 0 ; 1 ; 7 ; 97 ; 47 m".
     char text[24] = {'\x1b', '['};
     std::size_t n = 2;
@@ -301,50 +302,50 @@ void term_writer::sgr(std::string& out, const term_look& to) const {
     out.append(text, n);
     return;
   }
-  if (reset) out += caps_.sgr0;
-  if (to.bold && !from.bold) out += caps_.bold;
-  if (to.reverse && !from.reverse) out += caps_.rev;
-  if (to.fg >= 0 && to.fg != from.fg && caps_.setaf) {
-    std::string& s = setaf_cache_[static_cast<std::size_t>(to.fg & 0xFF)];
-    if (s.empty()) s = caps_.setaf(to.fg);
+  if (reset) out += caps.sgr0;
+  if (to.bold && !from.bold) out += caps.bold;
+  if (to.reverse && !from.reverse) out += caps.rev;
+  if (to.fg >= 0 && to.fg != from.fg && caps.setaf) {
+    std::string& s = setaf_strings[static_cast<std::size_t>(to.fg & 0xFF)];
+    if (s.empty()) s = caps.setaf(to.fg);
     out += s;
   }
-  if (to.bg >= 0 && to.bg != from.bg && caps_.setab) {
-    std::string& s = setab_cache_[static_cast<std::size_t>(to.bg & 0xFF)];
-    if (s.empty()) s = caps_.setab(to.bg);
+  if (to.bg >= 0 && to.bg != from.bg && caps.setab) {
+    std::string& s = setab_strings[static_cast<std::size_t>(to.bg & 0xFF)];
+    if (s.empty()) s = caps.setab(to.bg);
     out += s;
   }
 }
 
 void term_writer::set_look(std::string& out, const term_look& look) {
-  if (look_known_ && look == look_) return;
-  const bool resets = !caps_.ansi_sgr && (!look_known_ || (look_.bold && !look.bold) || (look_.reverse && !look.reverse));
+  if (look_known && look == look_in_force) return;
+  const bool resets = !caps.ansi_sgr && (!look_known || (look_in_force.bold && !look.bold) || (look_in_force.reverse && !look.reverse));
   sgr(out, look);
-  look_ = look;
-  look_known_ = true;
-  if (resets) alt_ = -1;  // the terminal's sgr0 may leave the line-drawing set too
+  look_in_force = look;
+  look_known = true;
+  if (resets) alt_in_force = -1;  // the terminal's sgr0 may leave the line-drawing set too
 }
 
 void term_writer::put(std::string& out, int line, int col, const cell& c) {
   // Where the last cell of the terminal scrolls it when written, it stays as it is.
-  if (caps_.margin_glitch && line == caps_.lines - 1 && col == caps_.cols - 1) return;
-  if (line != line_ || col != col_) move(out, line, col);
-  const term_look& look = looks_[c.attr & 0x7F];
-  if (!look_known_ || !(look == look_)) set_look(out, look);
-  const term_glyph& g = glyphs_[c.ch];
-  if (any_alt_ && alt_ != (g.alt ? 1 : 0)) {
-    out += g.alt ? caps_.smacs : caps_.rmacs;
-    alt_ = g.alt ? 1 : 0;
+  if (caps.margin_glitch && line == caps.lines - 1 && col == caps.cols - 1) return;
+  if (line != cursor_line || col != cursor_col) move(out, line, col);
+  const term_look& look = looks[c.attr & 0x7F];
+  if (!look_known || !(look == look_in_force)) set_look(out, look);
+  const term_glyph& g = glyphs[c.ch];
+  if (any_alt && alt_in_force != (g.alt ? 1 : 0)) {
+    out += g.alt ? caps.smacs : caps.rmacs;
+    alt_in_force = g.alt ? 1 : 0;
   }
-  if (short_[c.ch] != '\0')
-    out.push_back(short_[c.ch]);
+  if (one_byte[c.ch] != '\0')
+    out.push_back(one_byte[c.ch]);
   else
     out += g.text;
-  shown_[line][col] = c;
-  known_[line][col] = true;
-  line_ = line;
-  col_ = col + 1;
-  if (col_ >= caps_.cols) line_ = col_ = -1;  // at the margin the terminal's cursor is its own affair
+  shown[line][col] = c;
+  known[line][col] = true;
+  cursor_line = line;
+  cursor_col = col + 1;
+  if (cursor_col >= caps.cols) cursor_line = cursor_col = -1;  // at the margin the terminal's cursor is its own affair
 }
 
 // Where the rest of a line from col on is blanks of one colour (the caller knows), erasing it
@@ -353,103 +354,103 @@ bool term_writer::erase_rest(std::string& out, const row& cells, int line, int c
   const cell c = cells[col];
   std::size_t writing = 0;
   for (int k = col; k < width; ++k) {
-    if (!known_[line][k] || !same_cell(shown_[line][k], cells[k])) ++writing;
+    if (!known[line][k] || !same_cell(shown[line][k], cells[k])) ++writing;
   }
-  if (writing <= caps_.el.size() + 1) return false;
+  if (writing <= caps.el.size() + 1) return false;
   move(out, line, col);
-  const term_look& look = looks_[c.attr & 0x7F];
-  if (!look_known_ || !(look == look_)) {
-    if (!caps_.ansi_sgr) alt_ = -1;
+  const term_look& look = looks[c.attr & 0x7F];
+  if (!look_known || !(look == look_in_force)) {
+    if (!caps.ansi_sgr) alt_in_force = -1;
     sgr(out, look);
-    look_ = look;
-    look_known_ = true;
+    look_in_force = look;
+    look_known = true;
   }
-  out += caps_.el;
+  out += caps.el;
   for (int k = col; k < width; ++k) {
-    shown_[line][k] = cells[k];
-    known_[line][k] = true;
+    shown[line][k] = cells[k];
+    known[line][k] = true;
   }
-  line_ = line;
-  col_ = col;
+  cursor_line = line;
+  cursor_col = col;
   return true;
 }
 
 // The changed cells of one line.
 void term_writer::draw_line(std::string& out, const row& cells, int line) {
-  const row& shown = shown_[line];
-  const auto& known = known_[line];
+  const row& was = shown[line];
+  const auto& sure = known[line];
   // The line's trailing blanks of one colour, which erasing the rest of the line can draw
   // (only where the line ends at the terminal's right edge). Where erasing from the first
   // changed cell among them is no shorter, it is not shorter from a later one either.
   int tail = width;
-  if (!caps_.el.empty() && caps_.cols == width && blank_[cells[width - 1].ch]) {
+  if (!caps.el.empty() && caps.cols == width && blank_glyph[cells[width - 1].ch]) {
     tail = width - 1;
     while (tail > 0 && same_cell(cells[tail - 1], cells[width - 1]) && cells[tail - 1].attr == cells[width - 1].attr) --tail;
   }
   for (int col = 0; col < width; ++col) {
     const cell c = cells[col];
-    if (known[col] && same_cell(shown[col], c)) continue;
+    if (sure[col] && same_cell(was[col], c)) continue;
     if (col >= tail) {
       if (erase_rest(out, cells, line, col)) break;
       tail = width;
     }
     put(out, line, col, c);
     // The changed cells right after it in the same look and character set: their bytes alone.
-    if (line_ != line) continue;
+    if (cursor_line != line) continue;
     const int attr = c.attr & 0x7F;
-    const int last = caps_.margin_glitch && line == caps_.lines - 1 ? width - 2 : width - 1;
+    const int last = caps.margin_glitch && line == caps.lines - 1 ? width - 2 : width - 1;
     // Gathered here and appended at once: every glyph fits its packed form.
     char run[width * packed_glyph];
     std::size_t bytes = 0;
     int next = col + 1;
     while (next <= last && next < tail) {
       const cell n = cells[next];
-      if (known[next] && same_cell(shown[next], n)) {
+      if (sure[next] && same_cell(was[next], n)) {
         // A few unchanged cells before the next changed one of the run: written again where
         // that is the shortest way over them, as the move there would find.
         int ahead = next + 1;
-        while (ahead <= last && ahead < tail && ahead - next < 4 && known[ahead] && same_cell(shown[ahead], cells[ahead])) ++ahead;
+        while (ahead <= last && ahead < tail && ahead - next < 4 && sure[ahead] && same_cell(was[ahead], cells[ahead])) ++ahead;
         if (ahead > last || ahead >= tail || ahead - next >= 4 || (cells[ahead].attr & 0x7F) != attr) break;
-        col_ = next;
+        cursor_col = next;
         const path over = horizontal(line, next, ahead);
-        if (over.line < 0 || std::any_of(shown.begin() + next, shown.begin() + ahead, [&](cell g) { return packed_length_[g.ch] == 0; })) break;
+        if (over.line < 0 || std::any_of(was.begin() + next, was.begin() + ahead, [&](cell g) { return packed_length[g.ch] == 0; })) break;
         for (int k = next; k < ahead; ++k) {
-          std::memcpy(run + bytes, packed_[shown[k].ch].data(), packed_glyph);
-          bytes += packed_length_[shown[k].ch];
+          std::memcpy(run + bytes, packed[was[k].ch].data(), packed_glyph);
+          bytes += packed_length[was[k].ch];
         }
         next = ahead;
         continue;
       }
-      if ((n.attr & 0x7F) != attr || packed_length_[n.ch] == 0) break;
-      if (any_alt_ && glyphs_[n.ch].alt != (alt_ == 1)) break;
-      std::memcpy(run + bytes, packed_[n.ch].data(), packed_glyph);
-      bytes += packed_length_[n.ch];
-      shown_[line][next] = n;
-      known_[line][next] = true;
+      if ((n.attr & 0x7F) != attr || packed_length[n.ch] == 0) break;
+      if (any_alt && glyphs[n.ch].alt != (alt_in_force == 1)) break;
+      std::memcpy(run + bytes, packed[n.ch].data(), packed_glyph);
+      bytes += packed_length[n.ch];
+      shown[line][next] = n;
+      known[line][next] = true;
       ++next;
     }
     out.append(run, bytes);
     col = next - 1;
-    col_ = next;
-    if (col_ >= caps_.cols) line_ = col_ = -1;
+    cursor_col = next;
+    if (cursor_col >= caps.cols) cursor_line = cursor_col = -1;
   }
-  hash_ok_[line] = false;
-  whole_[line] = std::all_of(known.begin(), known.end(), [](bool k) { return k; });
+  hash_ok[line] = false;
+  whole[line] = std::all_of(sure.begin(), sure.end(), [](bool k) { return k; });
 }
 
-bool term_writer::blank_line(const row& cells) const { return blank_[cells[0].ch] && uniform(cells); }
+bool term_writer::blank_line(const row& cells) const { return blank_glyph[cells[0].ch] && uniform(cells); }
 
 void term_writer::forget_line(int line) {
-  known_[line].fill(false);
-  whole_[line] = false;
-  hash_ok_[line] = false;
+  known[line].fill(false);
+  whole[line] = false;
+  hash_ok[line] = false;
 }
 
 // The bytes that draw the changed cells of a line, roughly: its glyphs.
 std::size_t term_writer::redraw_cost(const row& cells, int line) const {
   std::size_t size = 0;
   for (int col = 0; col < width; ++col) {
-    if (!known_[line][col] || !same_cell(shown_[line][col], cells[col])) size += glyphs_[cells[col].ch].text.size();
+    if (!known[line][col] || !same_cell(shown[line][col], cells[col])) size += glyphs[cells[col].ch].text.size();
   }
   return size;
 }
@@ -458,9 +459,9 @@ std::size_t term_writer::redraw_cost(const row& cells, int line) const {
 // trailing blanks, which are erased.
 std::size_t term_writer::fresh_cost(const row& cells) const {
   int end = width;
-  while (end > 0 && blank_[cells[end - 1].ch] && cells[end - 1].attr == cells[width - 1].attr) --end;
-  std::size_t size = end < width ? caps_.el.size() + 4 : 0;
-  for (int col = 0; col < end; ++col) size += glyphs_[cells[col].ch].text.size();
+  while (end > 0 && blank_glyph[cells[end - 1].ch] && cells[end - 1].attr == cells[width - 1].attr) --end;
+  std::size_t size = end < width ? caps.el.size() + 4 : 0;
+  for (int col = 0; col < end; ++col) size += glyphs[cells[col].ch].text.size();
   return size;
 }
 
@@ -472,18 +473,18 @@ term_writer::line_move term_writer::region_scroll(int top, int bottom, int n, bo
   auto keep = [&](const line_move& candidate) {
     if (candidate.ok && (!best.ok || candidate.size < best.size)) best = candidate;
   };
-  const path scroll = up ? steps(cap_indn, caps_.ind, n) : steps(cap_rin, caps_.ri, n);
+  const path scroll = up ? steps(cap_indn, caps.ind, n) : steps(cap_rin, caps.ri, n);
   const int at = up ? bottom : top;  // where the cursor must be for ind or ri
   if (scroll.ok) {
     line_move m;
-    if (top == 0 && bottom == caps_.lines - 1) {
+    if (top == 0 && bottom == caps.lines - 1) {
       move(m.lead, at, 0);
       m.add(scroll);
-    } else if (has_[cap_csr]) {
+    } else if (has_cap[cap_csr]) {
       m.add(param(cap_csr, top, bottom));
       m.add(absolute(at, 0));
       m.add(scroll);
-      m.add(param(cap_csr, 0, caps_.lines - 1));
+      m.add(param(cap_csr, 0, caps.lines - 1));
     }
     m.size += m.lead.size();
     m.ok = m.count > 0;
@@ -491,10 +492,10 @@ term_writer::line_move term_writer::region_scroll(int top, int bottom, int n, bo
   }
   // Deleting lines at one end of the range and inserting as many at the other: the lines
   // below the range come back where they were.
-  const path insert = steps(cap_il, caps_.il1, n), remove = steps(cap_dl, caps_.dl1, n);
+  const path insert = steps(cap_il, caps.il1, n), remove = steps(cap_dl, caps.dl1, n);
   if (insert.ok && remove.ok) {
     line_move m;
-    const bool last = bottom == caps_.lines - 1;
+    const bool last = bottom == caps.lines - 1;
     if (up) {
       move(m.lead, top, 0);
       m.add(remove);
@@ -533,13 +534,12 @@ void term_writer::append(std::string& out, const line_move& m) const {
 // terminal moves them itself when that costs less than drawing them. The lines are found by
 // their hashes (kept between frames for what the terminal shows) and then compared whole.
 void term_writer::scroll(std::string& out, const row* const* rows, int lines, std::array<bool, height>& differs) {
-  std::array<std::uint64_t, height>& fresh = fresh_;  // the hashes of the lines to show
   for (int l = 0; l < lines; ++l) {
-    if (whole_[l] && !hash_ok_[l]) {
-      hash_[l] = line_hash(shown_[l]);
-      hash_ok_[l] = true;
+    if (whole[l] && !hash_ok[l]) {
+      line_hashes[l] = line_hash(shown[l]);
+      hash_ok[l] = true;
     }
-    fresh[l] = differs[l] ? line_hash(*rows[l]) : hash_[l];  // a line that did not change is whole
+    fresh[l] = differs[l] ? line_hash(*rows[l]) : line_hashes[l];  // a line that did not change is whole
   }
   // The shifts some changed line would take: shift k, line l shows what line l + k shows. A
   // blank line shows again anywhere and is cheap to draw: it suggests no shift.
@@ -548,14 +548,14 @@ void term_writer::scroll(std::string& out, const row* const* rows, int lines, st
   for (int l = 0; l < lines; ++l) {
     if (!differs[l] || blank_line(*rows[l])) continue;
     for (int s = 0; s < lines; ++s) {
-      if (s != l && hash_ok_[s] && hash_[s] == fresh[l]) candidate[static_cast<std::size_t>(s - l + height)] = any = true;
+      if (s != l && hash_ok[s] && line_hashes[s] == fresh[l]) candidate[static_cast<std::size_t>(s - l + height)] = any = true;
     }
   }
   if (!any) return;
   // Line l shows what line l + k shows (it may be unchanged too: a run of equal lines).
   auto moves = [&](int l, int k) {
     const int s = l + k;
-    return s >= 0 && s < lines && hash_ok_[s] && hash_[s] == fresh[l] && same_row(*rows[l], shown_[s]);
+    return s >= 0 && s < lines && hash_ok[s] && line_hashes[s] == fresh[l] && same_row(*rows[l], shown[s]);
   };
   // What drawing each line costs as it is, and on a line of unknown content: the same for
   // every shift, so worked out once, where needed.
@@ -608,11 +608,11 @@ void term_writer::scroll(std::string& out, const row* const* rows, int lines, st
   append(out, best);
   const int n = best_k > 0 ? best_k : -best_k;
   auto take = [&](int to, int from) {
-    shown_[to] = shown_[from];
-    known_[to] = known_[from];
-    whole_[to] = whole_[from];
-    hash_[to] = hash_[from];
-    hash_ok_[to] = hash_ok_[from];
+    shown[to] = shown[from];
+    known[to] = known[from];
+    whole[to] = whole[from];
+    line_hashes[to] = line_hashes[from];
+    hash_ok[to] = hash_ok[from];
   };
   if (best_k > 0) {
     for (int l = best_top; l <= best_bottom - n; ++l) take(l, l + n);
@@ -621,8 +621,8 @@ void term_writer::scroll(std::string& out, const row* const* rows, int lines, st
     for (int l = best_bottom; l >= best_top + n; --l) take(l, l - n);
     for (int l = best_top; l < best_top + n; ++l) forget_line(l);
   }
-  for (int l = best_top; l <= best_bottom; ++l) differs[l] = !whole_[l] || !same_row(shown_[l], *rows[l]);
-  line_ = col_ = -1;
+  for (int l = best_top; l <= best_bottom; ++l) differs[l] = !whole[l] || !same_row(shown[l], *rows[l]);
+  cursor_line = cursor_col = -1;
 }
 
 std::string term_writer::frame(const std::vector<row>& rows, int cur_line, int cur_col) {
@@ -635,41 +635,41 @@ std::string term_writer::frame(const std::vector<row>& rows, int cur_line, int c
 }
 
 void term_writer::frame(std::string& out, const row* const* rows, int lines, int cur_line, int cur_col) {
-  if (!valid_) {
-    out += caps_.sgr0;
-    if (any_alt_ && !caps_.rmacs.empty()) out += caps_.rmacs;
-    look_known_ = false;
-    alt_ = any_alt_ ? 0 : -1;
-    if (!caps_.clear.empty()) {
-      out += caps_.clear;
-      line_ = col_ = 0;
+  if (!valid) {
+    out += caps.sgr0;
+    if (any_alt && !caps.rmacs.empty()) out += caps.rmacs;
+    look_known = false;
+    alt_in_force = any_alt ? 0 : -1;
+    if (!caps.clear.empty()) {
+      out += caps.clear;
+      cursor_line = cursor_col = 0;
     } else {
-      line_ = col_ = -1;
+      cursor_line = cursor_col = -1;
     }
     for (int l = 0; l < height; ++l) forget_line(l);
-    valid_ = true;
+    valid = true;
   }
   lines = std::min(lines, height);
-  for (int line = shown_lines_; line < lines; ++line) forget_line(line);
-  shown_lines_ = lines;
-  const int col = std::min(cur_col, caps_.cols - 1);
+  for (int line = shown_lines; line < lines; ++line) forget_line(line);
+  shown_lines = lines;
+  const int col = std::min(cur_col, caps.cols - 1);
   // The rows of a whole screen model follow each other: where the terminal shows every cell
   // known, one compare finds a frame that changed nothing.
   bool all_known = true, contiguous = true;
   for (int line = 0; line < lines; ++line) {
-    all_known &= whole_[line];
+    all_known &= whole[line];
     contiguous &= rows[line] == rows[0] + line;
   }
-  if (all_known && contiguous && std::memcmp(shown_.data(), rows[0], sizeof(row) * static_cast<std::size_t>(lines)) == 0) {
+  if (all_known && contiguous && std::memcmp(shown.data(), rows[0], sizeof(row) * static_cast<std::size_t>(lines)) == 0) {
     move(out, cur_line, col);
-    line_ = cur_line;
-    col_ = col;
+    cursor_line = cur_line;
+    cursor_col = col;
     return;
   }
   std::array<bool, height> differs{};
   int changed = 0;
   for (int line = 0; line < lines; ++line) {
-    differs[line] = !whole_[line] || !same_row(shown_[line], *rows[line]);
+    differs[line] = !whole[line] || !same_row(shown[line], *rows[line]);
     changed += differs[line];
   }
   // A window scrolled or a line inserted changes two lines at least.
@@ -679,14 +679,14 @@ void term_writer::frame(std::string& out, const row* const* rows, int lines, int
     if (!differs[line]) continue;
     draw_line(out, *rows[line], line);
     // The line's hash, where this frame made it, holds for what the terminal shows now.
-    if (scrolled && whole_[line] && same_row(shown_[line], *rows[line])) {
-      hash_[line] = fresh_[line];
-      hash_ok_[line] = true;
+    if (scrolled && whole[line] && same_row(shown[line], *rows[line])) {
+      line_hashes[line] = fresh[line];
+      hash_ok[line] = true;
     }
   }
   move(out, cur_line, col);
-  line_ = cur_line;
-  col_ = col;
+  cursor_line = cur_line;
+  cursor_col = col;
 }
 
 void frame_model(term_writer& writer, std::string& out, const screen& m, const term_layout& layout) {
@@ -706,12 +706,12 @@ void frame_model(term_writer& writer, std::string& out, const screen& m, const t
 }
 
 std::string term_writer::message(const std::string& text) {
-  std::string out = caps_.sgr0;
-  if (any_alt_ && !caps_.rmacs.empty()) out += caps_.rmacs;
-  if (caps_.clear.empty())
+  std::string out = caps.sgr0;
+  if (any_alt && !caps.rmacs.empty()) out += caps.rmacs;
+  if (caps.clear.empty())
     append(out, absolute(0, 0));
   else
-    out += caps_.clear;
+    out += caps.clear;
   out += text;
   invalidate();
   return out;
@@ -719,9 +719,9 @@ std::string term_writer::message(const std::string& text) {
 
 std::string term_writer::reset() {
   std::string out;
-  if (any_alt_ && alt_ != 0) out += caps_.rmacs;
-  out += caps_.sgr0;
-  if (caps_.colours > 0) out += caps_.op;
+  if (any_alt && alt_in_force != 0) out += caps.rmacs;
+  out += caps.sgr0;
+  if (caps.colours > 0) out += caps.op;
   invalidate();
   return out;
 }

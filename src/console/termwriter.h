@@ -67,7 +67,7 @@ class term_writer {
  public:
   using row = std::array<cell, width>;
 
-  term_writer(term_caps caps, std::array<term_glyph, 256> glyphs);
+  term_writer(term_caps terminal, std::array<term_glyph, 256> glyph_set);
 
   // The terminal's content, colours and cursor are no longer known (first frame, resize,
   // resume): the next frame erases it and draws every cell.
@@ -135,38 +135,38 @@ class term_writer {
   void forget_line(int line);
   bool blank_line(const row& cells) const;
 
-  term_caps caps_;
-  std::array<term_glyph, 256> glyphs_;
-  std::array<bool, 256> blank_{};  // the glyph is a plain blank
-  std::array<char, 256> short_{};  // the glyph's one byte, '\0' where it has more
+  term_caps caps;
+  std::array<term_glyph, 256> glyphs;
+  std::array<bool, 256> blank_glyph{};  // the glyph is a plain blank
+  std::array<char, 256> one_byte{};  // the glyph's one byte, '\0' where it has more
   // The glyph's bytes in a slot of fixed size, for runs of cells; length 0 where they are more.
   static constexpr std::size_t packed_glyph = 4;
-  std::array<std::array<char, packed_glyph>, 256> packed_{};
-  std::array<std::uint8_t, 256> packed_length_{};
-  std::array<term_look, 128> looks_{};
-  bool any_alt_ = false;
+  std::array<std::array<char, packed_glyph>, 256> packed{};
+  std::array<std::uint8_t, 256> packed_length{};
+  std::array<term_look, 128> looks{};
+  bool any_alt = false;
 
   // The parameterised capabilities (cursor moves, scrolls, line insertion and deletion,
   // cup, csr): which the terminal has, which have the ECMA-48 form and are written out
   // directly, and the strings of the others for the parameters a frame uses.
-  std::array<bool, 10> has_{}, ecma_{};
-  std::array<std::vector<std::string>, 10> cache_;
-  mutable std::array<std::string, 256> setaf_cache_, setab_cache_;
+  std::array<bool, 10> has_cap{}, ecma_cap{};
+  std::array<std::vector<std::string>, 10> cap_strings;
+  mutable std::array<std::string, 256> setaf_strings, setab_strings;
 
-  // What the terminal shows. A cell is known only where known_ is set; whole_ says that
-  // every cell of the line is known. hash_ is the line's hash where hash_ok_ says so.
-  std::array<row, height> shown_{};
-  std::array<std::array<bool, width>, height> known_{};
-  std::array<bool, height> whole_{};
-  std::array<std::uint64_t, height> hash_{};
-  std::array<bool, height> hash_ok_{};
-  std::array<std::uint64_t, height> fresh_{};  // the hashes of the lines of the frame being made
-  int shown_lines_ = 0;  // lines of shown_ in use
-  bool valid_ = false;
-  int line_ = -1, col_ = -1;  // the cursor, -1: unknown
-  bool look_known_ = false;
-  term_look look_{};
-  int alt_ = -1;  // line-drawing set in force: 1 on, 0 off, -1 unknown
+  // What the terminal shows. A cell is known only where known is set; whole says that
+  // every cell of the line is known. line_hashes is the line's hash where hash_ok says so.
+  std::array<row, height> shown{};
+  std::array<std::array<bool, width>, height> known{};
+  std::array<bool, height> whole{};
+  std::array<std::uint64_t, height> line_hashes{};
+  std::array<bool, height> hash_ok{};
+  std::array<std::uint64_t, height> fresh{};  // the hashes of the lines of the frame being made
+  int shown_lines = 0;  // lines of shown in use
+  bool valid = false;
+  int cursor_line = -1, cursor_col = -1;  // the cursor, -1: unknown
+  bool look_known = false;
+  term_look look_in_force{};
+  int alt_in_force = -1;  // line-drawing set in force: 1 on, 0 off, -1 unknown
 };
 
 // The bytes that bring the terminal to the screen model as `layout` places it, appended to

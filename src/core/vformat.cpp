@@ -1,14 +1,17 @@
-// printf-style formatting into a std::string: measured first, then written in one piece.
+// printf-style formatting into a std::string: into a small buffer first; a longer text is
+// measured, then written in one piece.
 #include "core/vformat.h"
 
 #include <cstdio>
 
 std::string vformat(const char* fmt, va_list args) {
+  char small[256];
   va_list copy;
   va_copy(copy, args);
-  const int n = std::vsnprintf(nullptr, 0, fmt, copy);
+  const int n = std::vsnprintf(small, sizeof small, fmt, copy);
   va_end(copy);
   if (n <= 0) return {};
+  if (static_cast<std::size_t>(n) < sizeof small) return std::string(small, static_cast<std::size_t>(n));
   std::string out(static_cast<std::size_t>(n), '\0');
   std::vsnprintf(out.data(), out.size() + 1, fmt, args);
   return out;
