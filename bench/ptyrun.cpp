@@ -201,12 +201,56 @@ std::pair<int, int> ptyrun::cursor() const {
   return {pos.col + 1, pos.row + 1};
 }
 
-long ptyrun::peakresident() const {
-  std::ifstream status("/proc/" + std::to_string(child) + "/status");
+namespace {
+
+// A figure of /proc/<pid>/status in KiB, -1 when there is none.
+long statusfigure(pid_t pid, const char* name) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  const std::string prefix = std::string(name) + ":";
   std::string line;
   while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    if (line.rfind(prefix, 0) == 0) return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
   return -1;
+}
+
+}  // namespace
+
+long ptyrun::peakresident() const { return statusfigure(child, "VmHWM"); }
+
+long ptyrun::resident() const { return statusfigure(child, "VmRSS"); }
+
+bool ptyrun::waitexit(milliseconds deadline) {
+  const auto end = steady::now() + deadline;
+  while (!hungup) {
+    const auto left = std::chrono::duration_cast<milliseconds>(end - steady::now()).count();
+    if (left <= 0) return false;
+    pump(static_cast<int>(left));
+  }
+  int status = 0;
+  if (child > 0 && waitpid(child, &status, 0) == child) child = -1;
+  return true;
+}
+
+double runtoend(const std::vector<std::string>& argv, const std::string& workdir) {
+  const auto t0 = steady::now();
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    if (null < 0 || chdir(workdir.c_str()) != 0) _exit(126);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  const auto t1 = steady::now();
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::chrono::duration<double>(t1 - t0).count() : -1;
 }
 
 int changedcells(const std::vector<shown>& before, const std::vector<shown>& after) {

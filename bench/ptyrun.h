@@ -55,8 +55,12 @@ class ptyrun {
   std::pair<int, int> cursor() const;  // column, row
 
   pid_t pid() const { return child; }
-  // Peak resident memory of the program so far, in KiB (VmHWM), -1 when unknown.
+  // Peak resident memory of the program so far, in KiB (VmHWM), and what it holds now
+  // (VmRSS); -1 when unknown.
   long peakresident() const;
+  long resident() const;
+  // Until the program has ended (it closed the terminal); false at the deadline.
+  bool waitexit(milliseconds deadline = milliseconds(30000));
   void kill();
 
  private:
@@ -73,6 +77,10 @@ class ptyrun {
   bool appcursor = false;  // DECCKM as last set by the program
   bool hungup = false;     // the program closed the terminal
 };
+
+// Runs argv[0] (a path) with the arguments in workdir, its standard streams on /dev/null, and
+// returns the seconds from its start to its end, -1 when it failed.
+double runtoend(const std::vector<std::string>& argv, const std::string& workdir);
 
 // Cells that differ between two snapshots.
 int changedcells(const std::vector<shown>& before, const std::vector<shown>& after);

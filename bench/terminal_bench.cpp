@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "figures.h"
 #include "ptyrun.h"
 #include "zonegen.h"
 
@@ -299,22 +300,130 @@ double timeto(const std::vector<std::string>& argv, const std::string& text) {
 
 // --- memory ---
 
-long residentwith(const std::string& binary, const std::string& zonetext) {
+struct residence {
+  long peak = -1, now = -1;  // KiB: VmHWM, VmRSS
+};
+
+// The program's memory with the zone loaded and its first room shown.
+residence residentwith(const std::string& binary, const std::string& zonetext) {
   scratch s;
   s.write("30.wld", zonetext);
-  ptyrun p({binary}, s.dir);
-  if (!p.waitfor("Edit zone: ")) return -1;
-  p.send("30\r");
-  if (!p.waitfor("Start in what room?", milliseconds(30000))) return -1;
+  ptyrun p({binary, "30"}, s.dir);
+  residence r;
+  if (!p.waitfor("Start in what room?", milliseconds(30000))) return r;
   p.send("3000\r");
   // The room display ends with its exits (the name may have scrolled away by then).
   if (!p.waitfor("Exits:", milliseconds(30000))) {
     if (std::getenv("QUELMAR_BENCH_DEBUG") != nullptr)
-      for (int r = 1; r <= 25; ++r) std::fprintf(stderr, "%2d|%s|\n", r, p.row(r).c_str());
-    return -1;
+      for (int row = 1; row <= 25; ++row) std::fprintf(stderr, "%2d|%s|\n", row, p.row(row).c_str());
+    return r;
   }
   p.settle(milliseconds(100));
-  return p.peakresident();
+  r.peak = p.peakresident();
+  r.now = p.resident();
+  return r;
+}
+
+// vim's memory with the same file open.
+residence vimresidentwith(const std::string& vim, const std::string& text) {
+  scratch s;
+  s.write("30.wld", text);
+  ptyrun p({vim, "-u", "NONE", "-N", "30.wld"}, s.dir);
+  residence r;
+  if (!p.waitfor("\"30.wld\"", milliseconds(30000))) return r;
+  p.settle(milliseconds(100));
+  r.peak = p.peakresident();
+  r.now = p.resident();
+  return r;
+}
+
+// --- opening and saving ---
+
+// The zones the opening and saving figures use: generated ones of about 10 KB to 6 MB, and the
+// largest in tbaMUD's form.
+struct sizedzone {
+  std::string label;
+  std::string text;
+};
+
+std::vector<sizedzone> sizedzones() {
+  std::vector<sizedzone> zones;
+  auto add = [&](const std::string& label, bench::zoneshape shape) {
+    std::string text = bench::makezone(shape);
+    char size[32];
+    std::snprintf(size, sizeof size, "%.0f KB", static_cast<double>(text.size()) / 1000);
+    zones.push_back({label + ", " + size, std::move(text)});
+  };
+  bench::zoneshape small;
+  small.rooms = 1;
+  small.roomlines = 6;
+  small.exitlines = small.extralines = 3;
+  add("1 room", small);
+  bench::zoneshape some;
+  some.rooms = 3;
+  add("3 rooms", some);
+  bench::zoneshape many;
+  many.rooms = 33;
+  add("33 rooms", many);
+  add("200 rooms", bench::largestzone());
+  add("200 rooms, tbaMUD's form", bench::largesttbamudzone());
+  return zones;
+}
+
+// From the start of `quelmar 30` to the start-room prompt.
+double opentoprompt(const std::string& quelmar, const std::string& text) {
+  scratch s;
+  s.write("30.wld", text);
+  const auto t0 = steady::now();
+  ptyrun p({quelmar, "30"}, s.dir);
+  const bool seen = p.waitfor("Start in what room?", milliseconds(30000));
+  const auto t1 = steady::now();
+  return seen ? std::chrono::duration<double>(t1 - t0).count() : -1;
+}
+
+// From the start of vim on the file to its first screen with the file read.
+double vimopen(const std::string& vim, const std::string& text) {
+  scratch s;
+  s.write("30.wld", text);
+  const auto t0 = steady::now();
+  ptyrun p({vim, "-u", "NONE", "-N", "30.wld"}, s.dir);
+  const bool seen = p.waitfor("\"30.wld\"", milliseconds(30000));
+  const auto t1 = steady::now();
+  return seen ? std::chrono::duration<double>(t1 - t0).count() : -1;
+}
+
+double catfile(const std::string& text) {
+  scratch s;
+  s.write("30.wld", text);
+  return bench::runtoend({"/bin/cat", "30.wld"}, s.dir);
+}
+
+// A whole run that only saves: the zone opened, the first room shown, quit, saved, ended;
+// each answer typed as soon as its question shows.
+double openquitsave(const std::string& quelmar, const std::string& text) {
+  scratch s;
+  s.write("30.wld", text);
+  const auto t0 = steady::now();
+  ptyrun p({quelmar, "30"}, s.dir);
+  if (!p.waitfor("Start in what room?", milliseconds(30000))) return -1;
+  p.send("3000\r");
+  if (!p.waitfor("Exits:", milliseconds(30000))) return -1;
+  p.send("quit\r");
+  if (!p.waitfor("Are you sure you want to quit")) return -1;
+  p.send("y");
+  if (!p.waitfor("Do you want to save")) return -1;
+  p.send("y");
+  if (!p.waitfor("Free memory on heap after", milliseconds(30000))) return -1;
+  p.send("x");
+  if (!p.waitexit()) return -1;
+  const auto t1 = steady::now();
+  return std::chrono::duration<double>(t1 - t0).count();
+}
+
+double vimwriteback(const std::string& vim, const std::string& text) {
+  scratch s;
+  s.write("30.wld", text);
+  return bench::runtoend({vim, "-u", "NONE", "-N", "-es", "-c", "wq", "30.wld"}, s.dir);
 }
 
 }  // namespace
@@ -329,7 +438,7 @@ int main(int argc, char** argv) {
   const bool havevim = access(vim.c_str(), X_OK) == 0;
 
   const char* chosen = std::getenv("QUELMAR_BENCH_FIGURES");
-  const std::string figures = chosen != nullptr ? chosen : "345";
+  const std::string figures = chosen != nullptr ? chosen : "34589";
   auto wanted = [&](char f) { return figures.find(f) != std::string::npos; };
 
   // Figure 3.
@@ -392,25 +501,85 @@ int main(int argc, char** argv) {
   // Figure 5.
   if (wanted('5')) {
     std::printf("\n");
-    const std::string big = bench::makezone(bench::largestzone());
     bench::zoneshape tinyshape;
     tinyshape.rooms = 1;
     tinyshape.roomlines = tinyshape.exitlines = tinyshape.extralines = 1;
     const std::string tiny = bench::makezone(tinyshape);
-    std::vector<double> rb, rt;
+    std::vector<double> basepeak, basenow, vimbasepeak;
     for (int i = 0; i < 3; ++i) {
-      rb.push_back(static_cast<double>(residentwith(quelmar, big)));
-      rt.push_back(static_cast<double>(residentwith(quelmar, tiny)));
+      const residence b = residentwith(quelmar, tiny);
+      basepeak.push_back(static_cast<double>(b.peak));
+      basenow.push_back(static_cast<double>(b.now));
+      if (havevim) vimbasepeak.push_back(static_cast<double>(vimresidentwith(vim, tiny).peak));
     }
-    const double kb = median(rb), kt = median(rt);
-    const double filekb = static_cast<double>(big.size()) / 1024;
-    const double above = kb - kt;
-    std::printf("Figure 5. Peak resident memory (VmHWM) with the zone loaded and its first room shown\n");
-    std::printf("    %-44s %10.0f KiB\n", "largest zone file (200 rooms)", filekb);
-    std::printf("    %-44s %10.0f KiB\n", "program with a one-room zone (base)", kt);
-    std::printf("    %-44s %10.0f KiB\n", "program with the largest zone", kb);
-    std::printf("    %-44s %10.2fx  target <= 4x: %s\n", "above the base / file size", above / filekb,
-                kb > 0 && kt > 0 && above <= 4 * filekb ? "met" : "MISSED");
+    std::printf("Figure 5. Resident memory with the zone loaded and its first room shown, above the program with a\n"
+                "  one-room zone (%.0f KiB at its peak, %.0f KiB after), as a multiple of the file's size; vim -u NONE -N with\n"
+                "  the same file, above vim with the one-room file, beside it; medians of 3 runs\n",
+                median(basepeak), median(basenow));
+    std::printf("    %-44s %9s %9s %9s  %s\n", "", "peak", "after", "vim peak", "target: peak <= 1.5x, after <= 1.2x");
+    for (const auto& [label, zonetext] :
+         {std::pair{"the largest zone (200 rooms)", bench::makezone(bench::largestzone())},
+          std::pair{"the largest in tbaMUD's form", bench::makezone(bench::largesttbamudzone())}}) {
+      std::vector<double> peak, now, vimpeak;
+      for (int i = 0; i < 3; ++i) {
+        const residence r = residentwith(quelmar, zonetext);
+        peak.push_back(static_cast<double>(r.peak));
+        now.push_back(static_cast<double>(r.now));
+        if (havevim) vimpeak.push_back(static_cast<double>(vimresidentwith(vim, zonetext).peak));
+      }
+      const double filekb = static_cast<double>(zonetext.size()) / 1024;
+      const double p = (median(peak) - median(basepeak)) / filekb, a = (median(now) - median(basenow)) / filekb;
+      const double v = havevim ? (median(vimpeak) - median(vimbasepeak)) / filekb : 0;
+      std::printf("    %-44s %8.2fx %8.2fx %8.2fx  %s\n", (std::string(label) + ", " + std::to_string(zonetext.size() / 1000) + " KB").c_str(),
+                  p, a, v, bench::verdict(median(peak) > 0 && p <= 1.5 && a <= 1.2));
+    }
+  }
+
+  // Figure 8.
+  if (wanted('8')) {
+    std::printf("\n");
+    const int runs = 7;
+    std::printf("Figure 8. Opening a zone: quelmar 30 from its start to the start-room prompt, against cat of the same\n"
+                "  file (to /dev/null) and vim -u NONE -N to its first screen with the file read; %d runs each in turn,\n"
+                "  medians of the runs' ratios\n", runs);
+    std::printf("    %-40s %9s %9s %9s %8s %8s  %s\n", "", "quelmar", "cat", "vim", "/ cat", "/ vim", "target <= 2x cat, <= 1x vim");
+    for (const sizedzone& z : sizedzones()) {
+      std::vector<double> tq, tc, tv, rc, rv;
+      for (int i = 0; i < runs; ++i) {
+        const double q = opentoprompt(quelmar, z.text), c = catfile(z.text), v = havevim ? vimopen(vim, z.text) : 0;
+        tq.push_back(q);
+        tc.push_back(c);
+        tv.push_back(v);
+        if (q > 0 && c > 0) rc.push_back(q / c);
+        if (q > 0 && v > 0) rv.push_back(q / v);
+      }
+      const double byc = median(rc), byv = median(rv);
+      std::printf("    %-40s %9s %9s %9s %7.2fx %7.2fx  %s\n", z.label.c_str(), bench::duration(median(tq)).c_str(),
+                  bench::duration(median(tc)).c_str(), bench::duration(median(tv)).c_str(), byc, byv,
+                  bench::verdict(rc.size() == runs && byc <= 2 && (!havevim || (rv.size() == runs && byv <= 1))));
+    }
+  }
+
+  // Figure 9.
+  if (wanted('9') && havevim) {
+    std::printf("\n");
+    const int runs = 7;
+    std::printf("Figure 9. A run that opens a zone, shows its first room, quits and saves, each answer typed as soon as\n"
+                "  its question shows, against vim -u NONE -N -es -c wq on the same file; %d runs each in turn, medians\n"
+                "  of the runs' ratios\n", runs);
+    std::printf("    %-40s %9s %9s %8s  %s\n", "", "quelmar", "vim", "ratio", "target <= 0.8x");
+    const std::vector<sizedzone> zones = sizedzones();
+    for (std::size_t k = zones.size() - 2; k < zones.size(); ++k) {
+      std::vector<double> tq, tv, r;
+      for (int i = 0; i < runs; ++i) {
+        const double q = openquitsave(quelmar, zones[k].text), v = vimwriteback(vim, zones[k].text);
+        tq.push_back(q);
+        tv.push_back(v);
+        if (q > 0 && v > 0) r.push_back(q / v);
+      }
+      std::printf("    %-40s %9s %9s %7.2fx  %s\n", zones[k].label.c_str(), bench::duration(median(tq)).c_str(),
+                  bench::duration(median(tv)).c_str(), median(r), bench::verdict(r.size() == runs && median(r) <= 0.8));
+    }
   }
   return 0;
 }

@@ -147,6 +147,7 @@ void troomedit::runexitsedit(teditor& descedit) {
   troom* found = room_at(*wld, char_in_room);
   if (!found) return;
   troom& room = *found;
+  room.unfold();
   tdescedit& de = dynamic_cast<tdescedit&>(descedit);
 
   std::int16_t column = 0;

@@ -187,6 +187,7 @@ void troomedit::runedit(teditor& descedit) {
     return;
   }
   troom& room = *found;
+  room.unfold();  // the editors read and write its texts
   tdescedit& de = asdescedit(descedit);
 
   setwindow(commandarea);

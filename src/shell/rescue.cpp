@@ -107,6 +107,6 @@ std::string rescuemessage(const std::string& written) {
 }
 
 bool nothingtorescue(twldfile& zone, const zonelock& lock, const std::string& text) {
-  if (lock.since(zone.filename) == zonelock::change::none && !zone.changedsinceread()) return true;
+  if (lock.since(zone.filename, zone.readbytes()) == zonelock::change::none && !zone.changedsinceread()) return true;
   return holds(zone.filename, text, true);
 }

@@ -33,7 +33,8 @@ struct teller {
   twldfile& zone;
   const zonelock& lock;
   // The zone as edited to its rescue file, unless the zone file holds it as it is.
-  void rescue(const std::string& text) {
+  void rescue() {
+    const std::string text = zone.savetext();
     if (!nothingtorescue(zone, lock, text)) tell(rescuemessage(writerescue(zone.filename, text)));
   }
 };
@@ -42,22 +43,21 @@ struct teller {
 
 std::string savezone(twldfile& zone, const zonelock& lock) {
   const std::string& name = zone.filename;
-  const std::string text = zone.savetext();
   teller report{{}, zone, lock};
-  const zonelock::change change = lock.since(name);
+  const zonelock::change change = lock.since(name, zone.readbytes());
   if (change == zonelock::change::changed) {
     report.tell(logformat("%s was changed by another program during editing; it was left as it is.\n", name.c_str()));
-    report.rescue(text);
+    report.rescue();
     return report.told;
   }
   const bool deleted = change == zonelock::change::deleted;
   if (readonly(name)) {
     report.tell(logformat("%s is read-only; it was left as it is.\n", name.c_str()));
-    report.rescue(text);
-  } else if (const writeresult written = zone.writetext(text); !written) {
+    report.rescue();
+  } else if (const writeresult written = zone.writezone(); !written) {
     if (deleted) report.tell(logformat("%s was deleted during editing.\n", name.c_str()));
     report.tell("Error saving .wld file.\n" + written.reason(name) + "\n");
-    report.rescue(text);
+    report.rescue();
   } else if (deleted) {
     report.tell(logformat("%s was deleted during editing; it was written anew.\n", name.c_str()));
   }

@@ -1,5 +1,5 @@
-// The zone file's advisory lock and the fingerprint of its contents. The lock is flock on
-// the zone file: it needs no file beside it (a read-only directory can still be edited in)
+// The zone file's advisory lock and the check of its contents at the save. The lock is flock
+// on the zone file: it needs no file beside it (a read-only directory can still be edited in)
 // and it goes with the process, however the process ends. The save replaces the zone file
 // by a new one, which the lock does not follow; it is taken at the start of a run and the
 // run ends soon after its save.
@@ -11,29 +11,29 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <vector>
 
 #include "core/vformat.h"
 
 namespace {
 
-// FNV-1a over the whole file; false when it cannot be read to its end.
-bool digestof(int fd, std::uint64_t& digest) {
-  std::uint64_t h = 14695981039346656037ull;
-  char chunk[4096];
+// Whether the file holds exactly the bytes read, compared a piece at a time; false when it
+// cannot be read to its end.
+bool holds(int fd, std::string_view read) {
+  std::vector<char> chunk(1 << 16);
+  std::size_t at = 0;
   for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n == 0) break;
+    const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+    if (n == 0) return at == read.size();
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
     }
-    for (ssize_t i = 0; i < n; ++i) {
-      h ^= static_cast<unsigned char>(chunk[i]);
-      h *= 1099511628211ull;
-    }
+    const auto got = static_cast<std::size_t>(n);
+    if (got > read.size() - at || std::memcmp(chunk.data(), read.data() + at, got) != 0) return false;
+    at += got;
   }
-  digest = h;
-  return true;
 }
 
 }  // namespace
@@ -48,23 +48,19 @@ zonelock::zonelock(const std::string& path) {
     st = errno == EWOULDBLOCK ? state::busy : state::unlockable;
   }
   struct stat info {};
-  if (st != state::busy && ::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) && digestof(fd.get(), digest)) {
-    known = true;
-    size = info.st_size;
-  }
+  known = st != state::busy && ::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-zonelock::change zonelock::since(const std::string& path) const {
+zonelock::change zonelock::since(const std::string& path, std::string_view read) const {
   if (!known) return change::none;
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? change::deleted : change::none;
   // The contents decide, always: a file rewritten in place with as many bytes and its time
   // put back (touch -r, rsync --inplace -t, a coarse clock) looks the same to stat.
-  if (!S_ISREG(info.st_mode) || info.st_size != size) return change::changed;
+  if (!S_ISREG(info.st_mode) || static_cast<std::size_t>(info.st_size) != read.size()) return change::changed;
   const ownedfd now(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!now.valid()) return change::changed;
-  std::uint64_t d = 0;
-  return digestof(now.get(), d) && d == digest ? change::none : change::changed;
+  return holds(now.get(), read) ? change::none : change::changed;
 }
 
 std::string busymessage(const std::string& zonefile) {

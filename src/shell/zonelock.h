@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/fd.h"
 
@@ -20,22 +21,21 @@ class zonelock {
   };
   enum class change { none, deleted, changed };
 
-  // Opens path and tries to lock it. Reads the file once to remember its contents.
+  // Opens path and tries to lock it; its contents are not read.
   explicit zonelock(const std::string& path);
   zonelock(const zonelock&) = delete;
   zonelock& operator=(const zonelock&) = delete;
 
   state status() const { return st; }
-  // How the file at path stands now against the file locked: the same (also when only its
-  // time changed, or it was replaced by the same bytes), gone, or other contents.
-  change since(const std::string& path) const;
+  // How the file at path stands now against what the run read of it (`read`): the same (also
+  // when only its time changed, or it was replaced by the same bytes), gone, or other
+  // contents. The file is read and compared with read, always.
+  change since(const std::string& path, std::string_view read) const;
 
  private:
   ownedfd fd;  // closing it releases the lock
   state st = state::missing;
-  bool known = false;  // a regular file was read at the start
-  off_t size = 0;
-  std::uint64_t digest = 0;
+  bool known = false;  // a regular file was locked
 };
 
 // The messages of a refused or missing lock, for the log.

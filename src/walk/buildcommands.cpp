@@ -88,8 +88,8 @@ buildstart startbuild(tmudenv& env, std::string_view arguments, bool complete, c
 int joinbothways(tmudenv& env, int direction, int slot) {
   wld_table& wld = *env.wld;
   const int back = oppositedirection(direction);
-  setexit(wld, env.zonenumber, env.char_in_room, direction, room_at(wld, slot)->vnum);
-  setexit(wld, env.zonenumber, slot, back, room_at(wld, env.char_in_room)->vnum);
+  setexit(wld, env.zonenumber, env.char_in_room, direction, room_in(wld, slot)->vnum);
+  setexit(wld, env.zonenumber, slot, back, room_in(wld, env.char_in_room)->vnum);
   return back;
 }
 
@@ -122,7 +122,7 @@ int digcommand(const commandcall& c) {
   } else {
     vnum = zonenumberargument(number, env.zonenumber);
     if (vnum < 0) return 1;
-    if (room_at(wld, roomslot(vnum, env.zonenumber))) {
+    if (room_in(wld, roomslot(vnum, env.zonenumber))) {
       say("Room " + std::to_string(vnum) + " already exists.");
       return 1;
     }

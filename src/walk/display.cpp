@@ -69,8 +69,8 @@ void printtarget(const troom& room, const tdirfield& exit) {
   if (slot < 0 || slot >= worldsize) {
     logforeignlink(room.vnum, exit.roomlinked);
     console::cputs(">>Unbuilded room (in another zone)<< ");
-  } else if (troom* target = room_at(*room.wld, slot)) {
-    console::cputglyphs(target->getitemname());
+  } else if (const troom* target = room_in(*room.wld, slot)) {
+    console::cputglyphs(target->roomname);
     console::cputs(" ");
   } else {
     console::cputs(">>Unbuilded room<< ");
@@ -204,6 +204,7 @@ void printsectortype(std::int16_t sector, bool tbamud) {
 }
 
 int troom::look_at_item(teditor& mudenv) {
+  unfold();
   mudenv.activate();
   console::cputs("\r\n");
 
@@ -249,6 +250,7 @@ int troom::look_at_item(teditor& mudenv) {
 }
 
 void tdirfield::look_at_item(teditor& mudenv) {
+  unfold();
   mudenv.activate();
   console::cputs("\r\n");
   colorprint(description, description_colors);
@@ -256,6 +258,7 @@ void tdirfield::look_at_item(teditor& mudenv) {
 }
 
 void troomextra::look_at_item(teditor& mudenv) {
+  unfold();
   mudenv.activate();
   console::cputs("\r\n");
   colorprint(description, description_colors);

@@ -52,7 +52,7 @@ std::pair<char, std::uint8_t> stubmark(wld_table& wld, std::int16_t zone, int sl
 }
 
 bool hasupdown(wld_table& wld, int slot) {
-  troom* room = room_at(wld, slot);
+  troom* room = room_in(wld, slot);
   return room && (room->dirfield[4] || room->dirfield[5]);
 }
 
@@ -130,7 +130,7 @@ void drawgrid(wld_table& wld, std::int16_t zone, const mapview& view) {
         mapput(col + 1, row + 1, first ? c.first : c.second, first ? c.firstattr : c.secondattr);
       }
       if (here < 0 || vx < 0 || vy < 0 || vx >= cellcols || vy >= cellrows) continue;
-      troom* room = room_at(wld, here);
+      troom* room = room_in(wld, here);
       paint(col, row, label(room->vnum), here == view.current ? highlight : lightgrey);
       const bool up = room->dirfield[4] != nullptr, down = room->dirfield[5] != nullptr;
       if (hasupdown(wld, here))
@@ -141,12 +141,12 @@ void drawgrid(wld_table& wld, std::int16_t zone, const mapview& view) {
 }
 
 std::string misfittext(wld_table& wld, const mapmisfit& m) {
-  return std::to_string(room_at(wld, m.target)->vnum) + " " + directionnames[m.direction] + " of " +
-         std::to_string(room_at(wld, m.slot)->vnum);
+  return std::to_string(room_in(wld, m.target)->vnum) + " " + directionnames[m.direction] + " of " +
+         std::to_string(room_in(wld, m.slot)->vnum);
 }
 
 void drawpanel(wld_table& wld, const mapview& view) {
-  troom* room = room_at(wld, view.current);
+  troom* room = room_in(wld, view.current);
   paint(panelcol, 2, fit(std::to_string(room->vnum), panelwidth), white);
   paint(panelcol, 3, fit(room->roomname, panelwidth), brown);
   paint(panelcol, messagerow, fit(view.message, panelwidth), lightred);
@@ -247,7 +247,7 @@ void drawmap(wld_table& wld, std::int16_t zone, const mapview& view) {
 }
 
 int runmap(wld_table& wld, std::int16_t zone, int startslot) {
-  if (!room_at(wld, startslot)) return -1;
+  if (!room_in(wld, startslot)) return -1;
   mapview view = startmap(wld, zone, startslot);
   for (;;) {
     drawmap(wld, zone, view);

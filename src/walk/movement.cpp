@@ -28,7 +28,7 @@ std::int32_t answernumber(const std::string& answer, std::int32_t proposal) {
 // The highest slot that holds a room, searched from slot 199 down; -1 when there is none.
 int highestslot(wld_table& wld) {
   for (int slot = worldsize - 1; slot >= 0; --slot)
-    if (room_at(wld, slot)) return slot;
+    if (room_in(wld, slot)) return slot;
   return -1;
 }
 
@@ -73,7 +73,7 @@ void tmudenv::createroom(std::int16_t direction, teditor& descedit, teditor& roo
     return;
   }
   // Building into an occupied slot would destroy the room there.
-  if (room_at(*wld, newslot)) {
+  if (room_in(*wld, newslot)) {
     console::cputs("\r\nThat room already exists!");
     return;
   }

@@ -6,6 +6,7 @@
 
 #include "walk/boxscreen.h"
 #include "walk/display.h"
+#include "world/format.h"
 #include "world/zonecheck.h"
 #include "world/zonelinks.h"
 
@@ -74,18 +75,23 @@ std::string searchform(std::string_view text) {
   return out;
 }
 
+// The texts are read where they lie, left folded.
 bool roomholds(const troom& room, const std::string& needle) {
   auto holds = [&](std::string_view text) { return searchform(text).find(needle) != std::string::npos; };
-  if (holds(room.roomname) || holds(room.roomdescription)) return true;
+  if (holds(room.roomname) ||
+      holds(textof(room.roomdescription, room.roomdescription_colors, room.roomdescription_source, ROOM_DESCRIPTION_COLOR).first))
+    return true;
   for (const auto& extra : room.roomextra)
-    if (extra && (holds(extra->keywordlist) || holds(extra->description))) return true;
+    if (extra && (holds(extra->keywordlist) ||
+                  holds(textof(extra->description, extra->description_colors, extra->description_source, EXTRA_DESCRIPTION_COLOR).first)))
+      return true;
   return false;
 }
 
 }  // namespace
 
 listrow roomrow(wld_table& wld, std::int16_t zone, int slot) {
-  troom& room = *room_at(wld, slot);
+  troom& room = *room_in(wld, slot);
   rowbuilder b = roomstart(room, slot, namewidth);
   const char* sector = sectordisplayname(room.sectortype, tbamudroom(room));
   b.put(sectorcol, fit(sector ? sector : "INVALID", sectorwidth), lightgrey);
@@ -120,7 +126,7 @@ roomlist roomtable(std::string title) {
 roomlist roomslist(wld_table& wld, std::int16_t zone) {
   roomlist list = roomtable("");
   for (int slot = 0; slot < worldsize; ++slot)
-    if (room_at(wld, slot)) list.rows.push_back(roomrow(wld, zone, slot));
+    if (room_in(wld, slot)) list.rows.push_back(roomrow(wld, zone, slot));
   list.title = "Zone " + std::to_string(zone) + ": " + plural(list.rows.size(), "room", "rooms");
   return list;
 }
@@ -129,18 +135,18 @@ roomlist findlist(wld_table& wld, std::int16_t zone, std::string_view text) {
   const std::string needle = searchform(text);
   roomlist list = roomtable("");
   for (int slot = 0; slot < worldsize; ++slot)
-    if (troom* room = room_at(wld, slot); room && roomholds(*room, needle))
+    if (const troom* room = room_in(wld, slot); room && roomholds(*room, needle))
       list.rows.push_back(roomrow(wld, zone, slot));
   list.title = "Rooms with '" + needle + "': " + std::to_string(list.rows.size());
   return list;
 }
 
 roomlist linkslist(wld_table& wld, std::int16_t zone, int slot) {
-  troom& here = *room_at(wld, slot);
+  troom& here = *room_in(wld, slot);
   roomlist list;
   list.header = header({{vnumcol, "Room"}, {namecol, "Name"}, {textcol, "Exit"}});
   for (const exitref& e : exitsinto(wld, zone, slot)) {
-    rowbuilder b = roomstart(*room_at(wld, e.slot), e.slot, linknamewidth);
+    rowbuilder b = roomstart(*room_in(wld, e.slot), e.slot, linknamewidth);
     const bool back = leadsto(wld, zone, slot, e.slot);
     b.put(textcol, fit(std::string("its exit ") + directionnames[e.direction] + " leads here" + (back ? "" : ", one-way"),
                        textwidth),
@@ -168,7 +174,7 @@ roomlist zchecklist(wld_table& wld, std::int16_t zone) {
   list.header = header({{vnumcol, "Room"}, {namecol, "Name"}, {problemcol, "Problem"}});
   for (const zoneproblem& problem : checkzonelinks(wld, zone, start)) {
     const int slot = roomslot(problem.vnum, zone);
-    rowbuilder b = roomstart(*room_at(wld, slot), slot, checknamewidth);
+    rowbuilder b = roomstart(*room_in(wld, slot), slot, checknamewidth);
     const std::uint8_t colour = problem.what == zoneproblem::missing  ? lightred
                                 : problem.what == zoneproblem::oneway ? yellow
                                                                       : lightgrey;

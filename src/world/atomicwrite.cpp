@@ -67,58 +67,100 @@ bool syncfile(const std::string& path) {
   return fd.valid() && ::fsync(fd.get()) == 0;
 }
 
-writeresult writefile_atomic(const std::string& path, const std::string& data, const writeoptions& options) {
+atomicfile::atomicfile(const std::string& path, const writeoptions& given) : options(given), target(path) {
   // What is there now: followed to a link's target, or taken as it is (a link refused).
-  std::string target = path;
   struct stat st {};
   bool exists = false;
   if (options.followlink) {
     target = resolvetarget(path);
     exists = ::stat(target.c_str(), &st) == 0;
   } else if (::lstat(path.c_str(), &st) == 0) {
-    if (S_ISLNK(st.st_mode)) return writeresult::link();
+    if (S_ISLNK(st.st_mode)) {
+      outcome = writeresult::link();
+      return;
+    }
     exists = true;
   }
   // A link put there after this look is replaced by the rename, never written through.
 
   std::filesystem::path p(target);
-  std::string dir = p.parent_path().string();
+  dir = p.parent_path().string();
   if (dir.empty()) dir = ".";
   std::string name = dir + "/." + p.filename().string() + ".XXXXXX";
   std::vector<char> tmpl(name.begin(), name.end());
   tmpl.push_back('\0');
 
-  if (faulty(writestep::create)) return writeresult::failed(errno);
-  ownedfd fd(::mkostemp(tmpl.data(), O_CLOEXEC));  // created anew: O_EXCL, never through a link
-  if (!fd.valid()) return writeresult::failed(errno);
-  const std::string tmpname(tmpl.data());
-
-  // The temporary file goes again on every failure (closed first where it is still open);
-  // the failing call's error is what is told.
-  auto fail = [&] {
-    const int error = errno != 0 ? errno : EIO;
-    fd.close();
-    ::unlink(tmpname.c_str());
-    return writeresult::failed(error);
-  };
+  if (faulty(writestep::create)) {
+    outcome = writeresult::failed(errno);
+    return;
+  }
+  fd = ::mkostemp(tmpl.data(), O_CLOEXEC);  // created anew: O_EXCL, never through a link
+  if (fd < 0) {
+    outcome = writeresult::failed(errno);
+    return;
+  }
+  tmpname = tmpl.data();
 
   if (options.mode) {
-    if (::fchmod(fd.get(), *options.mode & 07777) != 0) return fail();
+    if (::fchmod(fd, *options.mode & 07777) != 0) fail();
   } else if (exists) {
     // Owner first: a change of owner may clear the set-id bits the mode then restores.
     // Not being allowed to give the file away is no failure; it stays ours.
-    if (::fchown(fd.get(), st.st_uid, st.st_gid) != 0) errno = 0;
-    if (::fchmod(fd.get(), st.st_mode & 07777) != 0) return fail();
-  } else if (::fchmod(fd.get(), creationmode()) != 0) {
-    return fail();
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0) errno = 0;
+    if (::fchmod(fd, st.st_mode & 07777) != 0) fail();
+  } else if (::fchmod(fd, creationmode()) != 0) {
+    fail();
   }
+}
 
+atomicfile::~atomicfile() {
+  if (fd >= 0 || !tmpname.empty()) fail();
+}
+
+// The temporary file goes again on every failure (closed first where it is still open); the
+// failing call's error is what is told.
+bool atomicfile::fail() {
+  if (outcome) outcome = writeresult::failed(errno != 0 ? errno : EIO);
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+  if (!tmpname.empty()) ::unlink(tmpname.c_str());
+  tmpname.clear();
+  return false;
+}
+
+bool atomicfile::write(std::string_view bytes) {
+  if (fd < 0) return false;
   errno = 0;
-  if ((!data.empty() && faulty(writestep::write)) || !writeall(fd.get(), data)) return fail();
-  if (options.sync && (faulty(writestep::sync) || ::fsync(fd.get()) != 0)) return fail();
-  if (faulty(writestep::close)) return fail();
-  if (!fd.close()) return fail();
-  if (faulty(writestep::rename) || std::rename(tmpname.c_str(), target.c_str()) != 0) return fail();
+  if ((!bytes.empty() && faulty(writestep::write)) || !writeall(fd, bytes)) return fail();
+  return true;
+}
+
+writeresult atomicfile::commit() {
+  if (fd < 0) return outcome;
+  errno = 0;
+  if (options.sync && (faulty(writestep::sync) || ::fsync(fd) != 0)) {
+    fail();
+    return outcome;
+  }
+  // Not flushed now: the disk starts on it at once, so that a flush later has less to wait for.
+  if (!options.sync) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  if (faulty(writestep::close)) {
+    fail();
+    return outcome;
+  }
+  const int closing = fd;
+  fd = -1;
+  if (::close(closing) != 0 || faulty(writestep::rename) || std::rename(tmpname.c_str(), target.c_str()) != 0) {
+    fail();
+    return outcome;
+  }
+  tmpname.clear();
   if (options.sync) syncdirectory(dir);
-  return writeresult::done();
+  return outcome;
+}
+
+writeresult writefile_atomic(const std::string& path, const std::string& data, const writeoptions& options) {
+  atomicfile file(path, options);
+  file.write(data);
+  return file.commit();
 }

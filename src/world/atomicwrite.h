@@ -1,6 +1,6 @@
 // Writing a whole file so that it is either replaced completely or left as it was: the data
 // goes to a temporary file in the same directory, is flushed to the disk, and is renamed
-// over the file.
+// over the file. The data may be given at once or piece by piece.
 #pragma once
 
 #include <sys/types.h>
@@ -8,11 +8,13 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // How writefile_atomic treats the file it replaces.
 struct writeoptions {
   // Flush the data to the disk before the rename. Off for copies that can be made again,
-  // such as the backup; flush those later with syncfile.
+  // such as the backup: the disk is only asked to start writing them; flush them later with
+  // syncfile.
   bool sync = true;
   // A symbolic link at the path is followed and its target replaced. Otherwise a link there
   // is refused: nothing is written through it and it stays as it was.
@@ -41,8 +43,32 @@ class writeresult {
   bool islink;
 };
 
-// Done when path now holds exactly data. On failure the file at path is unchanged and no
-// temporary file is left behind.
+// A file being replaced: written piece by piece into a temporary file beside it, which commit
+// renames over it. Until then, and whenever a step fails, the file at path is unchanged; a
+// temporary file not committed goes with the object.
+class atomicfile {
+ public:
+  atomicfile(const std::string& path, const writeoptions& options = {});
+  ~atomicfile();
+  atomicfile(const atomicfile&) = delete;
+  atomicfile& operator=(const atomicfile&) = delete;
+
+  // False once a step has failed; result() says why.
+  bool good() const { return fd >= 0; }
+  bool write(std::string_view bytes);
+  writeresult commit();
+  writeresult result() const { return outcome; }
+
+ private:
+  bool fail();
+
+  writeoptions options;
+  std::string target, dir, tmpname;
+  int fd = -1;
+  writeresult outcome = writeresult::done();
+};
+
+// Done when path now holds exactly data: an atomicfile written at once.
 writeresult writefile_atomic(const std::string& path, const std::string& data, const writeoptions& options = {});
 // Flushes a file that is already written to the disk; false when it cannot. A symbolic link
 // is not followed.

@@ -30,6 +30,8 @@ class linereader {
   bool nextline(std::string_view& line);
   // True when the first line end of the contents was "\r\n".
   bool crlf() const { return uses_crlf; }
+  // The text read.
+  std::string_view text() const { return data; }
   // Where the next line starts, as an offset into the text; seek goes back there.
   std::size_t position() const { return pos; }
   void seek(std::size_t position) { pos = position; }
@@ -49,6 +51,10 @@ char colorletter(std::uint8_t color);
 // The colour of a code letter, or 0 when the letter is not a code.
 std::uint8_t lettercolor(char letter);
 
+// Whether a text's markup ends in a code cut short by the text's end: "&" and a code letter
+// as its last two characters, starting a code. parsecolors warns of it with colorerror.
+bool cutshortcode(std::string_view text);
+void colorerror();  // "Error in parsing colors"
 // Strips the markup from s (replacing it by the plain text) and returns its colour array.
 colorarray parsecolors(std::string& s, std::uint8_t basecolor);
 // The marked-up form of a plain text with its colour array. It reads back as the same text

@@ -12,7 +12,6 @@ namespace {
 // Code letters of the colours 1..15, in colour order.
 constexpr const char colorletters[] = "bgcrmywKBGCRMYW";
 
-void colorerror() { quelmarlog(1, "Error in parsing colors\n"); }
 
 // The characters that may need a code before them when written: "&", "~" and the newline.
 constexpr std::array<bool, 256> looktable = [] {
@@ -29,6 +28,17 @@ constexpr std::array<std::uint8_t, 256> lettertable = [] {
 }();
 
 }  // namespace
+
+void colorerror() { quelmarlog(1, "Error in parsing colors\n"); }
+
+// The "&" of a trailing pair "&" and a code letter starts a code unless it is the character
+// coloured by a code begun two characters before; so the pairs that end the text, counted
+// back, start and end codes in turn.
+bool cutshortcode(std::string_view text) {
+  std::size_t pairs = 0;
+  for (std::size_t end = text.size(); end >= 2 && text[end - 2] == '&' && lettercolor(text[end - 1]) != 0; end -= 2) ++pairs;
+  return pairs % 2 == 1;
+}
 
 char colorletter(std::uint8_t color) {
   if (color < 1 || color > 15) return 0;

@@ -111,6 +111,7 @@ troom::troom(const troom& other)
       sectortype(other.sectortype),
       roomdescription(other.roomdescription),
       roomdescription_colors(other.roomdescription_colors),
+      roomdescription_source(other.roomdescription_source),
       morebitv(other.morebitv),
       triggers(other.triggers),
       forms(other.forms) {
@@ -122,5 +123,17 @@ troom::troom(const troom& other)
 
 troom* room_at(wld_table& wld, int slot) {
   if (slot < 0 || slot >= worldsize) return nullptr;
+  troom* room = dynamic_cast<troom*>(wld[static_cast<std::size_t>(slot)].get());
+  if (room) room->unfold();
+  return room;
+}
+
+troom* room_in(wld_table& wld, int slot) {
+  if (slot < 0 || slot >= worldsize) return nullptr;
   return dynamic_cast<troom*>(wld[static_cast<std::size_t>(slot)].get());
+}
+
+const troom* room_in(const wld_table& wld, int slot) {
+  if (slot < 0 || slot >= worldsize) return nullptr;
+  return dynamic_cast<const troom*>(wld[static_cast<std::size_t>(slot)].get());
 }

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class teditor;
@@ -85,11 +86,31 @@ struct recordspan {
   bool empty() const { return end == 0; }
 };
 
+// A text of a room read from its zone file: where it stands in the file's bytes (its lines up
+// to and including the "~" line that ends it; the zone file keeps the bytes for the run), and
+// whether it is folded there. A folded text is left out of memory: its string and colour
+// array are empty, and its lines stand for them until unfoldtext reads them in. Whatever reads
+// or writes a text unfolds it first (troom::unfold and the like); the zone file's compare,
+// save and copy read folded texts where they lie. A text written while still folded (its
+// string or colours no longer empty) is taken as written.
+struct foldedtext {
+  std::string_view lines;  // empty for a text not read from a file
+  bool folded = false;
+};
+// The text as it is or as its lines read (plain text and colours); base is its base colour.
+std::pair<std::string, colorarray> textof(const std::string& text, const colorarray& colors, const foldedtext& source,
+                                          std::uint8_t base);
+// Reads a folded text in; nothing where it is not folded.
+void unfoldtext(std::string& text, colorarray& colors, foldedtext& source, std::uint8_t base);
+// Folds a text read from a file: its string and colours are let go.
+void foldtext(std::string& text, colorarray& colors, foldedtext& source);
+
 // One exit.
 class tdirfield {
  public:
   std::string description;
   colorarray description_colors;
+  foldedtext description_source;
   std::string keywordlist;
   std::int16_t doorflag = 0;      // 0 none, 1 door, 2 pick-proof door; 3, 4 the same hidden (tbaMUD)
   std::int32_t keynumber = 0;     // kept as typed, never cut to 16 bits
@@ -102,6 +123,7 @@ class tdirfield {
   ~tdirfield() = default;
 
   void look_at_item(teditor& mudenv);  // defined with the room display
+  void unfold();
 };
 
 // One extra description.
@@ -110,6 +132,7 @@ class troomextra {
   std::string keywordlist;
   std::string description;
   colorarray description_colors;
+  foldedtext description_source;
 
   troomextra() = default;
   troomextra(const troomextra&) = default;
@@ -117,6 +140,7 @@ class troomextra {
   ~troomextra() = default;
 
   void look_at_item(teditor& mudenv);  // defined with the room display
+  void unfold();
 };
 
 class troom : public titem {
@@ -127,6 +151,7 @@ class troom : public titem {
   std::int16_t sectortype = 0;
   std::string roomdescription;
   colorarray roomdescription_colors;
+  foldedtext roomdescription_source;
   std::array<std::unique_ptr<troomextra>, extra_count> roomextra;
   std::array<std::unique_ptr<tdirfield>, direction_count> dirfield;
   // Flag words 2 to 4 of a six-field flags line (bits 32 to 127 of tbaMUD's 128 flags).
@@ -136,9 +161,11 @@ class troom : public titem {
   roomforms forms;
   // Not copied: a copy has no record in the file yet.
   recordspan source;
+  // Set before load: the texts are only passed over, folded (the zone file reads so).
+  bool readfolded = false;
 
   troom(std::int32_t vn, std::int16_t znumber, wld_table* world);
-  troom(const troom& other);  // deep copy
+  troom(const troom& other);  // deep copy; texts folded in the original stay folded in the copy
   troom& operator=(const troom&) = delete;
   ~troom() override = default;
 
@@ -151,6 +178,20 @@ class troom : public titem {
   const char* getitemname() override { return roomname.c_str(); }
 
   void setroomname(std::string_view rn) { roomname = rn; }
+  // Reads in every folded text of the room: its description, its exits' and extras'.
+  void unfold();
+  // Folds every text of the room read from its file.
+  void fold();
+  // Whether every text of the room read from its file is folded and none was written since.
+  bool wholly_folded() const;
+  // The record as save writes it, its folded texts by the place of their lines: the same
+  // while nothing the file keeps has changed.
+  std::string foldedrecord() const;
+
+ private:
+  void writerecord(std::string& out, bool asfolded) const;
+
+ public:
 };
 
 // A row of the room-flag table.
@@ -178,5 +219,9 @@ std::span<const char* const> sectortable(const troom& room);
 // The highest door flag of the room's family: 4 for tbaMUD (hidden doors), else 2.
 std::int16_t maxdoorflag(const troom& room);
 
-// The room in a slot, or null when the slot is empty or out of range.
+// The room in a slot, or null when the slot is empty or out of range; its texts read in
+// (troom::unfold).
 troom* room_at(wld_table& wld, int slot);
+// The same without reading in its texts, for what needs only its number, name or exits.
+troom* room_in(wld_table& wld, int slot);
+const troom* room_in(const wld_table& wld, int slot);

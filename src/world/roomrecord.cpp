@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <limits>
+#include <tuple>
 
 #include "core/fatal.h"
 #include "core/log.h"
@@ -152,6 +153,22 @@ class recordlines {
     endrun();
     return false;
   }
+  // The same lines passed over without keeping them; last receives the last line's content
+  // (without its "~") where the text ended on it.
+  bool skip(bool& lastline, std::string_view& last) {
+    std::string_view raw;
+    while (next(raw)) {
+      const std::string_view line = linecontent(raw);
+      if (line.empty()) continue;
+      if (line.front() == '~') return true;
+      if (line.back() == '~') {
+        last = line.substr(0, line.size() - 1);
+        lastline = true;
+        return true;
+      }
+    }
+    return false;
+  }
   // A name or keyword line: the text before a "~" at its end (blanks may follow the "~"), or,
   // where the line has none, the whole line when the next one starts with "~".
   bool tildeline(std::string& text) {
@@ -190,6 +207,8 @@ class recordlines {
     }
   }
   int line() const { return linesparsed; }
+  // The text read from `from` up to where the next line starts.
+  std::string_view since(std::size_t from) const { return in.text().substr(from, in.position() - from); }
   // Where the last line read starts, and where the next one will.
   std::size_t laststart() const { return linestart; }
   std::size_t position() const { return in.position(); }
@@ -348,6 +367,27 @@ std::string withcrlf(std::string_view text) {
   return out;
 }
 
+// Reads a text into text and colours, or, folding, only passes over its lines (and tells the
+// one warning its markup may give, a code cut short at its end); either way source gets its
+// lines. False where the record ends before the text does.
+bool readtext(recordlines& lines, bool fold, std::string& text, colorarray& colors, foldedtext& source,
+              std::uint8_t base, bool& lastline) {
+  const std::size_t from = lines.position();
+  if (fold) {
+    bool endsonline = false;
+    std::string_view last;
+    if (!lines.skip(endsonline, last)) return false;
+    lastline = lastline || endsonline;
+    if (endsonline && cutshortcode(last)) colorerror();
+    source = {lines.since(from), true};
+    return true;
+  }
+  if (!lines.collect(text, lastline)) return false;
+  source = {lines.since(from), false};
+  colors = parsecolors(text, base);
+  return true;
+}
+
 }  // namespace
 
 std::int32_t troom::load(linereader& in, int& linesparsed) {
@@ -373,8 +413,9 @@ std::int32_t troom::load(linereader& in, int& linesparsed) {
 
   if (!lines.tildeline(roomname)) return malformed;
 
-  if (!lines.collect(roomdescription, lastline)) return malformed;
-  roomdescription_colors = parsecolors(roomdescription, ROOM_DESCRIPTION_COLOR);
+  if (!readtext(lines, readfolded, roomdescription, roomdescription_colors, roomdescription_source, ROOM_DESCRIPTION_COLOR,
+                lastline))
+    return malformed;
 
   if (!lines.nextnonblank(line) || !readflagsline(line, *this)) return malformed;
 
@@ -396,8 +437,9 @@ std::int32_t troom::load(linereader& in, int& linesparsed) {
                                 "replaces the earlier.\n",
                                 static_cast<int>(dir), static_cast<long>(vnum), lines.line()));
       exit = std::make_unique<tdirfield>();
-      if (!lines.collect(exit->description, lastline)) return malformed;
-      exit->description_colors = parsecolors(exit->description, EXTRA_DESCRIPTION_COLOR);
+      if (!readtext(lines, readfolded, exit->description, exit->description_colors, exit->description_source,
+                    EXTRA_DESCRIPTION_COLOR, lastline))
+        return malformed;
       if (!lines.tildeline(exit->keywordlist)) return malformed;
       if (!lines.nextnonblank(line)) return malformed;
       fieldscanner fields(line);
@@ -426,20 +468,104 @@ std::int32_t troom::load(linereader& in, int& linesparsed) {
       auto& extra = roomextra[static_cast<std::size_t>(roomextrasused)];
       extra = std::make_unique<troomextra>();
       if (!lines.tildeline(extra->keywordlist)) return malformed;
-      if (!lines.collect(extra->description, lastline)) return malformed;
-      extra->description_colors = parsecolors(extra->description, EXTRA_DESCRIPTION_COLOR);
+      if (!readtext(lines, readfolded, extra->description, extra->description_colors, extra->description_source,
+                    EXTRA_DESCRIPTION_COLOR, lastline))
+        return malformed;
       continue;
     }
     return malformed;
   }
 }
 
-std::int32_t troom::save(std::string& out) {
+std::pair<std::string, colorarray> textof(const std::string& text, const colorarray& colors, const foldedtext& source,
+                                          std::uint8_t base) {
+  if (!source.folded || !text.empty() || colors) return {text, colors};
+  linereader in(linereader::borrowed{}, source.lines);
+  int counted = 0;
+  recordlines lines(in, counted);
+  std::pair<std::string, colorarray> read;
+  bool lastline = false;
+  lines.collect(read.first, lastline);
+  // Its warnings were told when the file was read.
+  const quietlog quiet;
+  read.second = parsecolors(read.first, base);
+  return read;
+}
+
+void unfoldtext(std::string& text, colorarray& colors, foldedtext& source, std::uint8_t base) {
+  if (!source.folded) return;
+  if (text.empty() && !colors) std::tie(text, colors) = textof(text, colors, source, base);
+  source.folded = false;
+}
+
+void foldtext(std::string& text, colorarray& colors, foldedtext& source) {
+  if (source.lines.empty()) return;
+  std::string().swap(text);
+  colors.reset();
+  source.folded = true;
+}
+
+void tdirfield::unfold() { unfoldtext(description, description_colors, description_source, EXTRA_DESCRIPTION_COLOR); }
+
+void troomextra::unfold() { unfoldtext(description, description_colors, description_source, EXTRA_DESCRIPTION_COLOR); }
+
+void troom::unfold() {
+  unfoldtext(roomdescription, roomdescription_colors, roomdescription_source, ROOM_DESCRIPTION_COLOR);
+  for (auto& exit : dirfield)
+    if (exit) exit->unfold();
+  for (auto& extra : roomextra)
+    if (extra) extra->unfold();
+}
+
+void troom::fold() {
+  foldtext(roomdescription, roomdescription_colors, roomdescription_source);
+  for (auto& exit : dirfield)
+    if (exit) foldtext(exit->description, exit->description_colors, exit->description_source);
+  for (auto& extra : roomextra)
+    if (extra) foldtext(extra->description, extra->description_colors, extra->description_source);
+}
+
+namespace {
+
+// Folded, and not written since: the string and colours still empty.
+bool stillfolded(const std::string& text, const colorarray& colors, const foldedtext& source) {
+  return source.folded && text.empty() && !colors;
+}
+
+}  // namespace
+
+bool troom::wholly_folded() const {
+  if (!stillfolded(roomdescription, roomdescription_colors, roomdescription_source)) return false;
+  for (const auto& exit : dirfield)
+    if (exit && !stillfolded(exit->description, exit->description_colors, exit->description_source)) return false;
+  for (const auto& extra : roomextra)
+    if (extra && !stillfolded(extra->description, extra->description_colors, extra->description_source)) return false;
+  return true;
+}
+
+namespace {
+
+// A text as the record writes it: marked up, or, where it is still folded and stands in for
+// itself (asfolded), as the place of its lines.
+void writetext(std::string& out, const std::string& text, const colorarray& colors, const foldedtext& source,
+               std::uint8_t base, bool tildelast, bool asfolded) {
+  if (asfolded && stillfolded(text, colors, source)) {
+    out += logformat("\x01%zu %zu\n", reinterpret_cast<std::uintptr_t>(source.lines.data()), source.lines.size());
+    return;
+  }
+  const auto [plain, plaincolors] = textof(text, colors, source, base);
+  appendtext(out, plain, plaincolors, base, tildelast);
+}
+
+}  // namespace
+
+void troom::writerecord(std::string& out, bool asfolded) const {
   const std::size_t start = out.size();
   out += logformat("#%ld\n", static_cast<long>(vnum));
   out += roomname;
   out += "~\n";
-  appendtext(out, roomdescription, roomdescription_colors, ROOM_DESCRIPTION_COLOR, forms.tildelast);
+  writetext(out, roomdescription, roomdescription_colors, roomdescription_source, ROOM_DESCRIPTION_COLOR, forms.tildelast,
+            asfolded);
   const auto bits = static_cast<std::uint32_t>(roombitv);
   if (forms.sixfield)
     out += logformat("%d %s %s %s %s %d\n", zonenumber, flagsword(bits, forms).c_str(),
@@ -451,7 +577,8 @@ std::int32_t troom::save(std::string& out) {
     const tdirfield* exit = dirfield[static_cast<std::size_t>(d)].get();
     if (!exit) continue;
     out += logformat("D%d\n", d);
-    appendtext(out, exit->description, exit->description_colors, EXTRA_DESCRIPTION_COLOR, forms.tildelast);
+    writetext(out, exit->description, exit->description_colors, exit->description_source, EXTRA_DESCRIPTION_COLOR,
+              forms.tildelast, asfolded);
     out += exit->keywordlist;
     out += "~\n";
     out += logformat("%d %d %ld\n", exit->doorflag, static_cast<int>(exit->keynumber),
@@ -462,7 +589,8 @@ std::int32_t troom::save(std::string& out) {
     out += "E\n";
     out += extra->keywordlist;
     out += "~\n";
-    appendtext(out, extra->description, extra->description_colors, EXTRA_DESCRIPTION_COLOR, forms.tildelast);
+    writetext(out, extra->description, extra->description_colors, extra->description_source, EXTRA_DESCRIPTION_COLOR,
+              forms.tildelast, asfolded);
   }
   out += "S\n";
   for (std::int32_t t : triggers) out += logformat("T %ld\n", static_cast<long>(t));
@@ -470,5 +598,15 @@ std::int32_t troom::save(std::string& out) {
     const std::string lines = withcrlf(std::string_view(out).substr(start));
     out.replace(start, std::string::npos, lines);
   }
+}
+
+std::int32_t troom::save(std::string& out) {
+  writerecord(out, false);
   return 1;
+}
+
+std::string troom::foldedrecord() const {
+  std::string out;
+  writerecord(out, true);
+  return out;
 }

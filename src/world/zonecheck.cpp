@@ -14,7 +14,7 @@ bool blank(const std::string& text) { return text.find_first_not_of(' ') == std:
 // reached[slot] is true for every room an exit path leads to from startslot.
 std::array<bool, worldsize> reachable(wld_table& wld, std::int16_t zone, int startslot) {
   std::array<bool, worldsize> reached{};
-  if (!room_at(wld, startslot)) return reached;
+  if (!room_in(wld, startslot)) return reached;
   std::deque<int> queue{startslot};
   reached[static_cast<std::size_t>(startslot)] = true;
   while (!queue.empty()) {
@@ -34,10 +34,10 @@ std::array<bool, worldsize> reachable(wld_table& wld, std::int16_t zone, int sta
 
 std::vector<zoneproblem> checkzonelinks(wld_table& wld, std::int16_t zone, int startslot) {
   std::vector<zoneproblem> problems;
-  const bool anystart = room_at(wld, startslot) != nullptr;
+  const bool anystart = room_in(wld, startslot) != nullptr;
   const std::array<bool, worldsize> reached = reachable(wld, zone, startslot);
   for (int slot = 0; slot < worldsize; ++slot) {
-    troom* room = room_at(wld, slot);
+    troom* room = room_in(wld, slot);
     if (room == nullptr) continue;
     for (int direction = 0; direction < direction_count; ++direction) {
       const exitkind kind = classifyexit(wld, zone, slot, direction);

@@ -2,6 +2,8 @@
 // (0-based index of the world table), the room number and the field, texts shown escaped.
 #include "world/zonecompare.h"
 
+#include "world/format.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -65,6 +67,23 @@ class differ {
     if (found || a.value_or(std::string{}) == b.value_or(std::string{})) return;
     note(where + ": " + name + " " + shown(a) + " against " + shown(b));
   }
+  // A text and its colours, either side folded or not: two texts folded at the same lines are
+  // the same without being read.
+  void text(const std::string& where, const char* name, const std::string& ta, const colorarray& ca, const foldedtext& fa,
+            const std::string& tb, const colorarray& cb, const foldedtext& fb, std::uint8_t base) {
+    if (found) return;
+    const bool bothfolded = fa.folded && fb.folded && ta.empty() && tb.empty() && !ca && !cb;
+    if (bothfolded && fa.lines.data() == fb.lines.data() && fa.lines.size() == fb.lines.size()) return;
+    if (!fa.folded && !fb.folded) {
+      field(where, name, ta, tb);
+      colors(where, (std::string(name) + "_colors").c_str(), ca, cb);
+      return;
+    }
+    const auto [a, acolors] = textof(ta, ca, fa, base);
+    const auto [b, bcolors] = textof(tb, cb, fb, base);
+    field(where, name, a, b);
+    colors(where, (std::string(name) + "_colors").c_str(), acolors, bcolors);
+  }
   void note(const std::string& text) {
     if (found) return;
     found = true;
@@ -77,8 +96,8 @@ class differ {
 };
 
 void compareexit(differ& d, const std::string& where, const tdirfield& a, const tdirfield& b) {
-  d.field(where, "description", a.description, b.description);
-  d.colors(where, "description_colors", a.description_colors, b.description_colors);
+  d.text(where, "description", a.description, a.description_colors, a.description_source, b.description,
+         b.description_colors, b.description_source, EXTRA_DESCRIPTION_COLOR);
   d.field(where, "keywordlist", a.keywordlist, b.keywordlist);
   d.field<long long>(where, "doorflag", a.doorflag, b.doorflag);
   d.field<long long>(where, "keynumber", a.keynumber, b.keynumber);
@@ -88,8 +107,8 @@ void compareexit(differ& d, const std::string& where, const tdirfield& a, const 
 
 void compareextra(differ& d, const std::string& where, const troomextra& a, const troomextra& b) {
   d.field(where, "keywordlist", a.keywordlist, b.keywordlist);
-  d.field(where, "description", a.description, b.description);
-  d.colors(where, "description_colors", a.description_colors, b.description_colors);
+  d.text(where, "description", a.description, a.description_colors, a.description_source, b.description,
+         b.description_colors, b.description_source, EXTRA_DESCRIPTION_COLOR);
 }
 
 // The room's extra descriptions in slot order, empty slots left out.
@@ -108,8 +127,8 @@ void compareroom(differ& d, const std::string& where, const troom& a, const troo
   d.field<long long>(where, "sectortype", a.sectortype, b.sectortype);
   for (std::size_t w = 0; w < a.morebitv.size(); ++w)
     d.field<long long>(where, "morebitv", a.morebitv[w], b.morebitv[w]);
-  d.field(where, "roomdescription", a.roomdescription, b.roomdescription);
-  d.colors(where, "roomdescription_colors", a.roomdescription_colors, b.roomdescription_colors);
+  d.text(where, "roomdescription", a.roomdescription, a.roomdescription_colors, a.roomdescription_source,
+         b.roomdescription, b.roomdescription_colors, b.roomdescription_source, ROOM_DESCRIPTION_COLOR);
   for (int dir = 0; dir < direction_count; ++dir) {
     const auto& ea = a.dirfield[static_cast<std::size_t>(dir)];
     const auto& eb = b.dirfield[static_cast<std::size_t>(dir)];

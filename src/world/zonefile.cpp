@@ -3,11 +3,19 @@
 #include "world/zonefile.h"
 
 #include <fcntl.h>
+#include <malloc.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
 
 #include "core/fatal.h"
 #include "core/fd.h"
@@ -75,24 +83,96 @@ std::string twldfile::readtext() {
   return contents;
 }
 
+namespace {
+
+// Another name for the file at path (a hidden one beside it), so that replacing it does not
+// free it; empty where there is no such file or it cannot have two names.
+std::string setaside(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  const std::filesystem::path p(path);
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const std::string aside =
+        (p.parent_path() / ("." + p.filename().string() + ".old" + std::to_string(::getpid()) + "-" + std::to_string(attempt)))
+            .string();
+    if (::link(path.c_str(), aside.c_str()) == 0) return aside;
+    if (errno != EEXIST) return {};
+  }
+  return {};
+}
+
+}  // namespace
+
+void remover::start(const std::string& path) {
+  wait();
+  char* name = ::strdup(path.c_str());
+  if (name == nullptr) {
+    ::unlink(path.c_str());
+    return;
+  }
+  auto removefile = [](void* arg) -> void* {
+    ::unlink(static_cast<char*>(arg));
+    std::free(arg);
+    return nullptr;
+  };
+  if (::pthread_create(&thread, nullptr, removefile, name) == 0) {
+    running = true;
+  } else {
+    removefile(name);
+  }
+}
+
+void remover::wait() {
+  if (running) ::pthread_join(thread, nullptr);
+  running = false;
+}
+
 std::int16_t twldfile::load() {
   std::string contents = readtext();
   // The zone file itself is not touched until a save, so the backup need not reach the disk
   // now: the save flushes it before it replaces the zone file. The backup holds the zone's
   // text, so it gets the zone file's permission bits, whatever an earlier backup had; a
-  // link in its place is refused, never written through.
+  // link in its place is refused, never written through. It is written while the rooms are
+  // read; the backup it replaces is removed later: freeing a file of megabytes takes the file
+  // system longer than writing one.
   const std::string backup = backupname(filename);
   writeoptions options;
   options.sync = false;
   options.mode = filemode & 0666;
-  if (const writeresult written = writefile_atomic(backup, contents, options); !written)
-    quelmarfatal("Cannot open .bak file!\n" + written.reason(backup) + "\n");
-  return loadtext(std::move(contents));
+  const std::string aside = setaside(backup);
+  atomicfile file(backup, options);
+  auto nobackup = [&] {
+    if (!aside.empty()) ::unlink(aside.c_str());
+    quelmarfatal("Cannot open .bak file!\n" + file.result().reason(backup) + "\n");
+  };
+  if (!file.good()) nobackup();
+  source = std::move(contents);
+  bool backedup = false;
+  std::thread writing([&] { backedup = file.write(source) && file.commit(); });
+  std::int16_t loaded = 0;
+  try {
+    loaded = readrooms();
+  } catch (...) {
+    writing.join();
+    if (!backedup) nobackup();
+    throw;
+  }
+  writing.join();
+  if (!backedup) nobackup();
+  if (!aside.empty()) removing.start(aside);
+  // What reading the texts took and let go again goes back to the system.
+  malloc_trim(0);
+  return loaded;
 }
 
 std::int16_t twldfile::loadtext(std::string contents) {
-  for (auto& slot : items) slot.reset();
   source = std::move(contents);
+  return readrooms();
+}
+
+std::int16_t twldfile::readrooms() {
+  for (auto& slot : items) slot.reset();
+  asread.clear();
   prefixend = tailstart = 0;
   endmarker = false;
   ascending = true;
@@ -109,6 +189,7 @@ std::int16_t twldfile::loadtext(std::string contents) {
   flagwords fileflags = flagwords::unsaid;  // how the first room that says writes its flags
   for (;;) {
     auto room = std::make_unique<troom>(highest, zonenumber, &items);
+    room->readfolded = true;
     const std::int32_t r = room->load(in, linesparsed);
     if (r < -2) quelmarfatal(logformat("Bad format of room in .wld file, line %d.", linesparsed));
     if (r < 0) {
@@ -116,7 +197,8 @@ std::int16_t twldfile::loadtext(std::string contents) {
       tailstart = lastend;
       if (zonenumber < 0) quelmarlog(1, "Empty .wld file.\n");
       for (int s = 0; s < worldsize; ++s)
-        if (troom* each = room_at(items, s); each && each->forms.flags == flagwords::unsaid) each->forms.flags = fileflags;
+        if (auto* each = dynamic_cast<troom*>(items[static_cast<std::size_t>(s)].get()); each && each->forms.flags == flagwords::unsaid)
+          each->forms.flags = fileflags;
       return 1;
     }
     if (zonenumber < 0) {
@@ -139,14 +221,15 @@ std::int16_t twldfile::loadtext(std::string contents) {
       quelmarfatal(logformat("Room vnum out of range of zone %d, line %d.\n", zonenumber, linesparsed));
     auto& slot = items[static_cast<std::size_t>(s)];
     ++roomsread;
-    if (r > highest) {
-      slot = std::move(room);
-      highest = r;
-      continue;
+    if (r <= highest) {
+      ascending = false;
+      quelmarlog(1, "Incorrect order of room vnums in .wld file.\n");
+      if (slot) quelmarfatal(logformat("Duplicite room vnums in .wld file!, line %d.\n", linesparsed));
     }
-    ascending = false;
-    quelmarlog(1, "Incorrect order of room vnums in .wld file.\n");
-    if (slot) quelmarfatal(logformat("Duplicite room vnums in .wld file!, line %d.\n", linesparsed));
+    highest = std::max(highest, r);
+    // The room's texts stay in the file's bytes until something needs them; what it was
+    // besides them is kept to tell whether it changed.
+    asread[room->source.begin] = room->foldedrecord();
     slot = std::move(room);
   }
 }
@@ -154,6 +237,9 @@ std::int16_t twldfile::loadtext(std::string contents) {
 bool twldfile::unchanged(const troom& room) {
   const recordspan& span = room.source;
   if (span.empty() || span.end > source.size() || span.begin > span.end) return false;
+  // Its texts as they were read: the rest of it is compared with what it was.
+  if (room.wholly_folded())
+    if (const auto was = asread.find(span.begin); was != asread.end()) return room.foldedrecord() == was->second;
   linereader in(linereader::borrowed{}, std::string_view(source).substr(span.begin, span.end - span.begin));
   troom probe(-1, zonenumber, &items);
   int lines = 0;
@@ -169,7 +255,7 @@ bool twldfile::unchanged(const troom& room) {
 bool twldfile::changedsinceread() {
   int rooms = 0;
   for (int slot = 0; slot < worldsize; ++slot) {
-    troom* room = room_at(items, slot);
+    const troom* room = room_in(items, slot);  // compared as they lie, their texts folded
     if (!room) continue;
     ++rooms;
     if (!unchanged(*room)) return true;
@@ -179,62 +265,90 @@ bool twldfile::changedsinceread() {
 
 namespace {
 
-// About the size of the text of the rooms not read from the file: every text, a quarter more
-// for colour codes, and the short lines around them. With the size of the file read, the text
-// is then built in one allocation instead of being copied again at every doubling.
-std::size_t textestimate(wld_table& items) {
-  std::size_t n = 0;
-  for (int slot = 0; slot < worldsize; ++slot) {
-    const troom* room = room_at(items, slot);
-    if (!room || !room->source.empty()) continue;
-    n += 64 + room->roomname.size() + room->roomdescription.size();
-    for (const auto& exit : room->dirfield)
-      if (exit) n += 48 + exit->description.size() + exit->keywordlist.size();
-    for (const auto& extra : room->roomextra)
-      if (extra) n += 16 + extra->description.size() + extra->keywordlist.size();
+// Where the text of a save goes: what stands in the file read passes as runs of its bytes, the
+// runs that follow one another there joined; the rest as made.
+class saveout {
+ public:
+  saveout(std::string_view file, const std::function<void(std::string_view)>& put) : file(file), put(put) {}
+  ~saveout() { flush(); }
+  saveout(const saveout&) = delete;
+  saveout& operator=(const saveout&) = delete;
+
+  void copy(std::size_t from, std::size_t to) {
+    if (from >= to) return;
+    if (runend != from) flush();
+    if (runend == 0 || runend != from) runstart = from;
+    runend = to;
+    last = file[to - 1];
   }
-  return n + n / 4 + 2;
-}
+  void add(std::string_view made) {
+    if (made.empty()) return;
+    flush();
+    put(made);
+    last = made.back();
+  }
+  // A line without a line end (the last one of the file read) gets one before more follows.
+  void endline(bool crlfend) {
+    if (last != '\0' && last != '\n') add(crlfend ? "\r\n" : "\n");
+  }
+
+ private:
+  void flush() {
+    if (runend > runstart) put(file.substr(runstart, runend - runstart));
+    runstart = runend = 0;
+  }
+
+  std::string_view file;
+  const std::function<void(std::string_view)>& put;
+  std::size_t runstart = 0, runend = 0;
+  char last = '\0';
+};
 
 }  // namespace
 
-std::string twldfile::savetext(saving how) {
-  std::string text;
-  text.reserve(source.size() + textestimate(items));
-  // A line without a line end (the last one of the file read) gets one before more follows.
-  auto endline = [&text](bool crlfend) {
-    if (!text.empty() && text.back() != '\n') text += crlfend ? "\r\n" : "\n";
-  };
+void twldfile::savepieces(const std::function<void(std::string_view)>& put, saving how) {
   const std::string_view file = source;
-  text += file.substr(0, prefixend);
+  saveout out(file, put);
+  out.copy(0, prefixend);
+  std::string made;
   for (auto& item : items) {
     if (!item) continue;
     troom* room = dynamic_cast<troom*>(item.get());
     if (room && !room->source.empty()) {
       const recordspan& span = room->source;
-      text += file.substr(span.before, span.begin - span.before);
+      out.copy(span.before, span.begin);
       if (how == saving::keepunchanged && unchanged(*room)) {
-        text += file.substr(span.begin, span.end - span.begin);
-        endline(room->forms.crlf);
+        out.copy(span.begin, span.end);
+        out.endline(room->forms.crlf);
         continue;
       }
     }
-    if (item->save(text) == 0) quelmarfatal("Error saving .wld file.\n");
+    made.clear();
+    if (item->save(made) == 0) quelmarfatal("Error saving .wld file.\n");
+    out.add(made);
   }
   if (endmarker) {
-    text += file.substr(tailstart);
+    out.copy(tailstart, file.size());
   } else {
     // A file read to its end without an end marker gets one, after what it had there
     // (comment lines) but in place of its last blank lines.
-    text += withouttrailingblanklines(file.substr(tailstart));
-    endline(crlf);
-    text += crlf ? "$\r\n" : "$\n";
+    const std::string_view tail = withouttrailingblanklines(file.substr(tailstart));
+    out.copy(tailstart, tailstart + tail.size());
+    out.endline(crlf);
+    out.add(crlf ? "$\r\n" : "$\n");
   }
-  endline(crlf);
+  out.endline(crlf);
+}
+
+std::string twldfile::savetext(saving how) {
+  std::string text;
+  text.reserve(source.size() + source.size() / 8);
+  savepieces([&text](std::string_view piece) { text += piece; }, how);
   return text;
 }
 
 void twldfile::syncbackup() {
+  removing.wait();
   // Best effort: a backup that cannot be flushed does not stop the zone file being saved.
   syncfile(backupname(filename));
 }
@@ -246,8 +360,17 @@ writeresult twldfile::writetext(const std::string& text) {
   return writefile_atomic(filename, text, options);
 }
 
+writeresult twldfile::writezone() {
+  syncbackup();
+  writeoptions options;
+  options.followlink = true;
+  atomicfile file(filename, options);
+  savepieces([&](std::string_view piece) { file.write(piece); });
+  return file.commit();
+}
+
 std::int16_t twldfile::save() {
-  if (const writeresult written = writetext(savetext()); !written)
+  if (const writeresult written = writezone(); !written)
     quelmarfatal("Error saving .wld file.\n" + written.reason(filename) + "\n");
   return 1;
 }

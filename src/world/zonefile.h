@@ -2,10 +2,14 @@
 // file to its backup) and writes the table back.
 #pragma once
 
+#include <pthread.h>
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 
 #include "world/atomicwrite.h"
 #include "world/room.h"
@@ -30,6 +34,22 @@ class titemfile : public tfile {
   ~titemfile() override = default;  // the table's rooms go with it
 };
 
+// Removes a file in a thread of its own, waited for by wait or at the end; made without
+// operator new, so that it never moves the free heap figure.
+class remover {
+ public:
+  remover() = default;
+  remover(const remover&) = delete;
+  remover& operator=(const remover&) = delete;
+  ~remover() { wait(); }
+  void start(const std::string& path);
+  void wait();
+
+ private:
+  pthread_t thread{};
+  bool running = false;
+};
+
 class twldfile : public titemfile {
  public:
   explicit twldfile(std::string fname);
@@ -42,13 +62,15 @@ class twldfile : public titemfile {
   // What load does once the file has been read and backed up: fills the table from the
   // file's whole contents, with the same checks and messages.
   std::int16_t loadtext(std::string contents);
-  // Writes the zone file: writetext of savetext; a file that cannot be written is fatal
+  // Writes the zone file: writezone; a file that cannot be written is fatal
   // ("Error saving .wld file.\n" and the line that says why).
   std::int16_t save() override;
   // The one way the zone file is written, by the program's save at the end of a run and by
   // save: the backup is flushed to the disk, then the file is replaced by text as a whole.
   // A symbolic link is followed. When it could not be written, the zone file is as it was.
   writeresult writetext(const std::string& text);
+  // The same with the text of savetext, written as it is made.
+  writeresult writezone();
   // Flushes the backup to the disk; done before the zone file is replaced.
   void syncbackup();
   // The whole zone file text for the table as it is now. A room read from the file and not
@@ -58,6 +80,10 @@ class twldfile : public titemfile {
   // With rewrite, every room is written in its forms (for checking the writer).
   enum class saving { keepunchanged, rewrite };
   std::string savetext(saving how = saving::keepunchanged);
+  // The same text in pieces, each handed to put as it is made.
+  void savepieces(const std::function<void(std::string_view)>& put, saving how = saving::keepunchanged);
+  // The file's bytes as they were read.
+  std::string_view readbytes() const { return source; }
   // Whether the room equals what its lines in the file read to.
   bool unchanged(const troom& room);
   // Whether the table differs from what the file read to: a room built, purged, moved to
@@ -76,12 +102,18 @@ class twldfile : public titemfile {
   bool endmarkerread() const { return endmarker; }
 
  private:
+  // The rooms of source read into the table.
+  std::int16_t readrooms();
+
   std::string source;         // the file's bytes as read; the rooms read know their lines in it
   std::size_t prefixend = 0;  // the text before the first record ends here
   std::size_t tailstart = 0;  // the text after the last record starts here
   bool endmarker = false;     // the reading stopped at an end marker, not at the end of the file
   mode_t filemode = 0600;     // the permission bits of the file read
   int roomsread = 0;          // the rooms the table took from the file
+  remover removing;           // removes the backup replaced at load
+  // Each room as it was read (its folded record), by where its record begins.
+  std::map<std::size_t, std::string> asread;
 };
 
 // The zone a zone file's name gives, or -1 (see twldfile::givenzone).

@@ -9,7 +9,7 @@ namespace {
 std::int32_t zonebase(std::int16_t zone) { return 100 * static_cast<std::int32_t>(zone); }
 
 tdirfield* exitof(wld_table& wld, int slot, int direction) {
-  troom* room = room_at(wld, slot);
+  troom* room = room_in(wld, slot);
   if (room == nullptr || direction < 0 || direction >= direction_count) return nullptr;
   return room->dirfield[direction].get();
 }
@@ -18,7 +18,7 @@ tdirfield* exitof(wld_table& wld, int slot, int direction) {
 template <typename F>
 void foreachexit(wld_table& wld, F f) {
   for (int slot = 0; slot < worldsize; ++slot) {
-    troom* room = room_at(wld, slot);
+    troom* room = room_in(wld, slot);
     if (room == nullptr) continue;
     for (int direction = 0; direction < direction_count; ++direction)
       if (room->dirfield[direction]) f(slot, direction, room->dirfield[direction]);
@@ -36,11 +36,11 @@ int exittarget(wld_table& wld, std::int16_t zone, int slot, int direction) {
   const tdirfield* exit = exitof(wld, slot, direction);
   if (exit == nullptr || exit->roomlinked == -1) return -1;
   const int target = roomslot(exit->roomlinked, zone);
-  return room_at(wld, target) ? target : -1;
+  return room_in(wld, target) ? target : -1;
 }
 
 bool leadsto(wld_table& wld, std::int16_t zone, int slot, int target) {
-  troom* room = room_at(wld, slot);
+  troom* room = room_in(wld, slot);
   if (room == nullptr) return false;
   for (const auto& exit : room->dirfield)
     if (exit && exit->roomlinked != -1 && roomslot(exit->roomlinked, zone) == target) return true;
@@ -53,7 +53,7 @@ exitkind classifyexit(wld_table& wld, std::int16_t zone, int slot, int direction
   if (exit->roomlinked == -1) return exitkind::window;
   const int target = roomslot(exit->roomlinked, zone);
   if (target < 0) return exitkind::otherzone;
-  if (!room_at(wld, target)) return exitkind::missing;
+  if (!room_in(wld, target)) return exitkind::missing;
   return leadsto(wld, zone, target, slot) ? exitkind::twoway : exitkind::oneway;
 }
 
@@ -68,7 +68,7 @@ std::vector<exitref> exitsinto(wld_table& wld, std::int16_t zone, int slot) {
 
 int removeexitsinto(wld_table& wld, std::int16_t zone, int slot) {
   const std::vector<exitref> found = exitsinto(wld, zone, slot);
-  for (const exitref& e : found) room_at(wld, e.slot)->dirfield[e.direction].reset();
+  for (const exitref& e : found) room_in(wld, e.slot)->dirfield[e.direction].reset();
   return static_cast<int>(found.size());
 }
 
@@ -85,7 +85,7 @@ int retargetexits(wld_table& wld, std::int16_t zone, std::int32_t oldvnum, std::
 }
 
 void setexit(wld_table& wld, std::int16_t zone, int slot, int direction, std::int32_t target) {
-  troom* room = room_at(wld, slot);
+  troom* room = room_in(wld, slot);
   if (room == nullptr || direction < 0 || direction >= direction_count) return;
   auto& exit = room->dirfield[direction];
   if (!exit) exit = std::make_unique<tdirfield>();
@@ -101,6 +101,6 @@ int lowestfreeslot(wld_table& wld, std::int16_t zone) {
 
 int lowestroomslot(wld_table& wld) {
   for (int slot = 0; slot < worldsize; ++slot)
-    if (room_at(wld, slot)) return slot;
+    if (room_in(wld, slot)) return slot;
   return -1;
 }

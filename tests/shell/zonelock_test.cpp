@@ -49,7 +49,7 @@ TEST_F(locking, ARunHoldsTheLockWhileItEditsAndLetsGoAtItsEnd) {
 TEST_F(locking, AMissingZoneFileHasNoLockAndNoChanges) {
   const zonelock lock("none.wld");
   EXPECT_EQ(lock.status(), zonelock::state::missing);
-  EXPECT_EQ(lock.since("none.wld"), zonelock::change::none);
+  EXPECT_EQ(lock.since("none.wld", ""), zonelock::change::none);
 }
 
 // What the lock says of the file at the end, after each thing that may happen to it.
@@ -103,7 +103,7 @@ TEST_F(locking, ChangesSinceTheLockAreTheContentsNotTheTimes) {
     const zonelock lock("30.wld");
     ASSERT_EQ(lock.status(), zonelock::state::locked);
     c.happen();
-    EXPECT_EQ(lock.since("30.wld"), c.expected);
+    EXPECT_EQ(lock.since("30.wld", original), c.expected);
   }
 }
 

@@ -77,6 +77,25 @@ struct reparsecase {
   const char* marked;
 };
 
+// Passing over a folded text tells a code cut short at its end without reading it: the same
+// texts as parsecolors warns of, for every text of up to six characters of "&", two code
+// letters, a blank and a line end.
+TEST_F(markup, cutshortcodeasparsecolorstellsit) {
+  const std::string alphabet = "&rg \n";
+  for (std::size_t length = 0; length <= 6; ++length) {
+    std::size_t count = 1;
+    for (std::size_t i = 0; i < length; ++i) count *= alphabet.size();
+    for (std::size_t n = 0; n < count; ++n) {
+      std::string text;
+      for (std::size_t k = 0, rest = n; k < length; ++k, rest /= alphabet.size()) text += alphabet[rest % alphabet.size()];
+      logreset();
+      std::string parsed = text;
+      parsecolors(parsed, 11);
+      EXPECT_EQ(cutshortcode(text), !logtext().empty()) << '"' << text << '"';
+    }
+  }
+}
+
 TEST_F(markup, reparsecolors) {
   const reparsecase cases[] = {
       {"Red white\n", "4447777777", 11, "&rRed&w white\n"},

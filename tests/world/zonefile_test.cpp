@@ -178,6 +178,9 @@ TEST_F(zonefile, backupholdsthefileasitwas) {
   auto file = load(text);
   EXPECT_EQ(dir.read("30.bak"), text);
   EXPECT_EQ(dir.read("30.wld"), text);
+  // The older backup goes while the zone is edited, leaving nothing of it behind.
+  file.reset();
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"30.bak", "30.wld"}));
 }
 
 // The backup is flushed to the disk by the save, not at start: a disk that cannot flush does
