@@ -147,7 +147,8 @@ void troomedit::runexitsedit(teditor& descedit) {
   troom* found = room_at(*wld, char_in_room);
   if (!found) return;
   troom& room = *found;
-  room.unfold();
+  for (auto& exit : room.dirfield)
+    if (exit) exit->unfold();
   tdescedit& de = dynamic_cast<tdescedit&>(descedit);
 
   std::int16_t column = 0;

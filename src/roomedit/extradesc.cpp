@@ -72,7 +72,8 @@ void troomedit::runextradescedit(teditor& descedit) {
   troom* found = room_at(*wld, char_in_room);
   if (!found) return;
   troom& room = *found;
-  room.unfold();
+  for (auto& extra : room.roomextra)
+    if (extra) extra->unfold();
   tdescedit& de = dynamic_cast<tdescedit&>(descedit);
 
   if (const troomextra* first = room.roomextra[0].get())

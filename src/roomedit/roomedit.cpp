@@ -187,7 +187,9 @@ void troomedit::runedit(teditor& descedit) {
     return;
   }
   troom& room = *found;
-  room.unfold();  // the editors read and write its texts
+  // The editor shows and edits the description; the exits' and extras' texts are read in by
+  // their own editors.
+  room.unfolddescription();
   tdescedit& de = asdescedit(descedit);
 
   setwindow(commandarea);

@@ -50,7 +50,7 @@ void interactive_phase(wld_table& world, std::int32_t startroom, std::int16_t zo
   console::textattr(0x07);
   console::clrscr();
 
-  room_at(world, startroom)->look_at_item(*mudenv);
+  room_in(world, startroom)->look_at_item(*mudenv);
 
   showmainbar();
 

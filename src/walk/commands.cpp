@@ -33,7 +33,7 @@ char readanswer() {
 // The current room. The commands that need one end the program with a fatal message where
 // there is none (the screens never leave the current room empty).
 troom& currentroom(const commandcall& c) {
-  troom* room = room_at(*c.env.wld, c.env.char_in_room);
+  troom* room = room_in(*c.env.wld, c.env.char_in_room);
   if (!room) quelmarfatal("Char in nonexisting room!!!!\n");
   return *room;
 }
@@ -45,7 +45,7 @@ void moveall(const commandcall& c, std::int32_t slot) {
   c.roomedit.char_in_room = slot;
 }
 
-void showroom(const commandcall& c) { room_at(*c.env.wld, c.env.char_in_room)->look_at_item(c.env); }
+void showroom(const commandcall& c) { room_in(*c.env.wld, c.env.char_in_room)->look_at_item(c.env); }
 
 int huh() {
   console::cputs("\r\nHuh?!?");
@@ -128,7 +128,7 @@ troomextra* extrabykeyword(troom& room, std::string_view arguments) {
 
 // The room, the description of a direction, or an extra description by its keyword.
 int look(const commandcall& c) {
-  troom* room = room_at(*c.env.wld, c.env.char_in_room);
+  troom* room = room_in(*c.env.wld, c.env.char_in_room);
   if (c.arguments.empty()) {
     currentroom(c).look_at_item(c.env);
     return 1;

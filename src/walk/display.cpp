@@ -204,7 +204,8 @@ void printsectortype(std::int16_t sector, bool tbamud) {
 }
 
 int troom::look_at_item(teditor& mudenv) {
-  unfold();
+  // What it shows of its texts: the description (its exits' and extras' stay folded).
+  unfolddescription();
   mudenv.activate();
   console::cputs("\r\n");
 

@@ -37,7 +37,7 @@ bool validdirection(std::int16_t direction) { return direction >= 0 && direction
 }  // namespace
 
 int tmudenv::move_to_direction(std::int16_t direction, teditor& descedit, teditor& roomedit) {
-  troom* room = room_at(*wld, char_in_room);
+  troom* room = room_in(*wld, char_in_room);
   if (room == nullptr) quelmarfatal("Char in nonexisting room!!!!\n");
   tdirfield* exit = validdirection(direction) ? room->dirfield[direction].get() : nullptr;
   if (exit == nullptr) {
@@ -45,7 +45,7 @@ int tmudenv::move_to_direction(std::int16_t direction, teditor& descedit, tedito
     return 0;
   }
   if (exit->roomlinked != -1) {
-    if (troom* target = room_at(*wld, exit->rroomlinked)) {
+    if (troom* target = room_in(*wld, exit->rroomlinked)) {
       char_in_room = descedit.char_in_room = roomedit.char_in_room = exit->rroomlinked;
       target->look_at_item(*this);
       return 1;

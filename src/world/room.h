@@ -180,6 +180,8 @@ class troom : public titem {
   void setroomname(std::string_view rn) { roomname = rn; }
   // Reads in every folded text of the room: its description, its exits' and extras'.
   void unfold();
+  // Reads in its description alone (what the room's page and the room editor show).
+  void unfolddescription();
   // Folds every text of the room read from its file.
   void fold();
   // Whether every text of the room read from its file is folded and none was written since.

@@ -509,8 +509,12 @@ void tdirfield::unfold() { unfoldtext(description, description_colors, descripti
 
 void troomextra::unfold() { unfoldtext(description, description_colors, description_source, EXTRA_DESCRIPTION_COLOR); }
 
-void troom::unfold() {
+void troom::unfolddescription() {
   unfoldtext(roomdescription, roomdescription_colors, roomdescription_source, ROOM_DESCRIPTION_COLOR);
+}
+
+void troom::unfold() {
+  unfolddescription();
   for (auto& exit : dirfield)
     if (exit) exit->unfold();
   for (auto& extra : roomextra)
