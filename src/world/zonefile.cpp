@@ -280,16 +280,18 @@ class saveout {
     if (runend == 0 || runend != from) runstart = from;
     runend = to;
     last = file[to - 1];
+    written = true;
   }
   void add(std::string_view made) {
     if (made.empty()) return;
     flush();
     put(made);
     last = made.back();
+    written = true;
   }
   // A line without a line end (the last one of the file read) gets one before more follows.
   void endline(bool crlfend) {
-    if (last != '\0' && last != '\n') add(crlfend ? "\r\n" : "\n");
+    if (written && last != '\n') add(crlfend ? "\r\n" : "\n");
   }
 
  private:
@@ -301,7 +303,8 @@ class saveout {
   std::string_view file;
   const std::function<void(std::string_view)>& put;
   std::size_t runstart = 0, runend = 0;
-  char last = '\0';
+  char last = '\0';  // the last byte passed on, once anything was
+  bool written = false;
 };
 
 }  // namespace

@@ -40,6 +40,8 @@ TEST(fuzzregression, foundinputsroundtrip) {
       {"carriage return before a coloured newline", hall + "D1\nEast.\r&w\n~\n~\n0 0 3002\nS\n", true},
       // Line ends written as "\r\n" must not swallow the code.
       {"carriage return in a crlf file", "#3001\r\nHall~\r\nA hall.\r\r\n~\r\n30 0 0\r\nS\r\n", true},
+      // A last line without a line end that ends in a NUL byte still gets its line end.
+      {"last line ending in a NUL byte", std::string("*$\x03\0\0\0\0\xFF\xFF\0\0\xFF\xFF\xFF" "b\xBE\0", 17), true},
   };
   for (const auto& c : cases) {
     const roundtripresult r = zoneroundtrip(c.bytes);
