@@ -144,7 +144,7 @@ void troomedit::drawexitsmenu(std::int16_t row, std::int16_t column, troom& room
 }
 
 void troomedit::runexitsedit(teditor& descedit) {
-  troom* found = room_at(*wld, char_in_room);
+  troom* found = room_in(*wld, char_in_room);
   if (!found) return;
   troom& room = *found;
   for (auto& exit : room.dirfield)

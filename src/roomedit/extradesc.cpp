@@ -69,7 +69,7 @@ void troomedit::drawextradescmenu(std::int16_t row, troom& room) {
 }
 
 void troomedit::runextradescedit(teditor& descedit) {
-  troom* found = room_at(*wld, char_in_room);
+  troom* found = room_in(*wld, char_in_room);
   if (!found) return;
   troom& room = *found;
   for (auto& extra : room.roomextra)

@@ -181,7 +181,7 @@ void troomedit::drawmenu(std::int16_t item, troom& room) {
 }
 
 void troomedit::runedit(teditor& descedit) {
-  troom* found = room_at(*wld, char_in_room);
+  troom* found = room_in(*wld, char_in_room);
   if (!found) {
     quelmarfatal("Attempt to edit desc of invalid room\n");
     return;

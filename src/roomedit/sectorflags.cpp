@@ -79,7 +79,7 @@ void troomedit::drawroomflagsmenu(std::int16_t row, troom& room) {
 }
 
 void troomedit::runsectoredit(teditor&) {
-  troom* room = room_at(*wld, char_in_room);
+  troom* room = room_in(*wld, char_in_room);
   if (!room) return;
   runpicklist(
       sectorback + 1, [&](int row) { drawsectormenu(static_cast<std::int16_t>(row), *room); },
@@ -87,7 +87,7 @@ void troomedit::runsectoredit(teditor&) {
 }
 
 void troomedit::runroomflagedit(teditor&) {
-  troom* room = room_at(*wld, char_in_room);
+  troom* room = room_in(*wld, char_in_room);
   if (!room) return;
   const auto flags = roomflagtable(*room);
   runpicklist(

@@ -5,10 +5,13 @@
 // 1-based absolute screen coordinates.
 #include "walk/mudenv.h"
 
+#include <memory>
+
 #include "console/console.h"
 #include "editor/areas.h"
 #include "editor/handover.h"
 #include "roomedit/roomedit.h"
+#include "world/zonecompare.h"
 
 std::int16_t tmudenv::x = 1;
 std::int16_t tmudenv::y = 1;
@@ -52,23 +55,36 @@ void tmudenv::loadscr() {
 
 namespace {
 
-// The current room as its record would be written, with its slot: what the room editor can
-// change of it.
-std::string roomstate(wld_table& wld, std::int32_t slot) {
-  std::string state = std::to_string(slot) + "\n";
-  if (troom* room = room_at(wld, slot)) room->save(state);
-  return state;
+// The current room as it was before the room editor ran, with its slot: what the editor can
+// change of it. Its description is read in first, as the editor shows it at once; the copy
+// keeps the exits' and extras' texts folded as they are.
+struct roombefore {
+  std::int32_t slot;
+  std::unique_ptr<troom> room;
+};
+
+roombefore roomstate(wld_table& wld, std::int32_t slot) {
+  troom* room = room_in(wld, slot);
+  if (!room) return {slot, nullptr};
+  room->unfolddescription();
+  return {slot, std::make_unique<troom>(*room)};
+}
+
+bool changedsince(const roombefore& before, wld_table& wld, std::int32_t slot) {
+  const troom* room = room_in(wld, slot);
+  if (slot != before.slot || !room != !before.room) return true;
+  return room && !sameroom(*before.room, *room);
 }
 
 }  // namespace
 
 bool tmudenv::runroomeditor(teditor& descedit, teditor& roomedit) {
   auto& editor = dynamic_cast<troomedit&>(roomedit);
-  const std::string before = roomstate(*wld, char_in_room);
+  const roombefore before = roomstate(*wld, char_in_room);
   handover(*this, [&] { editor.runedit(descedit); });
   char_in_room = editor.char_in_room;
   descedit.char_in_room = editor.char_in_room;
-  return roomstate(*wld, char_in_room) != before;
+  return changedsince(before, *wld, char_in_room);
 }
 
 void tmudenv::showhelp(teditor& roomedit) {

@@ -158,4 +158,20 @@ TEST_F(folded, ComparingReadsFoldedTexts) {
   EXPECT_NE(why.find("description"), std::string::npos) << why;
 }
 
+// A copy taken while the texts are folded (as the room editor takes one before it runs) is the
+// same room once they are read in, and not once one of them is changed.
+TEST_F(folded, ACopyTakenFoldedComparesWithTheRoomReadIn) {
+  auto file = load();
+  troom& quay = inslot(*file, 0);
+  quay.unfolddescription();
+  const troom before(quay);
+  quay.unfold();
+  std::string why;
+  EXPECT_TRUE(sameroom(before, quay, &why)) << why;
+  EXPECT_TRUE(before.dirfield[0]->description_source.folded) << "the copy reads nothing in";
+  quay.dirfield[0]->description = "The net loft is south.\n";
+  EXPECT_FALSE(sameroom(before, quay, &why));
+  EXPECT_NE(why.find("exit 0: description"), std::string::npos) << why;
+}
+
 }  // namespace
