@@ -14,7 +14,9 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdarg>
+#include <cstring>
 #include <utility>
 
 #include "console/headless.h"
@@ -55,8 +57,16 @@ cell& at(int col, int row) { return the_screen.cells[held_row(row) - 1][col - 1]
 // Puts rotated rows in their places.
 void settle_rows() {
   if (rotated.shift == 0) return;
+  // The rows held first go last: copied aside, the others moved up over them in one move.
   auto& cells = the_screen.cells;
-  std::rotate(cells.begin() + (rotated.top - 1), cells.begin() + (rotated.top - 1 + rotated.shift), cells.begin() + rotated.bottom);
+  using row = std::array<cell, width>;
+  const std::size_t first = static_cast<std::size_t>(rotated.top - 1);
+  const std::size_t shift = static_cast<std::size_t>(rotated.shift);
+  const std::size_t count = static_cast<std::size_t>(rotated.bottom - rotated.top + 1);
+  std::array<row, height> aside;
+  std::memcpy(aside.data(), &cells[first], shift * sizeof(row));
+  std::memmove(&cells[first], &cells[first + shift], (count - shift) * sizeof(row));
+  std::memcpy(&cells[first + count - shift], aside.data(), shift * sizeof(row));
   rotated.shift = 0;
 }
 
@@ -73,7 +83,7 @@ void scroll_up(int left, int top, int right, int bottom, std::uint8_t attr) {
     for (int row = top; row < bottom; ++row)
       std::copy(cells[row].begin() + (left - 1), cells[row].begin() + right, cells[row - 1].begin() + (left - 1));
   }
-  for (int col = left; col <= right; ++col) at(col, bottom) = cell{' ', attr};
+  std::fill_n(&at(left, bottom), right - left + 1, cell{' ', attr});
 }
 
 // Brings a cursor that stdout output left outside the window back to the nearest window cell.
@@ -92,7 +102,7 @@ void window_line_feed() {
     ++s.cur_y;
     if (s.fresh_rows) {
       const cell blank{' ', static_cast<std::uint8_t>((s.attr & 0x70) | light_grey)};
-      for (int col = s.cur_x; col <= s.win_right; ++col) at(col, s.cur_y) = blank;
+      if (s.cur_x <= s.win_right) std::fill_n(&at(s.cur_x, s.cur_y), s.win_right - s.cur_x + 1, blank);
     }
   }
 }
@@ -277,6 +287,45 @@ void cprintf(const char* fmt, ...) {
 void putch(int c) { window_put(static_cast<unsigned char>(c)); }
 
 void cputglyphs(std::string_view text) { window_text(text, false); }
+
+void cputcolored(std::string_view text, std::string_view colors) {
+  screen& s = the_screen;
+  // Held in locals: the cells written are bytes, which the compiler must take as able to
+  // change anything else in memory.
+  const char* const bytes = text.data();
+  const char* const color = colors.data();
+  const std::size_t size = text.size(), colored = colors.size();
+  std::uint8_t attr = s.attr;
+  for (std::size_t i = 0; i < size;) {
+    if (bytes[i] == '\n') {
+      if (i < colored) s.attr = attr = static_cast<std::uint8_t>((attr & 0xF0) | (color[i] & 0x0F));
+      window_put('\r');
+      window_put('\n');
+      ++i;
+      continue;
+    }
+    clamp_cursor_to_window();
+    const std::size_t limit = std::min(static_cast<std::size_t>(s.win_right - s.cur_x + 1), size - i);
+    cell* to = &at(s.cur_x, s.cur_y);
+    // The bytes with a colour, then those past the end of the colours.
+    const std::size_t withcolor = i < colored ? std::min(limit, colored - i) : 0;
+    const std::uint8_t background = attr & 0xF0;
+    std::size_t n = 0;
+    for (; n < withcolor && bytes[i + n] != '\n'; ++n) {
+      attr = static_cast<std::uint8_t>(background | (color[i + n] & 0x0F));
+      to[n] = cell{static_cast<std::uint8_t>(bytes[i + n]), attr};
+    }
+    if (n == withcolor)
+      for (; n < limit && bytes[i + n] != '\n'; ++n) to[n] = cell{static_cast<std::uint8_t>(bytes[i + n]), attr};
+    s.attr = attr;
+    i += n;
+    s.cur_x += static_cast<int>(n);
+    if (s.cur_x > s.win_right) {
+      s.cur_x = s.win_left;
+      window_line_feed();
+    }
+  }
+}
 
 void putglyph(int c) { window_glyph(static_cast<unsigned char>(c)); }
 

@@ -93,6 +93,10 @@ void putch(int c);
 // Every byte as its glyph, "\r" and "\n" included: for stored texts (names, keywords,
 // descriptions), whose control bytes must show, never act.
 void cputglyphs(std::string_view text);
+// The same with a colour for each byte (its low four bits, set as textcolor sets them; bytes
+// past the end of colors keep the colour in force), except "\n", which goes on at the start
+// of the next row as "\r\n" does: a stored text in its colours.
+void cputcolored(std::string_view text, std::string_view colors);
 void putglyph(int c);
 
 // --- rectangles, absolute coordinates, 2 bytes a cell ---

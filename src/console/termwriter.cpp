@@ -91,6 +91,27 @@ bool uniform(const term_writer::row& cells) { return std::memcmp(cells.data(), c
 // Equal as shown: the attribute's blink bit does not show.
 bool same_cell(const cell& a, const cell& b) { return a.ch == b.ch && ((a.attr ^ b.attr) & 0x7F) == 0; }
 
+// The first column from `from` on whose cell differs (as same_cell tells) from `was`, four
+// cells at a time; width where none does.
+int first_change(const term_writer::row& was, const term_writer::row& now, int from) {
+  static_assert(sizeof(cell) == 2);
+  static const std::uint64_t mask = [] {
+    const unsigned char bytes[8] = {0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7F};  // the blink bit left out
+    std::uint64_t m;
+    std::memcpy(&m, bytes, sizeof m);
+    return m;
+  }();
+  int col = from;
+  for (; col + 4 <= width; col += 4) {
+    std::uint64_t a, b;
+    std::memcpy(&a, was.data() + col, sizeof a);
+    std::memcpy(&b, now.data() + col, sizeof b);
+    if (((a ^ b) & mask) != 0) break;
+  }
+  while (col < width && same_cell(was[col], now[col])) ++col;
+  return col;
+}
+
 }  // namespace
 
 term_look look_for(std::uint8_t attr, int colours) {
@@ -352,11 +373,12 @@ void term_writer::put(std::string& out, int line, int col, const cell& c) {
 // is shorter than writing the blanks that changed.
 bool term_writer::erase_rest(std::string& out, const row& cells, int line, int col) {
   const cell c = cells[col];
+  const std::size_t enough = caps.el.size() + 1;
   std::size_t writing = 0;
-  for (int k = col; k < width; ++k) {
+  for (int k = col; k < width && writing <= enough; ++k) {
     if (!known[line][k] || !same_cell(shown[line][k], cells[k])) ++writing;
   }
-  if (writing <= caps.el.size() + 1) return false;
+  if (writing <= enough) return false;
   move(out, line, col);
   const term_look& look = looks[c.attr & 0x7F];
   if (!look_known || !(look == look_in_force)) {
@@ -384,10 +406,13 @@ void term_writer::draw_line(std::string& out, const row& cells, int line) {
   // changed cell among them is no shorter, it is not shorter from a later one either.
   int tail = width;
   if (!caps.el.empty() && caps.cols == width && blank_glyph[cells[width - 1].ch]) {
-    tail = width - 1;
-    while (tail > 0 && same_cell(cells[tail - 1], cells[width - 1]) && cells[tail - 1].attr == cells[width - 1].attr) --tail;
+    tail = uniform(cells) ? 0 : width - 1;
+    while (tail > 0 && cells[tail - 1] == cells[width - 1]) --tail;
   }
+  // On a line the terminal wholly shows, the unchanged cells are passed over several at once.
+  const bool all_known = std::memchr(sure.data(), 0, sizeof sure) == nullptr;
   for (int col = 0; col < width; ++col) {
+    if (all_known && (col = first_change(was, cells, col)) >= width) break;
     const cell c = cells[col];
     if (sure[col] && same_cell(was[col], c)) continue;
     if (col >= tail) {

@@ -2,6 +2,8 @@
 // Cells are 0-based image cells (row n / 80, column n % 80).
 #include "descedit/editimage.h"
 
+#include <algorithm>
+
 void editimage::clear() {
   for (int n = 0; n < imagecells; ++n) blank(n);
   ends.fill(rowend::wrap);
@@ -22,25 +24,33 @@ void placecursor(editstate& st, int n) {
 
 namespace {
 
-// Walks the lay-out of text, calling place(cell, index) for every character placed and
-// goeson(row, index) for every row a line goes on from (index: the line's character that
-// starts the next row), and returning the number of cells used. k
-// counts the characters of the current line in its row: 0 at the start and after a line
-// break, 1..80 after a character (an 81st starts the next row).
-template <class Place, class Goeson>
-int walklayout(const std::string& text, Place place, Goeson goeson) {
+// Walks the lay-out of text a line at a time, calling piece(cell, index, count) for each
+// piece of a line that one row takes (count characters from text[index] on, placed from the
+// cell on) and goeson(row, index) for every row a line goes on from (index: the line's
+// character that starts the next row), and returning the number of cells used. A line break
+// ends the row of the line's last character; an empty line takes a row of its own.
+template <class Piece, class Goeson>
+int walklayout(const std::string& text, Piece piece, Goeson goeson) {
   int n = 0;
-  int k = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      n += (k == 0) ? imagecols : imagecols - k;
-      k = 0;
-    } else {
-      if (k == imagecols) goeson(n / imagecols - 1, i);
-      place(n, i);
-      ++n;
-      k = k % imagecols + 1;
+  const std::size_t size = text.size();
+  for (std::size_t i = 0; i < size;) {
+    const std::size_t found = text.find('\n', i);
+    const std::size_t end = found == std::string::npos ? size : found;
+    int k = 0;  // the line's characters in its current row
+    for (std::size_t at = i; at < end;) {
+      if (k == imagecols) {
+        goeson(n / imagecols - 1, at);
+        k = 0;
+      }
+      const int count = static_cast<int>(std::min<std::size_t>(imagecols, end - at));
+      piece(n, at, count);
+      n += count;
+      at += static_cast<std::size_t>(count);
+      k = count;
     }
+    if (found == std::string::npos) break;
+    n += k == 0 ? imagecols : imagecols - k;
+    i = found + 1;
   }
   return n;
 }
@@ -48,17 +58,20 @@ int walklayout(const std::string& text, Place place, Goeson goeson) {
 }  // namespace
 
 int layoutcells(const std::string& text) {
-  return walklayout(text, [](int, std::size_t) {}, [](int, std::size_t) {});
+  return walklayout(text, [](int, std::size_t, int) {}, [](int, std::size_t) {});
 }
 
 void layoutimage(editimage& img, const std::string& text, const std::string& colors) {
   img.clear();
   walklayout(
       text,
-      [&](int n, std::size_t i) {
-        if (n >= imagecells) return;
-        const std::uint8_t col = i < colors.size() ? static_cast<std::uint8_t>(colors[i]) : img.base;
-        img.put(n, static_cast<std::uint8_t>(text[i]), col);
+      [&](int n, std::size_t i, int count) {
+        count = std::min(count, imagecells - n);
+        for (int c = 0; c < count; ++c) {
+          const std::size_t at = i + static_cast<std::size_t>(c);
+          const std::uint8_t col = at < colors.size() ? static_cast<std::uint8_t>(colors[at]) : img.base;
+          img.put(n + c, static_cast<std::uint8_t>(text[at]), col);
+        }
       },
       [&](int row, std::size_t i) {
         // The row ends inside a word when the break has a non-blank on either side.

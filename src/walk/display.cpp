@@ -153,21 +153,7 @@ void printtriggers(const troom& room) {
 void forgetdisplaywarnings() { loggedlinks().clear(); }
 
 void colorprint(std::string_view text, const colorarray& colors) {
-  const std::size_t ncolors = colors ? colors->size() : 0;
-  text = text.substr(0, text.find('\0'));
-  // Runs of one colour without a line break, each written at once.
-  for (std::size_t i = 0; i < text.size();) {
-    if (i < ncolors) console::textcolor(static_cast<unsigned char>((*colors)[i]) & 0x0F);
-    if (text[i] == '\n') {
-      console::cputs("\r\n");
-      ++i;
-      continue;
-    }
-    std::size_t end = i + 1;
-    while (end < text.size() && text[end] != '\n' && (end >= ncolors || (((*colors)[end] ^ (*colors)[i]) & 0x0F) == 0)) ++end;
-    console::cputglyphs(text.substr(i, end - i));
-    i = end;
-  }
+  console::cputcolored(text.substr(0, text.find('\0')), colors ? std::string_view(*colors) : std::string_view());
 }
 
 void printkeywords(std::string_view keywordlist) {

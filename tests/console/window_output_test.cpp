@@ -3,6 +3,8 @@
 // are window-relative as wherex/wherey give them.
 #include <cctype>
 #include <map>
+#include <tuple>
+#include <vector>
 
 #include "screen_fixture.h"
 
@@ -287,6 +289,48 @@ TEST_F(window_test, long_output_reads_the_same_every_way) {
   EXPECT_EQ(row_text(21), row("out 1"));
   EXPECT_EQ(row_text(24), row("out 4"));
   EXPECT_EQ(row_text(25), row(""));
+}
+
+// A text in its colours is the text written a byte at a time, each byte after its colour:
+// wrapped, scrolled, with fresh rows, "\r" shown and "\n" starting the next row, the bytes
+// past its colours in the colour in force.
+TEST_F(window_test, a_coloured_text_is_its_bytes_each_in_its_colour) {
+  std::string text, colors;
+  for (int i = 0; i < 300; ++i) {
+    text += i % 37 == 36 ? '\n' : i % 53 == 52 ? '\r' : static_cast<char>('a' + i % 26);
+    colors += static_cast<char>((i / 3) % 16 | (i % 5 == 0 ? 0x70 : 0));
+  }
+  colors.resize(260);
+  struct area {
+    int left, top, right, bottom;
+    bool fresh;
+  };
+  for (const area a : {area{1, 1, 80, 23, false}, area{11, 3, 30, 9, false}, area{1, 2, 80, 6, true}}) {
+    SCOPED_TRACE(a.left * 1000 + a.top);
+    auto draw = [&](bool whole) {
+      reset();
+      fill_screen();
+      window(a.left, a.top, a.right, a.bottom);
+      freshrows(a.fresh);
+      textattr(0x1E);
+      gotoxy(5, 2);
+      if (whole) {
+        cputcolored(text, colors);
+      } else {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+          if (i < colors.size()) textcolor(colors[i]);
+          if (text[i] == '\n')
+            cputs("\r\n");
+          else
+            cputglyphs(text.substr(i, 1));
+        }
+      }
+      std::vector<std::uint8_t> cells(2 * width * height);
+      gettext(1, 1, width, height, cells.data());
+      return std::make_tuple(cells, wherex(), wherey(), model().attr);
+    };
+    EXPECT_TRUE(draw(true) == draw(false));
+  }
 }
 
 TEST_F(window_test, inspection_rejects_positions_off_the_screen) {
