@@ -27,6 +27,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -475,19 +476,20 @@ sessionresult runsessions(const script& s, int runs) {
 
 // --- the terminal writer's frame alone ---
 
-using rows = std::vector<term_writer::row>;
-
-rows rowsof(const console::screen& s) { return rows(s.cells.begin(), s.cells.end()); }
-
-// The writer shows `a`, then is timed bringing the terminal to b, then back to a, in turn.
-void BM_frame(benchmark::State& state, rows a, rows b, int line, int col) {
+// The writer shows `a`, then is timed bringing the terminal to b, then back to a, in turn;
+// each frame as the terminal backend makes it, from the screen model into a buffer kept
+// between frames.
+void BM_frame(benchmark::State& state, const console::screen& a, const console::screen& b) {
   term_writer w(xterm().caps, xterm().glyphs);
-  w.frame(a, line, col);
+  const console::term_layout layout = console::layout_for(a, console::height, console::width);
+  std::string bytes;
+  console::frame_model(w, bytes, a, layout);
   bool onb = false;
   std::size_t sent = 0;
   for (auto _ : state) {
     onb = !onb;
-    const std::string bytes = w.frame(onb ? b : a, line, col);
+    bytes.clear();
+    console::frame_model(w, bytes, onb ? b : a, layout);
     sent += bytes.size();
     benchmark::DoNotOptimize(bytes.data());
   }
@@ -526,7 +528,7 @@ int main(int argc, char** argv) {
   const double budget = 1.0 / 60 / 1000;
 
   const double floor = median(r.onebyte);
-  std::printf("Figure 6. Keys end to end (decode, the screen's work, the frame, its bytes written to a pseudo-terminal),\n"
+  std::printf("Figure 10. Keys end to end (decode, the screen's work, the frame, its bytes written to a pseudo-terminal),\n"
               "  every kind of key of every screen, in %d runs of the program; per key the median of the runs\n", runs);
   std::printf("  baseline: one copy of the screen model (80 x 25 cells, 4000 bytes) %s; a thousandth of a 60 Hz frame %s\n",
               bench::duration(copy).c_str(), bench::duration(budget).c_str());
@@ -577,7 +579,7 @@ int main(int argc, char** argv) {
               bench::duration(rest(slowest)).c_str(), bench::ratio(rest(slowest), copy), bench::ratio(rest(slowest), budget),
               bench::verdict(r.complete && rest(slowest) < budget));
 
-  // Figure 7 from screens of the session.
+  // Figure 11 from screens of the session.
   const console::screen* desc = after(s, r, "description editor: Right");
   const console::screen* typed = after(s, r, "description editor: a character in a row");
   const console::screen* deleted = after(s, r, "description editor: Del");
@@ -589,24 +591,30 @@ int main(int argc, char** argv) {
     std::printf("the session did not reach the screens the frame figures need\n");
     return 1;
   }
-  rows onecell = rowsof(*desc);
-  onecell[20][40].ch = onecell[20][40].ch == 'q' ? 'z' : 'q';
-  const int reps = 7;
-  auto reg = [&](const char* name, rows a, rows b, const console::screen& cur) {
-    return benchmark::RegisterBenchmark(name, BM_frame, std::move(a), std::move(b), cur.cur_y - 1, cur.cur_x - 1);
+  // Each pair with the cursor of its second screen.
+  auto pair = [](const console::screen& a, const console::screen& b) {
+    std::pair<console::screen, console::screen> p{a, b};
+    p.first.cur_x = b.cur_x;
+    p.first.cur_y = b.cur_y;
+    return p;
   };
-  for (auto* b : {benchmark::RegisterBenchmark("screencopy", BM_screencopy),
-                  reg("nothing", rowsof(*desc), rowsof(*desc), *desc),
-                  reg("onecell", rowsof(*desc), onecell, *desc),
-                  reg("onerow", rowsof(*deleted), rowsof(*typed), *typed),
-                  reg("scrolled", rowsof(*scrolldown), rowsof(*scrolldown2), *scrolldown2),
-                  reg("walk", rowsof(*walked), rowsof(*walkedback), *walked)})
+  auto onecell = pair(*desc, *desc);
+  auto& changedcell = onecell.second.cells[20][40];
+  changedcell.ch = changedcell.ch == 'q' ? 'z' : 'q';
+  const auto screens = std::vector{pair(*desc, *desc), onecell, pair(*deleted, *typed), pair(*scrolldown, *scrolldown2),
+                                   pair(*walkedback, *walked)};
+  const int reps = 7;
+  auto reg = [&](const char* name, std::size_t k) {
+    return benchmark::RegisterBenchmark(name, BM_frame, screens[k].first, screens[k].second);
+  };
+  for (auto* b : {benchmark::RegisterBenchmark("screencopy", BM_screencopy), reg("nothing", 0), reg("onecell", 1),
+                  reg("onerow", 2), reg("scrolled", 3), reg("walk", 4)})
     b->Repetitions(reps)->MinTime(0.05);
   bench::collector c(std::getenv("QUELMAR_BENCH_DETAIL"));
   benchmark::RunSpecifiedBenchmarks(&c);
 
   const double fcopy = c.median("screencopy");
-  std::printf("\nFigure 7. The terminal writer's frame alone, from screens of the runs above, against one copy of the\n"
+  std::printf("\nFigure 11. The terminal writer's frame alone, from screens of the runs above, against one copy of the\n"
               "  screen model (%s); each frame brings the terminal from one screen to the other and back in turn\n",
               bench::duration(fcopy).c_str());
   std::printf("    %-58s %9s %8s  %s\n", "", "time", "/ copy", "target");
