@@ -155,6 +155,7 @@ std::int16_t twldfile::load() {
   } catch (...) {
     writing.join();
     if (!backedup) nobackup();
+    if (!aside.empty()) ::unlink(aside.c_str());
     throw;
   }
   writing.join();

@@ -183,6 +183,14 @@ TEST_F(zonefile, backupholdsthefileasitwas) {
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"30.bak", "30.wld"}));
 }
 
+// A zone that cannot be read still has its backup, and the older backup goes all the same.
+TEST_F(zonefile, backupofazonethatcannotbereadleavesnothingelse) {
+  dir.write("30.bak", "an older backup\n");
+  expectfatalload("#3001\nHall\n", "Bad format of room in .wld file, line 2.");
+  EXPECT_EQ(dir.read("30.bak"), "#3001\nHall\n");
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"30.bak", "30.wld"}));
+}
+
 // The backup is flushed to the disk by the save, not at start: a disk that cannot flush does
 // not stop the run at its start, and the save that cannot flush leaves the zone file as it was.
 TEST_F(zonefile, backupisflushedbythesavenotatstart) {
