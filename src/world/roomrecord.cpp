@@ -2,6 +2,8 @@
 // troom::save appends it in the forms its file writes rooms in.
 #include <cerrno>
 #include <cctype>
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <tuple>
@@ -549,12 +551,30 @@ bool troom::wholly_folded() const {
 
 namespace {
 
+// Appends n in decimal, as printf's %d and %ld write it.
+template <class number>
+void addnumber(std::string& out, number n) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
+// Appends n in decimal and then the byte after.
+template <class number>
+void addnumber(std::string& out, number n, char after) {
+  addnumber(out, n);
+  out += after;
+}
+
 // A text as the record writes it: marked up, or, where it is still folded and stands in for
 // itself (asfolded), as the place of its lines.
 void writetext(std::string& out, const std::string& text, const colorarray& colors, const foldedtext& source,
                std::uint8_t base, bool tildelast, bool asfolded) {
   if (asfolded && stillfolded(text, colors, source)) {
-    out += logformat("\x01%zu %zu\n", reinterpret_cast<std::uintptr_t>(source.lines.data()), source.lines.size());
+    // The place as its bytes: it is only ever compared.
+    const std::uintptr_t place[2] = {reinterpret_cast<std::uintptr_t>(source.lines.data()), source.lines.size()};
+    out += '\x01';
+    out.append(reinterpret_cast<const char*>(place), sizeof place);
+    out += '\n';
     return;
   }
   const auto [plain, plaincolors] = textof(text, colors, source, base);
@@ -565,28 +585,34 @@ void writetext(std::string& out, const std::string& text, const colorarray& colo
 
 void troom::writerecord(std::string& out, bool asfolded) const {
   const std::size_t start = out.size();
-  out += logformat("#%ld\n", static_cast<long>(vnum));
+  out += '#';
+  addnumber(out, vnum, '\n');
   out += roomname;
   out += "~\n";
   writetext(out, roomdescription, roomdescription_colors, roomdescription_source, ROOM_DESCRIPTION_COLOR, forms.tildelast,
             asfolded);
   const auto bits = static_cast<std::uint32_t>(roombitv);
+  addnumber(out, zonenumber, ' ');
+  out += flagsword(bits, forms);
   if (forms.sixfield)
-    out += logformat("%d %s %s %s %s %d\n", zonenumber, flagsword(bits, forms).c_str(),
-                     flagsword(morebitv[0], forms).c_str(), flagsword(morebitv[1], forms).c_str(),
-                     flagsword(morebitv[2], forms).c_str(), sectortype);
-  else
-    out += logformat("%d %s %d\n", zonenumber, flagsword(bits, forms).c_str(), sectortype);
+    for (const auto word : morebitv) {
+      out += ' ';
+      out += flagsword(word, forms);
+    }
+  out += ' ';
+  addnumber(out, sectortype, '\n');
   for (int d = 0; d < direction_count; ++d) {
     const tdirfield* exit = dirfield[static_cast<std::size_t>(d)].get();
     if (!exit) continue;
-    out += logformat("D%d\n", d);
+    out += 'D';
+    addnumber(out, d, '\n');
     writetext(out, exit->description, exit->description_colors, exit->description_source, EXTRA_DESCRIPTION_COLOR,
               forms.tildelast, asfolded);
     out += exit->keywordlist;
     out += "~\n";
-    out += logformat("%d %d %ld\n", exit->doorflag, static_cast<int>(exit->keynumber),
-                     static_cast<long>(exit->roomlinked));
+    addnumber(out, exit->doorflag, ' ');
+    addnumber(out, static_cast<int>(exit->keynumber), ' ');
+    addnumber(out, exit->roomlinked, '\n');
   }
   for (const auto& extra : roomextra) {
     if (!extra) continue;
@@ -597,7 +623,10 @@ void troom::writerecord(std::string& out, bool asfolded) const {
               forms.tildelast, asfolded);
   }
   out += "S\n";
-  for (std::int32_t t : triggers) out += logformat("T %ld\n", static_cast<long>(t));
+  for (std::int32_t t : triggers) {
+    out += "T ";
+    addnumber(out, t, '\n');
+  }
   if (forms.crlf) {
     const std::string lines = withcrlf(std::string_view(out).substr(start));
     out.replace(start, std::string::npos, lines);
