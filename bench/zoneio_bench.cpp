@@ -233,6 +233,25 @@ double writerecords(twldfile& zone) {
   return since(t0);
 }
 
+// The floor of both: the zone's bytes copied, which a save of rooms that did not change does.
+double copybytes(const std::string& text) {
+  const auto t0 = clock_type::now();
+  std::string out = text;
+  benchmark::DoNotOptimize(out.data());
+  return since(t0);
+}
+
+void BM_grow_copy(benchmark::State& state, const growthcase& g) {
+  const std::string small = bench::makezone(g.small), large = bench::makezone(g.large);
+  bench::paired(
+      state, [&] { return copybytes(large); },
+      [&] {
+        double t = 0;
+        for (int i = 0; i < g.times; ++i) t += copybytes(small);
+        return t;
+      });
+}
+
 void BM_grow_read(benchmark::State& state, const growthcase& g) {
   const std::string small = bench::makezone(g.small), large = bench::makezone(g.large);
   bench::paired(
@@ -281,6 +300,8 @@ void registerall() {
         ->UseManualTime()->Repetitions(repetitions)->MinTime(0.1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((std::string(g.name) + "_write").c_str(), BM_grow_write, g)
         ->UseManualTime()->Repetitions(repetitions)->MinTime(0.1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string(g.name) + "_copy").c_str(), BM_grow_copy, g)
+        ->UseManualTime()->Repetitions(repetitions)->MinTime(0.1)->Unit(benchmark::kMillisecond);
   }
 }
 
@@ -316,8 +337,10 @@ void printgrowth(const bench::collector& c) {
     const double perbyte = small / large;  // turns the ratio of times into one of times per byte
     const std::string name = g.name;
     const double r = c.ratiomedian(name + "_read") * perbyte, w = c.ratiomedian(name + "_write") * perbyte;
+    const double copy = c.ratiomedian(name + "_copy") * perbyte;
     std::printf("    %-48s read %5.2fx  write %5.2fx  linear (<= 1.5x): %s\n", g.label, r, w,
                 bench::verdict(r <= 1.5 && w <= 1.5));
+    std::printf("    %-48s a copy of the bytes alone %5.2fx\n", "", copy);
   }
 }
 
