@@ -52,6 +52,14 @@ std::size_t logdropped() { return state().dropped; }
 quietlog::quietlog() { ++state().quiet; }
 quietlog::~quietlog() { --state().quiet; }
 
+logmark marklog() { return {state().text.size(), state().dropped}; }
+
+void rewindlog(const logmark& mark) {
+  logstate& s = state();
+  if (mark.length < s.text.size()) s.text.resize(mark.length);
+  if (mark.dropped < s.dropped) s.dropped = mark.dropped;
+}
+
 void logreserve() { state().text.reserve(logcapacity); }
 
 void logreset() {

@@ -27,6 +27,16 @@ void logreset();
 // nothing: the heap figure taken at the start of a run then compares with the one at its end.
 void logreserve();
 
+// Where the log stands now, and going back there: the messages collected since are taken
+// out again (for work whose messages must not be seen when a step that came before it, in
+// the order the user knows, turns out to have failed).
+struct logmark {
+  std::size_t length = 0;
+  std::size_t dropped = 0;
+};
+logmark marklog();
+void rewindlog(const logmark& mark);
+
 // While one lives, warnings are not collected: for reading again a text whose warnings were
 // collected when it was read first. Fatal messages still unwind.
 class quietlog {

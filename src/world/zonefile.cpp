@@ -149,17 +149,24 @@ std::int16_t twldfile::load() {
   source = std::move(contents);
   bool backedup = false;
   std::thread writing([&] { backedup = file.write(source) && file.commit(); });
+  // A backup that fails is told as the first thing that went wrong, before any room was
+  // read: what the reading said meanwhile is taken out of the log again.
+  const logmark beforereading = marklog();
+  auto failedbackup = [&] {
+    rewindlog(beforereading);
+    nobackup();
+  };
   std::int16_t loaded = 0;
   try {
     loaded = readrooms();
   } catch (...) {
     writing.join();
-    if (!backedup) nobackup();
+    if (!backedup) failedbackup();
     if (!aside.empty()) ::unlink(aside.c_str());
     throw;
   }
   writing.join();
-  if (!backedup) nobackup();
+  if (!backedup) failedbackup();
   if (!aside.empty()) removing.start(aside);
   // What reading the texts took and let go again goes back to the system.
   malloc_trim(0);

@@ -367,6 +367,31 @@ TEST_F(saving, ABackupThatCannotBeWrittenEndsTheRunBeforeAnyEditing) {
   }
 }
 
+// The backup's write failing is told as the first thing that went wrong: whatever reading the
+// rooms (done meanwhile) found is not in the log, not even a bad record.
+TEST_F(saving, ABackupThatFailsIsToldBeforeAnythingTheReadingFound) {
+  const struct {
+    const char* what;
+    std::string zone;
+  } cases[] = {
+      {"a warning", "#3002\nTwo~\n~\n30 0 0\nS\n#3001\nOne~\n~\n30 0 0\nS\n$\n"},
+      {"a bad record", "#3001\nOne~\n~\n30 0 0\nX\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ec;
+    fs::remove("30.bak", ec);
+    write("30.wld", c.zone);
+    logreset();
+    set_write_fault([](writestep s) { return s == writestep::write; });
+    EXPECT_TRUE(runwith({"30\r", "x"}, "", [] {}) && endedonfatal()) << "the run went on without its backup";
+    set_write_fault(nullptr);
+    EXPECT_EQ(logrows(), (std::vector<std::string>{"Cannot open .bak file!", "30.bak: Input/output error"}));
+    EXPECT_EQ(read("30.wld"), c.zone);
+    expectnoleftovers();
+  }
+}
+
 // Where the permission bits stop the writer (not as root: root writes through them).
 TEST_F(saving, AReadOnlyDirectoryStopsTheRunAtTheBackup) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root; the write fault cases cover this";
