@@ -216,6 +216,9 @@ int troom::look_at_item(teditor& mudenv) {
   console::cputs("]\r\n");
 
   colorprint(roomdescription, roomdescription_colors);
+  // A description read from a file that ends it on its last line has no line break of its
+  // own; what follows it still starts a row.
+  if (!roomdescription.empty() && roomdescription.back() != '\n') console::cputs("\r\n");
   printextras(*this);
   printtriggers(*this);
 

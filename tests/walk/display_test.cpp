@@ -157,10 +157,11 @@ TEST_F(roomdisplay, DescriptionIsWrittenLineByLineInItsColours) {
        twolines.colors,
        {row({{"A ", 11}, {"cold", 12}, {" room.", 11}}), row({{"Wind howls.", 14}}),
         row({{"Extras: ", 7}, {"[ ", 8}, {"* ", 7}, {"]", 8}})}},
-      {"without a final line feed the extras line follows on the same row",
+      // A file may end a description on its last line, without a line break.
+      {"without a final line feed the extras line still starts a row",
        open.text,
        open.colors,
-       {row({{"Dark.", 9}, {"Extras: ", 7}, {"[ ", 8}, {"* ", 7}, {"]", 8}}), row({{"Exits:", 7}})}},
+       {row({{"Dark.", 9}}), row({{"Extras: ", 7}, {"[ ", 8}, {"* ", 7}, {"]", 8}}), row({{"Exits:", 7}})}},
       {"without colours the text keeps the colour of the flag line",
        "Dim.\n",
        std::nullopt,
