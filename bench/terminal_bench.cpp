@@ -387,7 +387,8 @@ double vimopen(const std::string& vim, const std::string& text) {
   s.write("30.wld", text);
   const auto t0 = steady::now();
   ptyrun p({vim, "-u", "NONE", "-N", "30.wld"}, s.dir);
-  const bool seen = p.waitfor("\"30.wld\"", milliseconds(30000));
+  // The file's name alone may show before the reading is done; its size in bytes after it.
+  const bool seen = p.waitfor(", " + std::to_string(text.size()) + "B", milliseconds(30000));
   const auto t1 = steady::now();
   return seen ? std::chrono::duration<double>(t1 - t0).count() : -1;
 }

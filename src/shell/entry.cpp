@@ -77,14 +77,18 @@ int runsteps(const std::optional<std::string>& zoneanswer, std::string& rescued)
   if (lock.status() == zonelock::state::busy) quelmarfatal(busymessage(wldfile));
   if (lock.status() == zonelock::state::unlockable) quelmarlog(1, unlockablemessage(wldfile));
 
+  // The backup's bytes are still being written while the start room is asked for; nothing
+  // is edited before they are all there.
   auto zone = std::make_unique<twldfile>(wldfile);
-  zone->load();
+  zone->loadbehind();
 
   if (hasrooms(zone->items)) {
     const std::optional<std::int32_t> startroom = askstartroom(zone->items, zone->zonenumber);
+    zone->backedup();
     if (!startroom) return 1;
     editzone(*zone, lock, *startroom, rescued);
   } else {
+    zone->backedup();
     // No answer could name a room. The log is what the user sees next (showing it clears
     // the screen), so the notice goes there.
     quelmarlog(1, "The zone has no rooms.\n");

@@ -127,50 +127,88 @@ void remover::wait() {
   running = false;
 }
 
+// The backup's bytes being written beside the reading, and what is needed to tell how that
+// went: the old backup linked aside, and where the log stood before the rooms were read.
+struct twldfile::backupjob {
+  std::string path;
+  std::string aside;
+  atomicfile file;
+  logmark beforereading;
+  bool written = false;
+  std::thread writing;
+
+  backupjob(const std::string& name, const writeoptions& options)
+      : path(name), aside(setaside(name)), file(name, options) {}
+  // Not waited for by backedup (the run ended before): the old backup's second name goes too.
+  ~backupjob() {
+    if (writing.joinable()) writing.join();
+    if (!aside.empty()) ::unlink(aside.c_str());
+  }
+  // Waits for the bytes; true when the backup is in place.
+  bool finish() {
+    if (writing.joinable()) writing.join();
+    return written;
+  }
+  [[noreturn]] void fail() {
+    if (!aside.empty()) ::unlink(aside.c_str());
+    aside.clear();
+    quelmarfatal("Cannot open .bak file!\n" + file.result().reason(path) + "\n");
+  }
+};
+
+twldfile::~twldfile() = default;
+
 std::int16_t twldfile::load() {
+  const std::int16_t loaded = loadbehind();
+  backedup();
+  return loaded;
+}
+
+std::int16_t twldfile::loadbehind() {
   std::string contents = readtext();
   // The zone file itself is not touched until a save, so the backup need not reach the disk
   // now: the save flushes it before it replaces the zone file. The backup holds the zone's
   // text, so it gets the zone file's permission bits, whatever an earlier backup had; a
-  // link in its place is refused, never written through. It is written while the rooms are
-  // read; the backup it replaces is removed later: freeing a file of megabytes takes the file
+  // link in its place is refused, never written through. Its bytes are written once the
+  // rooms are read, while the first question is asked (the two would only slow each other);
+  // the backup it replaces is removed later: freeing a file of megabytes takes the file
   // system longer than writing one.
   const std::string backup = backupname(filename);
   writeoptions options;
   options.sync = false;
   options.mode = filemode & 0666;
-  const std::string aside = setaside(backup);
-  atomicfile file(backup, options);
-  auto nobackup = [&] {
-    if (!aside.empty()) ::unlink(aside.c_str());
-    quelmarfatal("Cannot open .bak file!\n" + file.result().reason(backup) + "\n");
-  };
-  if (!file.good()) nobackup();
+  backingup = std::make_unique<backupjob>(backup, options);
+  if (!backingup->file.good()) backingup->fail();
   source = std::move(contents);
-  bool backedup = false;
-  std::thread writing([&] { backedup = file.write(source) && file.commit(); });
-  // A backup that fails is told as the first thing that went wrong, before any room was
-  // read: what the reading said meanwhile is taken out of the log again.
-  const logmark beforereading = marklog();
-  auto failedbackup = [&] {
-    rewindlog(beforereading);
-    nobackup();
-  };
+  backupjob& job = *backingup;
+  auto write = [&job, this] { job.written = job.file.write(source) && job.file.commit(); };
+  job.beforereading = marklog();
   std::int16_t loaded = 0;
   try {
     loaded = readrooms();
   } catch (...) {
-    writing.join();
-    if (!backedup) failedbackup();
-    if (!aside.empty()) ::unlink(aside.c_str());
+    // A zone that cannot be read still gets its backup.
+    write();
+    backedup();
     throw;
   }
-  writing.join();
-  if (!backedup) failedbackup();
-  if (!aside.empty()) removing.start(aside);
+  job.writing = std::thread(write);
   // What reading the texts took and let go again goes back to the system.
   malloc_trim(0);
   return loaded;
+}
+
+void twldfile::backedup() {
+  if (!backingup) return;
+  const std::unique_ptr<backupjob> job = std::move(backingup);
+  if (!job->finish()) {
+    // Told as the first thing that went wrong: what the reading said meanwhile is taken out
+    // of the log again.
+    rewindlog(job->beforereading);
+    job->fail();
+  }
+  if (!job->aside.empty()) removing.start(job->aside);
+  job->aside.clear();
 }
 
 std::int16_t twldfile::loadtext(std::string contents) {
@@ -359,6 +397,7 @@ std::string twldfile::savetext(saving how) {
 }
 
 void twldfile::syncbackup() {
+  backedup();
   removing.wait();
   // Best effort: a backup that cannot be flushed does not stop the zone file being saved.
   syncfile(backupname(filename));

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -53,8 +54,18 @@ class remover {
 class twldfile : public titemfile {
  public:
   explicit twldfile(std::string fname);
+  ~twldfile() override;
 
+  // loadbehind, then backedup.
   std::int16_t load() override;
+  // Makes the backup and reads every room, as load does, but leaves the backup's bytes being
+  // written in a thread of their own: a backup that cannot be made is fatal here, one whose
+  // writing fails is told by backedup. A save, and the end of the object, wait for it.
+  std::int16_t loadbehind();
+  // Waits until the backup is written; one that could not be written is fatal ("Cannot open
+  // .bak file!" and the line that says why), told instead of anything the rooms' reading
+  // told meanwhile.
+  void backedup();
   // The zone file's whole contents, as load reads them; nothing is written. A file that
   // cannot be read, or that is not a regular file, is fatal: "Cannot open .wld file!" and a
   // line that says why ("30.wld: No such file or directory", "30.wld is not a regular file").
@@ -112,6 +123,8 @@ class twldfile : public titemfile {
   mode_t filemode = 0600;     // the permission bits of the file read
   int roomsread = 0;          // the rooms the table took from the file
   remover removing;           // removes the backup replaced at load
+  struct backupjob;
+  std::unique_ptr<backupjob> backingup;  // the backup while its bytes are being written
   // Each room as it was read (its folded record), by where its record begins.
   std::map<std::size_t, std::string> asread;
 };

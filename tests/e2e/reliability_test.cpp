@@ -275,7 +275,8 @@ std::vector<std::string> listing(const pty::temp_dir& dir, const std::string& un
 // Under a limit on the size of the files it may write (`ulimit -f`), a write that passes it
 // fails as any other failed write does, with its message and the system's reason, instead of
 // the program being killed with the terminal left raw: at the start the backup, at the end
-// the save (whose rescue cannot be written either, being as large).
+// the save (whose rescue cannot be written either, being as large). The backup's bytes are
+// written while the start room is asked for: its failure is told at the answer.
 TEST(Limits, AFileSizeLimitFailsTheWriteInsteadOfKillingTheRun) {
   struct limitcase {
     const char* what;
@@ -303,6 +304,8 @@ TEST(Limits, AFileSizeLimitFailsTheWriteInsteadOfKillingTheRun) {
     if (c.slack < 0) {
       ASSERT_TRUE(s.wait_for("Edit zone: "));
       s.send("30" + enter());
+      ASSERT_TRUE(s.wait_for("Start in what room?"));
+      s.send(enter());
     } else {
       start(s);
       // The name one character longer: the zone no longer fits under the limit.

@@ -323,28 +323,33 @@ TEST_F(saving, AFullLogStillShowsWhereTheZoneWent) {
   EXPECT_TRUE(scenario::shows("Free memory on heap after memory cleanup is: "));
 }
 
-// The backup is written at the start, before any room is read: when it cannot be, the run
-// ends there and the zone file stays as it was.
+// The backup is made at the start, before any room is read: when it cannot be made, the run
+// ends there and the zone file stays as it was. Its bytes are written while the start room is
+// asked for: when they cannot be, the run ends at the answer, before anything is edited.
 TEST_F(saving, ABackupThatCannotBeWrittenEndsTheRunBeforeAnyEditing) {
   struct backupcase {
     const char* what;
     std::function<void()> before;
     const char* reason;  // the log's row after "Cannot open .bak file!"
+    bool asked;          // whether the start room was asked for first
   };
   const char* const others = "someone else's file\n";
   const backupcase cases[] = {
-      {"a directory named as the backup", [] { fs::create_directory("30.bak"); }, "30.bak: Is a directory"},
-      {"the write fails", [] { set_write_fault([](writestep) { return true; }); }, "30.bak: Input/output error"},
+      {"a directory named as the backup", [] { fs::create_directory("30.bak"); }, "30.bak: Is a directory", true},
+      {"the file cannot be made", [] { set_write_fault([](writestep s) { return s == writestep::create; }); },
+       "30.bak: Input/output error", false},
+      {"the write fails", [] { set_write_fault([](writestep s) { return s == writestep::write; }); },
+       "30.bak: Input/output error", true},
       {"the write fails at the rename", [] { set_write_fault([](writestep s) { return s == writestep::rename; }); },
-       "30.bak: Input/output error"},
+       "30.bak: Input/output error", true},
       {"a link named as the backup, to someone else's file",
        [&] {
          write("theirs", others);
          fs::create_symlink("theirs", "30.bak");
        },
-       "30.bak is a symbolic link"},
+       "30.bak is a symbolic link", false},
       {"a link named as the backup, to a file not there", [] { fs::create_symlink("theirs", "30.bak"); },
-       "30.bak is a symbolic link"},
+       "30.bak is a symbolic link", false},
   };
   for (const backupcase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -353,10 +358,15 @@ TEST_F(saving, ABackupThatCannotBeWrittenEndsTheRunBeforeAnyEditing) {
     fs::remove("theirs", ec);
     logreset();
     c.before();
-    EXPECT_TRUE(runwith({"30\r", "x"}, "", [] {}) && endedonfatal()) << "the run went on without its backup";
+    // Every key taken, the last by the log: the start room was asked for exactly when the
+    // script answers it.
+    const scenario::script answers = c.asked ? scenario::script{"30\r", "\r", "x"} : scenario::script{"30\r", "x"};
+    EXPECT_TRUE(runwith(answers, c.asked ? "Start in what room?" : "", [] {}) && endedonfatal())
+        << "the run went on without its backup";
     set_write_fault(nullptr);
     EXPECT_EQ(logrows(), (std::vector<std::string>{"Cannot open .bak file!", c.reason}));
-    EXPECT_FALSE(scenario::shows("Start in what room?"));
+    EXPECT_EQ(left_over, 0u);
+    EXPECT_FALSE(scenario::shows("Exits:")) << "the start room was shown";
     EXPECT_EQ(read("30.wld"), original);
     EXPECT_NE(fs::symlink_status("30.bak").type(), fs::file_type::regular);
     if (fs::is_symlink("30.bak")) {
@@ -373,9 +383,10 @@ TEST_F(saving, ABackupThatFailsIsToldBeforeAnythingTheReadingFound) {
   const struct {
     const char* what;
     std::string zone;
+    scenario::script answers;
   } cases[] = {
-      {"a warning", "#3002\nTwo~\n~\n30 0 0\nS\n#3001\nOne~\n~\n30 0 0\nS\n$\n"},
-      {"a bad record", "#3001\nOne~\n~\n30 0 0\nX\n"},
+      {"a warning", "#3002\nTwo~\n~\n30 0 0\nS\n#3001\nOne~\n~\n30 0 0\nS\n$\n", {"30\r", "\r", "x"}},
+      {"a bad record", "#3001\nOne~\n~\n30 0 0\nX\n", {"30\r", "x"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -384,9 +395,10 @@ TEST_F(saving, ABackupThatFailsIsToldBeforeAnythingTheReadingFound) {
     write("30.wld", c.zone);
     logreset();
     set_write_fault([](writestep s) { return s == writestep::write; });
-    EXPECT_TRUE(runwith({"30\r", "x"}, "", [] {}) && endedonfatal()) << "the run went on without its backup";
+    EXPECT_TRUE(runwith(c.answers, "", [] {}) && endedonfatal()) << "the run went on without its backup";
     set_write_fault(nullptr);
     EXPECT_EQ(logrows(), (std::vector<std::string>{"Cannot open .bak file!", "30.bak: Input/output error"}));
+    EXPECT_EQ(left_over, 0u);
     EXPECT_EQ(read("30.wld"), c.zone);
     expectnoleftovers();
   }

@@ -214,6 +214,40 @@ TEST_F(zonefile, backupthatcannotbewrittenisfatal) {
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"30.bak", "30.wld"}));
 }
 
+// Read while the backup's bytes are still being written (a zone of megabytes, so that the
+// writing outlasts the reading): a save, and the end of the object, come only after the
+// backup is whole; a write that fails is told when it is waited for.
+TEST_F(zonefile, backupwrittenbehindthereadingiswholebeforeanythingelse) {
+  std::string text;
+  for (int r = 3000; r < 3100; ++r) text += "#" + std::to_string(r) + "\nRoom~\n" + std::string(50000, 'x') + "\n~\n30 0 0\nS\n";
+  text += "$\n";
+  dir.write("30.wld", text);
+  {
+    twldfile file(dir.path("30.wld"));
+    file.loadbehind();
+    file.items[0].reset();
+    ASSERT_EQ(file.save(), 1);
+    EXPECT_EQ(dir.read("30.bak"), text);
+    EXPECT_NE(dir.read("30.wld"), text);
+  }
+  dir.write("30.wld", text);
+  {
+    twldfile file(dir.path("30.wld"));
+    file.loadbehind();
+  }
+  EXPECT_EQ(dir.read("30.bak"), text);
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"30.bak", "30.wld"}));
+
+  auto old = set_write_fault([](writestep step) { return step == writestep::write; });
+  twldfile file(dir.path("30.wld"));
+  file.loadbehind();
+  EXPECT_EQ(logtext(), "");
+  expectfatal([&] { file.backedup(); });
+  set_write_fault(old);
+  EXPECT_EQ(logtext(), "Cannot open .bak file!\n" + dir.path("30.bak") + ": Input/output error\n");
+  EXPECT_EQ(dir.read("30.bak"), text) << "the backup before stays when the new one fails";
+}
+
 // The backup holds the zone's text: it gets the zone file's permission bits, not those of an
 // earlier backup that someone else may have made readable or writable to all.
 TEST_F(zonefile, backuptakesthezonefilespermissions) {
