@@ -587,7 +587,9 @@ int main(int argc, char** argv) {
   const console::screen* scrolldown2 = after(s, r, "description editor: Down that scrolls the view", 1);
   const console::screen* walked = after(s, r, "command screen: Enter, walk into a room", 0);
   const console::screen* walkedback = after(s, r, "command screen: Enter, walk into a room", 1);
-  if (!desc || !typed || !deleted || !scrolldown || !scrolldown2 || !walked || !walkedback) {
+  const console::screen* roomeditor = after(s, r, "command screen: F3 opens the room editor");
+  const console::screen* commandscreen = after(s, r, "room editor: Esc back to the command screen");
+  if (!desc || !typed || !deleted || !scrolldown || !scrolldown2 || !walked || !walkedback || !roomeditor || !commandscreen) {
     std::printf("the session did not reach the screens the frame figures need\n");
     return 1;
   }
@@ -602,13 +604,13 @@ int main(int argc, char** argv) {
   auto& changedcell = onecell.second.cells[20][40];
   changedcell.ch = changedcell.ch == 'q' ? 'z' : 'q';
   const auto screens = std::vector{pair(*desc, *desc), onecell, pair(*deleted, *typed), pair(*scrolldown, *scrolldown2),
-                                   pair(*walkedback, *walked)};
+                                   pair(*walkedback, *walked), pair(*commandscreen, *roomeditor)};
   const int reps = 7;
   auto reg = [&](const char* name, std::size_t k) {
     return benchmark::RegisterBenchmark(name, BM_frame, screens[k].first, screens[k].second);
   };
   for (auto* b : {benchmark::RegisterBenchmark("screencopy", BM_screencopy), reg("nothing", 0), reg("onecell", 1),
-                  reg("onerow", 2), reg("scrolled", 3), reg("walk", 4)})
+                  reg("onerow", 2), reg("scrolled", 3), reg("walk", 4), reg("roomeditor", 5)})
     b->Repetitions(reps)->MinTime(0.05);
   bench::collector c(std::getenv("QUELMAR_BENCH_DETAIL"));
   benchmark::RunSpecifiedBenchmarks(&c);
@@ -628,6 +630,7 @@ int main(int argc, char** argv) {
       {"one row changed (a character typed in a row)", "onerow", 0},
       {"the description editor's view scrolled one row", "scrolled", 0},
       {"walking into a room (the command screen scrolled)", "walk", 0},
+      {"the room editor opened (F3) from the command screen", "roomeditor", 0},
   };
   for (const row& f : frames) {
     const double t = c.median(f.name);

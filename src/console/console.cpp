@@ -400,8 +400,8 @@ std::optional<std::string> cgets(int capacity, const std::function<bool(std::uin
       at(the_screen.cur_x, the_screen.cur_y) = cell{' ', the_screen.attr};
       continue;
     }
-    const bool control = ch < 0x20 && ch != 0x1B;  // Esc is a character of the line
-    if (ch == 0 || control || text.size() >= room) continue;
+    // Esc is no character of a line: a hook gives it its meaning, or it types nothing.
+    if (ch == 0 || ch < 0x20 || text.size() >= room) continue;
     text.push_back(static_cast<char>(ch));
     window_put(ch);
   }

@@ -108,8 +108,8 @@ std::uint16_t bioskey();  // waits for a key and returns its 16-bit code
 int getch();              // character without echo; an extended key gives 0, then its scan code
 // Line input with echo at the cursor in the current colours: at most capacity - 1
 // characters; Backspace and Left erase the last one; Enter ends; every other key with a
-// printable character is taken, and Esc (shown as its glyph); extended keys and other
-// control characters type nothing.
+// printable character is taken; extended keys and control characters, Esc among them, type
+// nothing.
 std::string cgets(int capacity);
 // The same with a hook that sees every key first: when it returns true the input ends at
 // once without a text (nullopt). A hook that acts on a key itself (a help page) returns

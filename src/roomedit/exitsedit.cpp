@@ -89,13 +89,19 @@ tdirfield& createexit(troom& room, int row) {
 }
 
 void editlink(troom& room, int row) {
+  const bool existed = room.dirfield[static_cast<std::size_t>(row)] != nullptr;
   tdirfield& exit = createexit(room, row);
-  const std::string line = readnumber();
-  if (line.empty()) {
+  const std::optional<std::string> line = readnumber();
+  if (!line) {
+    // Cancelled: an exit made for the number goes again, one that was there stays as it was.
+    if (!existed) room.dirfield[static_cast<std::size_t>(row)].reset();
+    return;
+  }
+  if (line->empty()) {
     room.dirfield[static_cast<std::size_t>(row)].reset();
     return;
   }
-  exit.roomlinked = static_cast<std::int32_t>(tonumber(line));
+  exit.roomlinked = static_cast<std::int32_t>(tonumber(*line));
   exit.rroomlinked = linkslot(exit.roomlinked, room.zonenumber);
 }
 
@@ -111,8 +117,7 @@ void editdoor(tdirfield& exit, std::int16_t maxflag) {
 }
 
 void editkey(tdirfield& exit) {
-  const std::string line = readnumber();
-  exit.keynumber = static_cast<std::int32_t>(tonumber(line));
+  if (const std::optional<std::string> line = readnumber()) exit.keynumber = static_cast<std::int32_t>(tonumber(*line));
 }
 
 }  // namespace

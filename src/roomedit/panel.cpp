@@ -47,14 +47,14 @@ bool moverow(std::uint16_t key, int& row, int count) {
   return true;
 }
 
-std::string readnumber() {
+std::optional<std::string> readnumber() {
   cursorkeeper keep;
   blankfield(fieldlength);
   console::gotoxy(fieldcol, fieldrow);
   // F1 shows the editor's keys in the middle of the number; it ends nothing.
-  return *console::cgets(6, [](std::uint16_t key) {
+  return console::cgets(6, [](std::uint16_t key) {
     if (key == console::key::f1) showroomeditorkeys();
-    return false;
+    return key == console::key::esc;
   });
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,8 +43,8 @@ int stepwrapped(int value, int step, int count);
 bool moverow(std::uint16_t key, int& row, int count);
 
 // Reads a line of at most 5 characters on the blanked field line with the console's line
-// input; the cursor is put back where it was.
-std::string readnumber();
+// input; the cursor is put back where it was. Esc cancels it: nullopt, the number stays.
+std::optional<std::string> readnumber();
 // Decimal conversion: leading blanks and a sign allowed, stops at the first non-digit, no
 // digits give 0.
 long tonumber(const std::string& line);

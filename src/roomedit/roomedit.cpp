@@ -72,7 +72,12 @@ std::string renumberedtext(int moved, long oldnumber, long newnumber) {
 // refused on the field line; a free number of the zone moves the room into its slot.
 void enterroomnumber(troomedit& editor, teditor& descedit, troom& room) {
   cursorkeeper keep;
-  const long number = tonumber(readnumber());
+  const std::optional<std::string> line = readnumber();
+  if (!line) {
+    showfield({});  // cancelled: the room keeps its number
+    return;
+  }
+  const long number = tonumber(*line);
   const int slot = roomslot(number, room.zonenumber);
   if (slot < 0) {
     showfield(logformat("Room %ld is outside zone %d.", number, static_cast<int>(room.zonenumber)));

@@ -27,6 +27,15 @@ constexpr std::array<std::uint8_t, 256> lettertable = [] {
   return table;
 }();
 
+// Whether the line end at k needs a code before it: after a "\r" (which the line end would
+// take in), or where the line's last character is "~", blanks after it aside (it would end
+// the text when read).
+bool needscodebeforeend(std::string_view text, std::size_t k) {
+  if (text[k - 1] == '\r') return true;
+  while (k > 0 && (text[k - 1] == ' ' || text[k - 1] == '\t' || text[k - 1] == '\r')) --k;
+  return k > 0 && text[k - 1] == '~';
+}
+
 }  // namespace
 
 void colorerror() { quelmarlog(1, "Error in parsing colors\n"); }
@@ -136,8 +145,7 @@ std::string reparsecolors(std::string_view text, const colorarray& colors, std::
     if (colorletter(color) == 0) color = 7;
     const bool linestart = k == 0 || text[k - 1] == '\n';
     const bool needscode = (ch == '&' && k + 1 < n && lettercolor(text[k + 1]) != 0) ||
-                           (ch == '~' && linestart) ||
-                           (ch == '\n' && k > 0 && (text[k - 1] == '\r' || text[k - 1] == '~'));
+                           (ch == '~' && linestart) || (ch == '\n' && k > 0 && needscodebeforeend(text, k));
     if (color != current || needscode) {
       *o++ = '&';
       *o++ = colorletter(color);

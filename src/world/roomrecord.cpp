@@ -119,8 +119,9 @@ class recordlines {
     return markers == 1 && others == 0;
   }
   // Lines up to the end of a text: a line whose first character is "~" (that line is
-  // dropped), or one whose last character is "~" (the text before it is the text's last line,
-  // without a line end; lastline is then set). Kept lines end in "\n". Lines with a plain "\n"
+  // dropped), or one whose last character is "~", blanks after it aside (the text before it is
+  // the text's last line, without a line end; lastline is then set; the blanks after the "~"
+  // are dropped, as the servers' readers drop the rest of that line). Kept lines end in "\n". Lines with a plain "\n"
   // end lie one after another in the reader's buffer, so they are copied a run at a time.
   bool collect(std::string& text, bool& lastline) {
     text.clear();
@@ -137,9 +138,9 @@ class recordlines {
         endrun();
         return true;
       }
-      if (!line.empty() && line.back() == '~') {
+      if (const std::string_view ended = trimright(line); !ended.empty() && ended.back() == '~') {
         endrun();
-        text.append(line.substr(0, line.size() - 1));
+        text.append(ended.substr(0, ended.size() - 1));
         lastline = true;
         return true;
       }
@@ -163,8 +164,8 @@ class recordlines {
       const std::string_view line = linecontent(raw);
       if (line.empty()) continue;
       if (line.front() == '~') return true;
-      if (line.back() == '~') {
-        last = line.substr(0, line.size() - 1);
+      if (const std::string_view ended = trimright(line); !ended.empty() && ended.back() == '~') {
+        last = ended.substr(0, ended.size() - 1);
         lastline = true;
         return true;
       }

@@ -81,7 +81,7 @@ const line_case line_cases[] = {
     {"left arrow erases the last character", 6, {A, B, key::left, C, key::enter, Z}, "ac", ".ac.....", 7},
     {"erasing everything leaves blanks", 6, {A, B, key::left, key::backspace, key::enter, Z}, "", ".  .....", 5},
     {"erasing an empty line does nothing", 6, {key::backspace, key::left, A, key::enter, Z}, "a", ".a......", 6},
-    {"Esc is taken as a character", 6, {A, key::esc, B, key::enter, Z}, "a\x1b" "b", ".a\x1b" "b....", 8},
+    {"Esc types nothing", 6, {A, key::esc, B, key::enter, Z}, "ab", ".ab.....", 7},
     {"extended keys are ignored", 6, {A, key::up, key::f1, key::del, key::home, key::ctrl_left, B, key::enter, Z},
      "ab", ".ab.....", 7},
     {"control characters are ignored", 6, {A, key::tab, key::ctrl_y, 0x2E03, B, key::enter, Z}, "ab", ".ab.....", 7},

@@ -171,8 +171,8 @@ TEST(Terminal, KeysTypedAtTheZonePrompt) {
       {"xy"s + std::string(pty::keys::left), "x"},
       {"\xc3\xa9\xc2\xa3", "é£"},
       {std::string(pty::keys::f1) + std::string(pty::keys::up) + "q", "q"},
-      {std::string(pty::keys::esc), "←"},
-      // Control characters are not taken (Esc is: a character of the line).
+      // Control characters are not taken, Esc among them.
+      {"a" + std::string(pty::keys::esc), "a"},
       {"a\x01\x19\tb", "ab"},
       // Ctrl+Z, Ctrl+\\ send no signal and Ctrl+S, Ctrl+Q stop no output: they are keys, of
       // no use here.

@@ -31,7 +31,7 @@ const std::vector<std::string> page = {
     "   Left, Right, Home, End move; Del, Backspace delete; Enter accepts; Esc",
     "   clears the field and a second Esc cancels, keeping the old text.",
     "Number fields (room number, link, key): at most 5 characters; Backspace and",
-    "   Left erase; Enter accepts.",
+    "   Left erase; Enter accepts; Esc cancels, keeping the old number.",
     "",
     "Exits table, Enter on the direction: its description (the exit is made);",
     "   on Link: the room it leads to (empty deletes the exit, -1 leads nowhere);",

@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
         numbercase{"BelowZoneRefused", "2999\r", 3001, "Room 2999 is outside zone 30."},
         numbercase{"NegativeRefused", " -5\r", 3001, "Room -5 is outside zone 30."},
         numbercase{"EmptyLineIsZero", "\r", 3001, "Room 0 is outside zone 30."},
-        numbercase{"EscIsACharacter", "\x1b" "3005\r", 3001, "Room 0 is outside zone 30."},
+        numbercase{"EscCancels", "3005\x1b", 3001, ""},
         numbercase{"TakenNumberRefused", "3003\r", 3001, "Room 3003 already exists."}),
     [](const auto& info) { return std::string(info.param.name); });
 

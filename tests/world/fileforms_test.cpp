@@ -117,6 +117,29 @@ const std::string tavern =
     "S\n"
     "$\n";
 
+// Blanks after the "~" that ends a text (CircleMUD's reader ends a text at its "~" and drops
+// the rest of that line).
+const std::string cellar =
+    "#3000\n"
+    "Cellar~\n"
+    "Damp and dark.~  \n"
+    "30 0 0\n"
+    "D5\n"
+    "A ladder leads up.~ \n"
+    "~\n"
+    "0 -1 3001\n"
+    "E\n"
+    "ladder~\n"
+    "Old rungs.~\t\n"
+    "S\n"
+    "#3001\n"
+    "Kitchen~\n"
+    "Pots.\n"
+    "~\n"
+    "30 0 0\n"
+    "S\n"
+    "$\n";
+
 const std::string plainroom =
     "#3002\n"
     "Alley~\n"
@@ -212,6 +235,28 @@ const formcase cases[] = {
      },
      [](twldfile& f) { roomof(f, 3000).sectortype = 1; },
      replaced(replaced(replaced(tavern, "30 d 0", "30 d 1"), "Tooth\"~ \n", "Tooth\"~\n"), "door\n~\n", "door~\n")},
+    {"CircleMUD: blanks after the ~ that ends a text on its last line", "30.wld", cellar, "",
+     [](twldfile& f) {
+       troom& c = roomof(f, 3000);
+       EXPECT_EQ(c.roomdescription, "Damp and dark.");
+       ASSERT_NE(c.dirfield[5], nullptr);
+       EXPECT_EQ(c.dirfield[5]->description, "A ladder leads up.");
+       EXPECT_EQ(c.dirfield[5]->roomlinked, 3001);
+       ASSERT_NE(c.roomextra[0], nullptr);
+       EXPECT_EQ(c.roomextra[0]->description, "Old rungs.");
+       EXPECT_EQ(roomof(f, 3001).roomname, "Kitchen");
+     },
+     [](twldfile& f) { roomof(f, 3000).sectortype = 1; },
+     replaced(replaced(replaced(replaced(cellar, "30 0 0\nD5", "30 0 1\nD5"), ".~  \n", ".~\n"), ".~ \n", ".~\n"),
+              ".~\t\n", ".~\n")},
+    {"a line ending in ~ and blanks typed into a text is written so that it does not end the text", "30.wld",
+     plainroom + "$\n", "", nullptr,
+     [](twldfile& f) {
+       troom& r = roomof(f, 3002);
+       r.roomdescription = "I grin ~ \t\nand wave.\n";
+       r.roomdescription_colors = std::string(r.roomdescription.size(), '\x0B');
+     },
+     replaced(plainroom + "$\n", "A narrow alley.\n", "I grin ~ \t&C\nand wave.\n")},
     {"a line ending in ~ typed into a text is written so that it does not end the text", "30.wld", plainroom + "$\n",
      "", nullptr,
      [](twldfile& f) {
