@@ -51,7 +51,7 @@ std::optional<std::string> readnumber() {
   cursorkeeper keep;
   blankfield(fieldlength);
   console::gotoxy(fieldcol, fieldrow);
-  // F1 shows the editor's keys in the middle of the number; it ends nothing.
+  // F1 shows the editor's keys in the middle of the number and ends nothing; Esc cancels.
   return console::cgets(6, [](std::uint16_t key) {
     if (key == console::key::f1) showroomeditorkeys();
     return key == console::key::esc;
