@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace console {
@@ -148,6 +149,10 @@ term_writer::term_writer(term_caps terminal, std::array<term_glyph, 256> glyph_s
     cache.resize(static_cast<std::size_t>((first + 1) * second));
     for (int a = two_params(cap) ? 0 : 1; a < first + (two_params(cap) ? 0 : 1); ++a)
       for (int b = 0; b < second; ++b) cache[static_cast<std::size_t>(a * second + b)] = make_param(caps, cap, a, two_params(cap) ? b : 0);
+  }
+  for (std::size_t n = 1; n < gap_move.size(); ++n) {
+    const path right = steps(cap_cuf, caps.cuf1, static_cast<int>(n));
+    gap_move[n] = right.ok ? right.size : std::numeric_limits<std::size_t>::max();
   }
 }
 
@@ -424,37 +429,53 @@ void term_writer::draw_line(std::string& out, const row& cells, int line) {
     if (cursor_line != line) continue;
     const int attr = c.attr & 0x7F;
     const int last = caps.margin_glitch && line == caps.lines - 1 ? width - 2 : width - 1;
-    // Gathered here and appended at once: every glyph fits its packed form.
+    // Gathered here and appended at once: every glyph fits its packed form. The tables are
+    // read through locals: the bytes written could otherwise be any of them to the compiler.
     char run[width * packed_glyph];
     std::size_t bytes = 0;
-    int next = col + 1;
-    while (next <= last && next < tail) {
+    const int end = std::min(last + 1, tail);
+    const auto* const glyph_bytes = packed.data();
+    const std::uint8_t* const glyph_length = packed_length.data();
+    const bool alt_check = any_alt;
+    const bool alt_now = alt_in_force == 1;
+    const int first = col + 1;
+    int next = first;
+    while (next < end) {
       const cell n = cells[next];
       if (sure[next] && same_cell(was[next], n)) {
         // A few unchanged cells before the next changed one of the run: written again where
         // that is the shortest way over them, as the move there would find.
         int ahead = next + 1;
-        while (ahead <= last && ahead < tail && ahead - next < 4 && sure[ahead] && same_cell(was[ahead], cells[ahead])) ++ahead;
-        if (ahead > last || ahead >= tail || ahead - next >= 4 || (cells[ahead].attr & 0x7F) != attr) break;
-        cursor_col = next;
-        const path over = horizontal(line, next, ahead);
-        if (over.line < 0 || std::any_of(was.begin() + next, was.begin() + ahead, [&](cell g) { return packed_length[g.ch] == 0; })) break;
+        while (ahead < end && ahead - next < 4 && sure[ahead] && same_cell(was[ahead], cells[ahead])) ++ahead;
+        if (ahead >= end || ahead - next >= 4 || (cells[ahead].attr & 0x7F) != attr) break;
+        // Rewritten where they are in the look and character set in force and their bytes are
+        // fewer than the move's (as horizontal finds).
+        std::size_t over = 0;
+        bool rewritable = true;
+        for (int k = next; k < ahead && rewritable; ++k) {
+          const cell g = was[k];
+          rewritable = glyph_length[g.ch] != 0 && looks[g.attr & 0x7F] == look_in_force && (!alt_check || glyphs[g.ch].alt == alt_now);
+          over += glyph_length[g.ch];
+        }
+        if (!rewritable || over >= gap_move[static_cast<std::size_t>(ahead - next)]) break;
         for (int k = next; k < ahead; ++k) {
-          std::memcpy(run + bytes, packed[was[k].ch].data(), packed_glyph);
-          bytes += packed_length[was[k].ch];
+          std::memcpy(run + bytes, glyph_bytes[was[k].ch].data(), packed_glyph);
+          bytes += glyph_length[was[k].ch];
         }
         next = ahead;
         continue;
       }
-      if ((n.attr & 0x7F) != attr || packed_length[n.ch] == 0) break;
-      if (any_alt && glyphs[n.ch].alt != (alt_in_force == 1)) break;
-      std::memcpy(run + bytes, packed[n.ch].data(), packed_glyph);
-      bytes += packed_length[n.ch];
-      shown[line][next] = n;
-      known[line][next] = true;
+      const std::uint8_t length = glyph_length[n.ch];
+      if ((n.attr & 0x7F) != attr || length == 0) break;
+      if (alt_check && glyphs[n.ch].alt != alt_now) break;
+      std::memcpy(run + bytes, glyph_bytes[n.ch].data(), packed_glyph);
+      bytes += length;
       ++next;
     }
     out.append(run, bytes);
+    // The cells the run passed over unchanged are what the terminal shows already.
+    std::memcpy(&shown[line][first], &cells[first], sizeof(cell) * static_cast<std::size_t>(next - first));
+    std::fill(known[line].begin() + first, known[line].begin() + next, true);
     col = next - 1;
     cursor_col = next;
     if (cursor_col >= caps.cols) cursor_line = cursor_col = -1;

@@ -145,6 +145,8 @@ class term_writer {
   std::array<std::uint8_t, 256> packed_length{};
   std::array<term_look, 128> looks{};
   bool any_alt = false;
+  // The bytes of a move right over 1 to 3 cells, the most when the terminal has none.
+  std::array<std::size_t, 4> gap_move{};
 
   // The parameterised capabilities (cursor moves, scrolls, line insertion and deletion,
   // cup, csr): which the terminal has, which have the ECMA-48 form and are written out
