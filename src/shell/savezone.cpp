@@ -54,12 +54,17 @@ std::string savezone(twldfile& zone, const zonelock& lock) {
   if (readonly(name)) {
     report.tell(logformat("%s is read-only; it was left as it is.\n", name.c_str()));
     report.rescue();
-  } else if (const writeresult written = zone.writezone(); !written) {
+    return report.told;
+  }
+  if (const writeresult written = zone.writezone(); !written) {
     if (deleted) report.tell(logformat("%s was deleted during editing.\n", name.c_str()));
     report.tell("Error saving .wld file.\n" + written.reason(name) + "\n");
     report.rescue();
-  } else if (deleted) {
-    report.tell(logformat("%s was deleted during editing; it was written anew.\n", name.c_str()));
+    return report.told;
   }
+  if (deleted) report.tell(logformat("%s was deleted during editing; it was written anew.\n", name.c_str()));
+  // Written: what a CircleMUD server would not read is told, room by room.
+  for (const std::int32_t vnum : zone.circletilderooms())
+    report.tell(logformat("Room %ld: a \"~\" in a description ends it early on CircleMUD.\n", static_cast<long>(vnum)));
   return report.told;
 }
