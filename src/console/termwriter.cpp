@@ -474,7 +474,7 @@ void term_writer::draw_line(std::string& out, const row& cells, int line) {
     }
     out.append(run, bytes);
     // The cells the run passed over unchanged are what the terminal shows already.
-    std::memcpy(&shown[line][first], &cells[first], sizeof(cell) * static_cast<std::size_t>(next - first));
+    std::memcpy(shown[line].data() + first, cells.data() + first, sizeof(cell) * static_cast<std::size_t>(next - first));
     std::fill(known[line].begin() + first, known[line].begin() + next, true);
     col = next - 1;
     cursor_col = next;

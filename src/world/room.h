@@ -75,6 +75,7 @@ struct roomforms {
   flagwords flags = flagwords::unsaid;
   bool crlf = false;       // lines end in "\r\n"
   bool tildelast = false;  // a text without a final line break ends with "~" on its last line
+  bool blanksend = false;  // its texts were read as ending at a "~" with blanks after it
 };
 
 // Where a room's record lies in the text it was read from (offsets into that text); all zero
@@ -96,6 +97,7 @@ struct recordspan {
 struct foldedtext {
   std::string_view lines;  // empty for a text not read from a file
   bool folded = false;
+  bool blanksend = false;  // its lines are read with a "~" followed by blanks ending it
 };
 // The text as it is or as its lines read (plain text and colours); base is its base colour.
 std::pair<std::string, colorarray> textof(const std::string& text, const colorarray& colors, const foldedtext& source,
@@ -163,6 +165,10 @@ class troom : public titem {
   recordspan source;
   // Set before load: the texts are only passed over, folded (the zone file reads so).
   bool readfolded = false;
+  // Set before load: a line whose last character is "~" with blanks after it ends a text, as
+  // CircleMUD's reader ends a text at its "~" (tbaMUD's reads on). The zone file reads a
+  // record so when it cannot be read otherwise.
+  bool readblanksend = false;
 
   troom(std::int32_t vn, std::int16_t znumber, wld_table* world);
   troom(const troom& other);  // deep copy; texts folded in the original stay folded in the copy

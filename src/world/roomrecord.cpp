@@ -118,10 +118,19 @@ class recordlines {
     in.seek(at);
     return markers == 1 && others == 0;
   }
+  // Where a line whose last character is "~" ends a text: where it ends the line, or also
+  // with blanks after it (blanksend), the blanks then dropped.
+  std::string_view endedtext(std::string_view line) const {
+    const std::string_view ended = blanksend ? trimright(line) : line;
+    return !ended.empty() && ended.back() == '~' ? ended.substr(0, ended.size() - 1) : std::string_view();
+  }
+  bool endsatlastcharacter(std::string_view line) const {
+    const std::string_view ended = blanksend ? trimright(line) : line;
+    return !ended.empty() && ended.back() == '~';
+  }
   // Lines up to the end of a text: a line whose first character is "~" (that line is
-  // dropped), or one whose last character is "~", blanks after it aside (the text before it is
-  // the text's last line, without a line end; lastline is then set; the blanks after the "~"
-  // are dropped, as the servers' readers drop the rest of that line). Kept lines end in "\n". Lines with a plain "\n"
+  // dropped), or one whose last character is "~" (see endsatlastcharacter; the text before it
+  // is the text's last line, without a line end; lastline is then set). Kept lines end in "\n". Lines with a plain "\n"
   // end lie one after another in the reader's buffer, so they are copied a run at a time.
   bool collect(std::string& text, bool& lastline) {
     text.clear();
@@ -138,9 +147,9 @@ class recordlines {
         endrun();
         return true;
       }
-      if (const std::string_view ended = trimright(line); !ended.empty() && ended.back() == '~') {
+      if (endsatlastcharacter(line)) {
         endrun();
-        text.append(ended.substr(0, ended.size() - 1));
+        text.append(endedtext(line));
         lastline = true;
         return true;
       }
@@ -164,8 +173,8 @@ class recordlines {
       const std::string_view line = linecontent(raw);
       if (line.empty()) continue;
       if (line.front() == '~') return true;
-      if (const std::string_view ended = trimright(line); !ended.empty() && ended.back() == '~') {
-        last = ended.substr(0, ended.size() - 1);
+      if (endsatlastcharacter(line)) {
+        last = endedtext(line);
         lastline = true;
         return true;
       }
@@ -217,6 +226,8 @@ class recordlines {
   std::size_t position() const { return in.position(); }
   // Whether the last line read ended in "\r\n".
   bool lastcrlf() const { return crlfend; }
+
+  bool blanksend = false;  // a "~" with blanks after it ends a text
 
  private:
   linereader& in;
@@ -382,11 +393,11 @@ bool readtext(recordlines& lines, bool fold, std::string& text, colorarray& colo
     if (!lines.skip(endsonline, last)) return false;
     lastline = lastline || endsonline;
     if (endsonline && cutshortcode(last)) colorerror();
-    source = {lines.since(from), true};
+    source = {lines.since(from), true, lines.blanksend};
     return true;
   }
   if (!lines.collect(text, lastline)) return false;
-  source = {lines.since(from), false};
+  source = {lines.since(from), false, lines.blanksend};
   colors = parsecolors(text, base);
   return true;
 }
@@ -395,6 +406,8 @@ bool readtext(recordlines& lines, bool fold, std::string& text, colorarray& colo
 
 std::int32_t troom::load(linereader& in, int& linesparsed) {
   recordlines lines(in, linesparsed);
+  lines.blanksend = readblanksend;
+  forms.blanksend = readblanksend;
   std::string_view line;
   bool lastline = false;  // a text ended on its last line
   source = recordspan{};
@@ -486,6 +499,7 @@ std::pair<std::string, colorarray> textof(const std::string& text, const colorar
   linereader in(linereader::borrowed{}, source.lines);
   int counted = 0;
   recordlines lines(in, counted);
+  lines.blanksend = source.blanksend;
   std::pair<std::string, colorarray> read;
   bool lastline = false;
   lines.collect(read.first, lastline);

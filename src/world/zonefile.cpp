@@ -16,6 +16,8 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 
 #include "core/fatal.h"
 #include "core/fd.h"
@@ -212,6 +214,7 @@ void twldfile::backedup() {
 }
 
 std::int16_t twldfile::loadtext(std::string contents) {
+  backedup();  // the backup's bytes are the ones read before
   source = std::move(contents);
   return readrooms();
 }
@@ -234,9 +237,31 @@ std::int16_t twldfile::readrooms() {
   bool first = true;
   flagwords fileflags = flagwords::unsaid;  // how the first room that says writes its flags
   for (;;) {
-    auto room = std::make_unique<troom>(highest, zonenumber, &items);
-    room->readfolded = true;
-    const std::int32_t r = room->load(in, linesparsed);
+    const std::size_t at = in.position();
+    const int before = linesparsed;
+    const logmark beforeroom = marklog();
+    auto reading = [&](bool blanksend) {
+      in.seek(at);
+      linesparsed = before;
+      rewindlog(beforeroom);
+      auto read = std::make_unique<troom>(highest, zonenumber, &items);
+      read->readfolded = true;
+      read->readblanksend = blanksend;
+      const std::int32_t number = read->load(in, linesparsed);
+      return std::pair{std::move(read), number};
+    };
+    auto [room, r] = reading(false);
+    if (r < -2) {
+      // CircleMUD's reader ends a text at its "~" whatever follows on the line: a record that
+      // cannot be read otherwise is read so; where that fails too, as it was first.
+      auto [again, number] = reading(true);
+      if (number >= 0) {
+        room = std::move(again);
+        r = number;
+      } else {
+        std::tie(room, r) = reading(false);
+      }
+    }
     if (r < -2) quelmarfatal(logformat("Bad format of room in .wld file, line %d.", linesparsed));
     if (r < 0) {
       endmarker = r == -1;
@@ -288,6 +313,7 @@ bool twldfile::unchanged(const troom& room) {
     if (const auto was = asread.find(span.begin); was != asread.end()) return room.foldedrecord() == was->second;
   linereader in(linereader::borrowed{}, std::string_view(source).substr(span.begin, span.end - span.begin));
   troom probe(-1, zonenumber, &items);
+  probe.readblanksend = room.forms.blanksend;
   int lines = 0;
   std::int32_t r = 0;
   {
@@ -316,11 +342,11 @@ std::vector<std::int32_t> twldfile::circletilderooms() {
   std::vector<std::int32_t> rooms;
   for (int slot = 0; slot < worldsize; ++slot) {
     const troom* room = room_in(items, slot);
-    if (!room || tbamudroom(*room) || unchanged(*room)) continue;
+    if (!room || tbamudroom(*room)) continue;
     bool found = tilde(room->roomdescription, room->roomdescription_source);
     for (const auto& exit : room->dirfield) found = found || (exit && tilde(exit->description, exit->description_source));
     for (const auto& extra : room->roomextra) found = found || (extra && tilde(extra->description, extra->description_source));
-    if (found) rooms.push_back(room->vnum);
+    if (found && !unchanged(*room)) rooms.push_back(room->vnum);
   }
   return rooms;
 }

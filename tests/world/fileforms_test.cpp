@@ -140,6 +140,18 @@ const std::string cellar =
     "S\n"
     "$\n";
 
+// A tbaMUD room whose description holds a line ending in "~" and a blank: tbaMUD's reader ends
+// a text only at a "~" that ends its line, so this one is text.
+const std::string signpost =
+    "#5800\n"
+    "Signpost~\n"
+    "A sign reads: ~ \n"
+    "Welcome.\n"
+    "~\n"
+    "58 0 0 0 0 1\n"
+    "S\n"
+    "$\n";
+
 const std::string plainroom =
     "#3002\n"
     "Alley~\n"
@@ -249,6 +261,10 @@ const formcase cases[] = {
      [](twldfile& f) { roomof(f, 3000).sectortype = 1; },
      replaced(replaced(replaced(replaced(cellar, "30 0 0\nD5", "30 0 1\nD5"), ".~  \n", ".~\n"), ".~ \n", ".~\n"),
               ".~\t\n", ".~\n")},
+    {"tbaMUD: a line ending in ~ and a blank inside a text is text", "58.wld", signpost, "",
+     [](twldfile& f) { EXPECT_EQ(roomof(f, 5800).roomdescription, "A sign reads: ~ \nWelcome.\n"); },
+     [](twldfile& f) { roomof(f, 5800).sectortype = 2; },
+     replaced(replaced(signpost, "58 0 0 0 0 1", "58 0 0 0 0 2"), "~ \nWelcome", "~ &C\nWelcome")},
     {"a line ending in ~ and blanks typed into a text is written so that it does not end the text", "30.wld",
      plainroom + "$\n", "", nullptr,
      [](twldfile& f) {
