@@ -167,7 +167,7 @@ class troom : public titem {
   bool readfolded = false;
   // Set before load: a line whose last character is "~" with blanks after it ends a text, as
   // CircleMUD's reader ends a text at its "~" (tbaMUD's reads on). The zone file reads a
-  // record so when it cannot be read otherwise.
+  // record so unless it cannot be read so.
   bool readblanksend = false;
 
   troom(std::int32_t vn, std::int16_t znumber, wld_table* world);

@@ -250,18 +250,11 @@ std::int16_t twldfile::readrooms() {
       const std::int32_t number = read->load(in, linesparsed);
       return std::pair{std::move(read), number};
     };
-    auto [room, r] = reading(false);
-    if (r < -2) {
-      // CircleMUD's reader ends a text at its "~" whatever follows on the line: a record that
-      // cannot be read otherwise is read so; where that fails too, as it was first.
-      auto [again, number] = reading(true);
-      if (number >= 0) {
-        room = std::move(again);
-        r = number;
-      } else {
-        std::tie(room, r) = reading(false);
-      }
-    }
+    // CircleMUD's reader ends a text at its "~" whatever follows on the line, tbaMUD's only at
+    // a "~" that ends it: a record is read the first way, and the second where it cannot be
+    // read so (its line after such a "~" is then no flags line, keyword line or "~").
+    auto [room, r] = reading(true);
+    if (r < -2) std::tie(room, r) = reading(false);
     if (r < -2) quelmarfatal(logformat("Bad format of room in .wld file, line %d.", linesparsed));
     if (r < 0) {
       endmarker = r == -1;

@@ -152,6 +152,25 @@ const std::string signpost =
     "S\n"
     "$\n";
 
+// The same where the lines after a description so ended would also read as the rest of a
+// record (flags line "0 -1 9001"): the "~" ends it all the same.
+const std::string landing =
+    "#9000\n"
+    "Landing~\n"
+    "Damp.~  \n"
+    "90 0 0\n"
+    "D0\n"
+    "North exit.~ \n"
+    "~\n"
+    "0 -1 9001\n"
+    "S\n"
+    "#9001\n"
+    "Hall~\n"
+    "~\n"
+    "90 0 0\n"
+    "S\n"
+    "$\n";
+
 const std::string plainroom =
     "#3002\n"
     "Alley~\n"
@@ -261,6 +280,16 @@ const formcase cases[] = {
      [](twldfile& f) { roomof(f, 3000).sectortype = 1; },
      replaced(replaced(replaced(replaced(cellar, "30 0 0\nD5", "30 0 1\nD5"), ".~  \n", ".~\n"), ".~ \n", ".~\n"),
               ".~\t\n", ".~\n")},
+    {"CircleMUD: a ~ and blanks end a description even where what follows could read on", "90.wld", landing, "",
+     [](twldfile& f) {
+       troom& l = roomof(f, 9000);
+       EXPECT_EQ(l.roomdescription, "Damp.");
+       ASSERT_NE(l.dirfield[0], nullptr);
+       EXPECT_EQ(l.dirfield[0]->description, "North exit.");
+       EXPECT_EQ(l.dirfield[0]->roomlinked, 9001);
+       EXPECT_EQ(l.sectortype, 0);
+     },
+     [](twldfile& f) { rename(f, 9001, "Great Hall"); }, replaced(landing, "Hall~", "Great Hall~")},
     {"tbaMUD: a line ending in ~ and a blank inside a text is text", "58.wld", signpost, "",
      [](twldfile& f) { EXPECT_EQ(roomof(f, 5800).roomdescription, "A sign reads: ~ \nWelcome.\n"); },
      [](twldfile& f) { roomof(f, 5800).sectortype = 2; },
