@@ -81,7 +81,12 @@ atomicfile::atomicfile(const std::string& path, const writeoptions& given) : opt
     }
     exists = true;
   }
-  // A link put there after this look is replaced by the rename, never written through.
+  // A link put there after this look is replaced by the rename, never written through. A
+  // directory there could not be replaced: that fails now, before anything is written.
+  if (exists && S_ISDIR(st.st_mode)) {
+    outcome = writeresult::failed(EISDIR);
+    return;
+  }
 
   std::filesystem::path p(target);
   dir = p.parent_path().string();

@@ -335,7 +335,7 @@ TEST_F(saving, ABackupThatCannotBeWrittenEndsTheRunBeforeAnyEditing) {
   };
   const char* const others = "someone else's file\n";
   const backupcase cases[] = {
-      {"a directory named as the backup", [] { fs::create_directory("30.bak"); }, "30.bak: Is a directory", true},
+      {"a directory named as the backup", [] { fs::create_directory("30.bak"); }, "30.bak: Is a directory", false},
       {"the file cannot be made", [] { set_write_fault([](writestep s) { return s == writestep::create; }); },
        "30.bak: Input/output error", false},
       {"the write fails", [] { set_write_fault([](writestep s) { return s == writestep::write; }); },
