@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <tuple>
 
 #include "core/fatal.h"
@@ -118,20 +119,18 @@ class recordlines {
     in.seek(at);
     return markers == 1 && others == 0;
   }
-  // Where a line whose last character is "~" ends a text: where it ends the line, or also
-  // with blanks after it (blanksend), the blanks then dropped.
-  std::string_view endedtext(std::string_view line) const {
+  // The text before the "~" of a line whose last character is "~" (with blanksend, blanks
+  // after it aside, and dropped); nothing where the line does not end a text so.
+  std::optional<std::string_view> endedtext(std::string_view line) const {
     const std::string_view ended = blanksend ? trimright(line) : line;
-    return !ended.empty() && ended.back() == '~' ? ended.substr(0, ended.size() - 1) : std::string_view();
-  }
-  bool endsatlastcharacter(std::string_view line) const {
-    const std::string_view ended = blanksend ? trimright(line) : line;
-    return !ended.empty() && ended.back() == '~';
+    if (ended.empty() || ended.back() != '~') return std::nullopt;
+    return ended.substr(0, ended.size() - 1);
   }
   // Lines up to the end of a text: a line whose first character is "~" (that line is
-  // dropped), or one whose last character is "~" (see endsatlastcharacter; the text before it
-  // is the text's last line, without a line end; lastline is then set). Kept lines end in "\n". Lines with a plain "\n"
-  // end lie one after another in the reader's buffer, so they are copied a run at a time.
+  // dropped), or one whose last character is "~" (see endedtext; the text before it is the
+  // text's last line, without a line end; lastline is then set). Kept lines end in "\n".
+  // Lines with a plain "\n" end lie one after another in the reader's buffer, so they are
+  // copied a run at a time.
   bool collect(std::string& text, bool& lastline) {
     text.clear();
     std::string_view raw;
@@ -147,9 +146,9 @@ class recordlines {
         endrun();
         return true;
       }
-      if (endsatlastcharacter(line)) {
+      if (const auto ended = endedtext(line)) {
         endrun();
-        text.append(endedtext(line));
+        text.append(*ended);
         lastline = true;
         return true;
       }
@@ -173,8 +172,8 @@ class recordlines {
       const std::string_view line = linecontent(raw);
       if (line.empty()) continue;
       if (line.front() == '~') return true;
-      if (endsatlastcharacter(line)) {
-        last = endedtext(line);
+      if (const auto ended = endedtext(line)) {
+        last = *ended;
         lastline = true;
         return true;
       }

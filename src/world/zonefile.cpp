@@ -143,7 +143,7 @@ struct twldfile::backupjob {
       : path(name), aside(setaside(name)), file(name, options) {}
   // Not waited for by backedup (the run ended before): the old backup's second name goes too.
   ~backupjob() {
-    if (writing.joinable()) writing.join();
+    finish();
     if (!aside.empty()) ::unlink(aside.c_str());
   }
   // Waits for the bytes; true when the backup is in place.
