@@ -319,6 +319,7 @@ class timedterm final : public console::backend {
     writing.assign(keys.steps.size(), 0);
     framing.assign(keys.steps.size(), 0);
     bytes.assign(keys.steps.size(), 0);
+    frame.reserve(console::frame_room);
   }
 
   std::uint16_t wait_key() override {

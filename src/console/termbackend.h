@@ -43,6 +43,7 @@ class terminal final : public backend {
   term_charset charset;
   term_input input;
   std::unique_ptr<term_writer> writer;
+  std::string frame;  // the last frame's bytes; its room is kept
   bool request_shown = false;
   int request_lines = 0, request_cols = 0;
 };

@@ -105,6 +105,7 @@ std::string terminal::open() {
   }
   charset = read_charset();
   writer = std::make_unique<term_writer>(read_caps(), charset.glyphs);
+  frame.reserve(frame_room);
   request_shown = false;
   return {};
 }
@@ -146,9 +147,9 @@ void terminal::present() {
     request_shown = false;
     writer->invalidate();
   }
-  std::string bytes;
-  frame_model(*writer, bytes, m, layout);
-  send(bytes);
+  frame.clear();
+  frame_model(*writer, frame, m, layout);
+  send(frame);
   // Told to stop while the terminal took the frame (or would take none of it).
   if (signals.stop_requested()) throw terminal_gone();
 }

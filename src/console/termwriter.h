@@ -171,6 +171,10 @@ class term_writer {
   int alt_in_force = -1;  // line-drawing set in force: 1 on, 0 off, -1 unknown
 };
 
+// The room kept for a frame's bytes between frames: a whole screen of coloured cells (3 KB
+// for the room editor's) is made without the buffer growing in the middle of a key.
+inline constexpr std::size_t frame_room = 16 * 1024;
+
 // The bytes that bring the terminal to the screen model as `layout` places it, appended to
 // `out`: the model rows on the terminal's lines, the cursor where the model has it (on the
 // nearest shown line).
