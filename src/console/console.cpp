@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdarg>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -195,18 +196,18 @@ void stdout_put(unsigned char c) {
   }
 }
 
-// Calls f(col, row, index) for every cell of the rectangle that lies on the screen; index is
-// the cell's position in a buffer that covers the whole rectangle. Inverted rectangles do
-// nothing.
+// Calls f(cells, count, index) for each row of the rectangle that lies on the screen, with
+// the row's first cell on the screen, how many of its cells lie there and that cell's position
+// in a buffer that covers the whole rectangle. Inverted rectangles do nothing.
 template <typename F>
-void for_each_rect_cell(int left, int top, int right, int bottom, F f) {
+void for_each_rect_row(int left, int top, int right, int bottom, F f) {
   if (left > right || top > bottom) return;
   const long long cols = static_cast<long long>(right) - left + 1;
   const int row_from = std::max(top, 1), row_to = std::min(bottom, height);
   const int col_from = std::max(left, 1), col_to = std::min(right, width);
+  if (col_from > col_to) return;
   for (int row = row_from; row <= row_to; ++row)
-    for (int col = col_from; col <= col_to; ++col)
-      f(col, row, (static_cast<long long>(row) - top) * cols + (col - left));
+    f(&at(col_from, row), static_cast<std::size_t>(col_to - col_from + 1), (static_cast<long long>(row) - top) * cols + (col_from - left));
 }
 
 }  // namespace
@@ -340,15 +341,16 @@ void gettext(int left, int top, int right, int bottom, std::uint8_t* dest) {
       dest[2 * i] = ' ';
       dest[2 * i + 1] = light_grey;
     }
-  for_each_rect_cell(left, top, right, bottom, [dest](int col, int row, long long i) {
-    dest[2 * i] = at(col, row).ch;
-    dest[2 * i + 1] = at(col, row).attr;
+  // A cell is its character and then its attribute, as the buffer holds them.
+  static_assert(sizeof(cell) == 2 && offsetof(cell, ch) == 0 && offsetof(cell, attr) == 1);
+  for_each_rect_row(left, top, right, bottom, [dest](const cell* cells, std::size_t count, long long i) {
+    std::memcpy(dest + 2 * i, cells, sizeof(cell) * count);
   });
 }
 
 void puttext(int left, int top, int right, int bottom, const std::uint8_t* src) {
-  for_each_rect_cell(left, top, right, bottom, [src](int col, int row, long long i) {
-    at(col, row) = cell{src[2 * i], src[2 * i + 1]};
+  for_each_rect_row(left, top, right, bottom, [src](cell* cells, std::size_t count, long long i) {
+    std::memcpy(cells, src + 2 * i, sizeof(cell) * count);
   });
 }
 

@@ -8,7 +8,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "world/format.h"
 
@@ -21,12 +23,13 @@ inline constexpr int viewcells = viewrows * imagecols;     // 560
 inline constexpr int lastrelpos = viewcells - 1;           // 559
 inline constexpr int lasttopleft = (imagerows - viewrows) * imagecols;  // 1040
 
-// One cell taken out of the image.
+// One cell taken out of the image; laid out as the image's own two bytes.
 struct imagecell {
   std::uint8_t ch = ' ';
   std::uint8_t color = 11;
   bool operator==(const imagecell&) const = default;
 };
+static_assert(sizeof(imagecell) == 2 && std::is_trivially_copyable_v<imagecell>);
 
 // How a row of the image ends. A paragraph ends at a line break the builder typed (Enter),
 // at a blank row, or before a row that begins with blanks; within a paragraph a row end is
@@ -49,6 +52,11 @@ class editimage {
   }
   void put(int n, imagecell c) { put(n, c.ch, c.color); }
   void setcolor(int n, std::uint8_t col) { bytes[2 * n + 1] = col; }
+  // Row `row` takes the first `count` (at most 80) of `cells`; the rest of it is blank.
+  void putrow(int row, const imagecell* cells, int count) {
+    std::memcpy(&bytes[static_cast<std::size_t>(2 * row * imagecols)], cells, sizeof(imagecell) * static_cast<std::size_t>(count));
+    for (int c = count; c < imagecols; ++c) blank(row * imagecols + c);
+  }
   void blank(int n) { put(n, ' ', base); }
   // Every cell a blank in the base colour, every row ending in a wrap.
   void clear();

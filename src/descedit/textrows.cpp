@@ -3,6 +3,8 @@
 #include "descedit/textrows.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace {
 
@@ -44,12 +46,14 @@ std::optional<rowbreak> findbreak(const std::vector<imagecell>& cells, int lengt
 
 textrows::textrows(const editimage& img) : base(img.base) {
   rows.reserve(imagerows + 2);
+  rows.resize(imagerows);
   for (int r = 0; r < imagerows; ++r) {
-    textrow row;
+    textrow& row = rows[static_cast<std::size_t>(r)];
+    std::array<imagecell, imagecols> line;
+    std::memcpy(line.data(), img.data() + 2 * r * imagecols, sizeof line);
     row.cells.reserve(imagecols + 1);
-    for (int c = 0; c < imagecols; ++c) row.cells.push_back(img.at(r * imagecols + c));
+    row.cells.assign(line.begin(), line.end());
     row.end = img.end(r);
-    rows.push_back(std::move(row));
   }
 }
 
@@ -62,13 +66,7 @@ bool textrows::store(editimage& img) {
   if (img.ch(lastcell) == ' ' && (*this)[imagerows - 1].length() == imagecols) return false;
   for (int r = 0; r < imagerows; ++r) {
     const textrow& row = (*this)[r];
-    for (int c = 0; c < imagecols; ++c) {
-      const int n = r * imagecols + c;
-      if (c < static_cast<int>(row.cells.size()))
-        img.put(n, row.cells[static_cast<std::size_t>(c)]);
-      else
-        img.blank(n);
-    }
+    img.putrow(r, row.cells.data(), std::min(static_cast<int>(row.cells.size()), imagecols));
     img.setend(r, row.end);
   }
   return true;
