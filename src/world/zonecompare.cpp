@@ -5,6 +5,7 @@
 #include "world/format.h"
 
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -51,6 +52,22 @@ std::string shown(const std::vector<std::int32_t>& numbers) {
   return out + "]";
 }
 
+// Where a difference lies: "slot 4 (room 3004) exit 3", as a chain of parts each naming
+// its number, written out only when a difference is noted (a comparison that finds none
+// builds no text).
+struct place {
+  const place* outer;
+  const char* before;  // the text before the number
+  long long number;
+  const char* after = "";
+  std::string text() const {
+    return (outer ? outer->text() : std::string()) + before + std::to_string(number) + after;
+  }
+};
+
+// A missing colour array counts as an empty one.
+std::string_view colorsof(const colorarray& colors) { return colors ? std::string_view(*colors) : std::string_view(); }
+
 // Collects the first difference found; every check after it is skipped.
 class differ {
  public:
@@ -59,35 +76,40 @@ class differ {
   bool same() const { return !found; }
 
   template <typename T>
-  void field(const std::string& where, const char* name, const T& a, const T& b) {
+  void field(const place& where, const char* name, const T& a, const T& b) {
     if (found || a == b) return;
-    note(where + ": " + name + " " + shown(a) + " against " + shown(b));
+    note(where, [&] { return std::string(": ") + name + " " + shown(a) + " against " + shown(b); });
   }
-  void colors(const std::string& where, const char* name, const colorarray& a, const colorarray& b) {
-    if (found || a.value_or(std::string{}) == b.value_or(std::string{})) return;
-    note(where + ": " + name + " " + shown(a) + " against " + shown(b));
+  void colors(const place& where, const char* name, const colorarray& a, const colorarray& b) {
+    if (found || colorsof(a) == colorsof(b)) return;
+    note(where, [&] { return std::string(": ") + name + "_colors " + shown(a) + " against " + shown(b); });
   }
   // A text and its colours, either side folded or not: two texts folded at the same lines are
   // the same without being read.
-  void text(const std::string& where, const char* name, const std::string& ta, const colorarray& ca, const foldedtext& fa,
+  void text(const place& where, const char* name, const std::string& ta, const colorarray& ca, const foldedtext& fa,
             const std::string& tb, const colorarray& cb, const foldedtext& fb, std::uint8_t base) {
     if (found) return;
     const bool bothfolded = fa.folded && fb.folded && ta.empty() && tb.empty() && !ca && !cb;
     if (bothfolded && fa.lines.data() == fb.lines.data() && fa.lines.size() == fb.lines.size()) return;
     if (!fa.folded && !fb.folded) {
       field(where, name, ta, tb);
-      colors(where, (std::string(name) + "_colors").c_str(), ca, cb);
+      colors(where, name, ca, cb);
       return;
     }
     const auto [a, acolors] = textof(ta, ca, fa, base);
     const auto [b, bcolors] = textof(tb, cb, fb, base);
     field(where, name, a, b);
-    colors(where, (std::string(name) + "_colors").c_str(), acolors, bcolors);
+    colors(where, name, acolors, bcolors);
   }
-  void note(const std::string& text) {
+  // what: the rest of the description after the place.
+  template <typename What>
+  void note(const place& where, What what) {
     if (found) return;
     found = true;
-    if (why) *why = text;
+    if (why) *why = where.text() + what();
+  }
+  void note(const place& where, const char* what) {
+    note(where, [what] { return std::string(what); });
   }
 
  private:
@@ -95,7 +117,7 @@ class differ {
   bool found = false;
 };
 
-void compareexit(differ& d, const std::string& where, const tdirfield& a, const tdirfield& b) {
+void compareexit(differ& d, const place& where, const tdirfield& a, const tdirfield& b) {
   d.text(where, "description", a.description, a.description_colors, a.description_source, b.description,
          b.description_colors, b.description_source, EXTRA_DESCRIPTION_COLOR);
   d.field(where, "keywordlist", a.keywordlist, b.keywordlist);
@@ -105,21 +127,20 @@ void compareexit(differ& d, const std::string& where, const tdirfield& a, const 
   d.field<long long>(where, "rroomlinked", a.rroomlinked, b.rroomlinked);
 }
 
-void compareextra(differ& d, const std::string& where, const troomextra& a, const troomextra& b) {
+void compareextra(differ& d, const place& where, const troomextra& a, const troomextra& b) {
   d.field(where, "keywordlist", a.keywordlist, b.keywordlist);
   d.text(where, "description", a.description, a.description_colors, a.description_source, b.description,
          b.description_colors, b.description_source, EXTRA_DESCRIPTION_COLOR);
 }
 
-// The room's extra descriptions in slot order, empty slots left out.
-std::vector<const troomextra*> extras(const troom& room) {
-  std::vector<const troomextra*> out;
-  for (const auto& x : room.roomextra)
-    if (x) out.push_back(x.get());
-  return out;
+// The slot of the room's next extra description from slot `from` on (extra_count when none):
+// the occupied slots in slot order, empty ones left out.
+std::size_t nextextra(const troom& room, std::size_t from) {
+  while (from < room.roomextra.size() && !room.roomextra[from]) ++from;
+  return from;
 }
 
-void compareroom(differ& d, const std::string& where, const troom& a, const troom& b) {
+void compareroom(differ& d, const place& where, const troom& a, const troom& b) {
   d.field<long long>(where, "vnum", a.vnum, b.vnum);
   d.field<long long>(where, "zonenumber", a.zonenumber, b.zonenumber);
   d.field(where, "roomname", a.roomname, b.roomname);
@@ -132,19 +153,19 @@ void compareroom(differ& d, const std::string& where, const troom& a, const troo
   for (int dir = 0; dir < direction_count; ++dir) {
     const auto& ea = a.dirfield[static_cast<std::size_t>(dir)];
     const auto& eb = b.dirfield[static_cast<std::size_t>(dir)];
-    const std::string at = where + " exit " + std::to_string(dir);
-    if (!ea != !eb) d.note(at + (ea ? ": only in the first" : ": only in the second"));
+    const place at{&where, " exit ", dir};
+    if (!ea != !eb) d.note(at, ea ? ": only in the first" : ": only in the second");
     if (ea && eb) compareexit(d, at, *ea, *eb);
   }
   // The file keeps the extra descriptions in slot order without the empty slots between
   // them, so they are compared as that sequence.
-  const auto xa = extras(a);
-  const auto xb = extras(b);
-  for (std::size_t k = 0; k < xa.size() || k < xb.size(); ++k) {
-    const std::string at = where + " extra " + std::to_string(k);
-    if (k >= xb.size()) d.note(at + ": only in the first");
-    if (k >= xa.size()) d.note(at + ": only in the second");
-    if (k < xa.size() && k < xb.size()) compareextra(d, at, *xa[k], *xb[k]);
+  const std::size_t none = a.roomextra.size();
+  std::size_t xa = nextextra(a, 0), xb = nextextra(b, 0);
+  for (long long k = 0; xa < none || xb < none; ++k, xa = nextextra(a, xa + 1), xb = nextextra(b, xb + 1)) {
+    const place at{&where, " extra ", k};
+    if (xb == none) d.note(at, ": only in the first");
+    if (xa == none) d.note(at, ": only in the second");
+    if (xa < none && xb < none) compareextra(d, at, *a.roomextra[xa], *b.roomextra[xb]);
   }
   d.field(where, "triggers", a.triggers, b.triggers);
 }
@@ -156,25 +177,25 @@ bool samezone(const wld_table& a, const wld_table& b, std::string* why) {
   for (int s = 0; s < worldsize && d.same(); ++s) {
     const titem* ia = a[static_cast<std::size_t>(s)].get();
     const titem* ib = b[static_cast<std::size_t>(s)].get();
-    const std::string where = "slot " + std::to_string(s);
+    const place where{nullptr, "slot ", s};
     if (!ia && !ib) continue;
     if (!ia || !ib) {
-      d.note(where + (ia ? ": a room only in the first" : ": a room only in the second"));
+      d.note(where, ia ? ": a room only in the first" : ": a room only in the second");
       break;
     }
     const auto* ra = dynamic_cast<const troom*>(ia);
     const auto* rb = dynamic_cast<const troom*>(ib);
     if (!ra || !rb) {
-      d.note(where + ": not a room");
+      d.note(where, ": not a room");
       break;
     }
-    compareroom(d, where + " (room " + std::to_string(ra->vnum) + ")", *ra, *rb);
+    compareroom(d, place{&where, " (room ", ra->vnum, ")"}, *ra, *rb);
   }
   return d.same();
 }
 
 bool sameroom(const troom& a, const troom& b, std::string* why) {
   differ d(why);
-  compareroom(d, "room " + std::to_string(a.vnum), a, b);
+  compareroom(d, place{nullptr, "room ", a.vnum}, a, b);
   return d.same();
 }
