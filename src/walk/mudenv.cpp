@@ -21,6 +21,9 @@ tmudenv::tmudenv(wld_table* world, std::int32_t startroom, std::int16_t znumber)
   // The first output of a new command screen begins at the top left of its window.
   x = 1;
   y = 1;
+  // The start room, which is shown at once, is copied now, so that the room editor's first
+  // run finds the copy's storage there and only copies into it.
+  takesnapshot();
 }
 
 void tmudenv::activate() {
@@ -55,32 +58,31 @@ void tmudenv::loadscr() {
 
 namespace {
 
-// The current room as it was before the room editor ran, with its slot: what the editor can
-// change of it. Its description is read in first, as the editor shows it at once; the copy
-// keeps the exits' and extras' texts folded as they are.
-struct roombefore {
-  std::int32_t slot;
-  std::unique_ptr<troom> room;
-};
-
-roombefore roomstate(wld_table& wld, std::int32_t slot) {
-  troom* room = room_in(wld, slot);
-  if (!room) return {slot, nullptr};
-  room->unfolddescription();
-  return {slot, std::make_unique<troom>(*room)};
-}
-
-bool changedsince(const roombefore& before, wld_table& wld, std::int32_t slot) {
+// Whether the room in the slot differs from the room as it was (present or not, in the
+// slot it was in).
+bool changedsince(const tmudenv::roomsnapshot& before, wld_table& wld, std::int32_t slot) {
   const troom* room = room_in(wld, slot);
-  if (slot != before.slot || !room != !before.room) return true;
+  if (slot != before.slot || !room != !before.present) return true;
   return room && !sameroom(*before.room, *room);
 }
 
 }  // namespace
 
+void tmudenv::takesnapshot() {
+  before.slot = char_in_room;
+  troom* room = room_in(*wld, char_in_room);
+  before.present = room != nullptr;
+  if (!room) return;
+  room->unfolddescription();
+  if (before.room)
+    before.room->copyfrom(*room);
+  else
+    before.room = std::make_unique<troom>(*room);
+}
+
 bool tmudenv::runroomeditor(teditor& descedit, teditor& roomedit) {
   auto& editor = dynamic_cast<troomedit&>(roomedit);
-  const roombefore before = roomstate(*wld, char_in_room);
+  takesnapshot();
   handover(*this, [&] { editor.runedit(descedit); });
   char_in_room = editor.char_in_room;
   descedit.char_in_room = editor.char_in_room;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "editor/editor.h"
@@ -40,4 +41,18 @@ class tmudenv : public teditor {
   bool runroomeditor(teditor& descedit, teditor& roomedit);
   // Lends the console to the room editor's help text until a key is pressed (F1, "help").
   void showhelp(teditor& roomedit);
+
+  // The current room as it was before the room editor ran, with its slot: what the editor
+  // can change of it. Its description is read in first, as the editor shows it at once; the
+  // copy keeps the exits' and extras' texts folded as they are. The copy is kept from one
+  // run of the editor to the next and made again in place.
+  struct roomsnapshot {
+    std::int32_t slot = -1;
+    bool present = false;         // a room was in the slot
+    std::unique_ptr<troom> room;  // its copy while present; stale otherwise
+  };
+  roomsnapshot before;
+
+ private:
+  void takesnapshot();
 };

@@ -103,22 +103,43 @@ std::string titem::bitvtostr(std::int32_t bitv) {
 
 troom::troom(std::int32_t vn, std::int16_t znumber, wld_table* world) : titem(vn, znumber, world) {}
 
-troom::troom(const troom& other)
-    : titem(other),
-      roomname(other.roomname),
-      roomextrasused(other.roomextrasused),
-      roombitv(other.roombitv),
-      sectortype(other.sectortype),
-      roomdescription(other.roomdescription),
-      roomdescription_colors(other.roomdescription_colors),
-      roomdescription_source(other.roomdescription_source),
-      morebitv(other.morebitv),
-      triggers(other.triggers),
-      forms(other.forms) {
-  for (int i = 0; i < extra_count; ++i)
-    if (other.roomextra[i]) roomextra[i] = std::make_unique<troomextra>(*other.roomextra[i]);
-  for (int d = 0; d < direction_count; ++d)
-    if (other.dirfield[d]) dirfield[d] = std::make_unique<tdirfield>(*other.dirfield[d]);
+namespace {
+
+// to made a copy of from, in the record to holds already where there is one.
+template <typename T>
+void copyinto(std::unique_ptr<T>& to, const std::unique_ptr<T>& from) {
+  if (!from)
+    to.reset();
+  else if (to)
+    *to = *from;
+  else
+    to = std::make_unique<T>(*from);
+}
+
+}  // namespace
+
+troom::troom(const troom& other) : titem(other) { copyfrom(other); }
+
+void troom::copyfrom(const troom& other) {
+  if (&other == this) return;
+  wld = other.wld;
+  vnum = other.vnum;
+  zonenumber = other.zonenumber;
+  roomname = other.roomname;
+  roomextrasused = other.roomextrasused;
+  roombitv = other.roombitv;
+  sectortype = other.sectortype;
+  roomdescription = other.roomdescription;
+  roomdescription_colors = other.roomdescription_colors;
+  roomdescription_source = other.roomdescription_source;
+  for (int i = 0; i < extra_count; ++i) copyinto(roomextra[i], other.roomextra[i]);
+  for (int d = 0; d < direction_count; ++d) copyinto(dirfield[d], other.dirfield[d]);
+  morebitv = other.morebitv;
+  triggers = other.triggers;
+  forms = other.forms;
+  source = {};
+  readfolded = false;
+  readblanksend = false;
 }
 
 troom* room_at(wld_table& wld, int slot) {

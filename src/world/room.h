@@ -173,6 +173,10 @@ class troom : public titem {
   troom(std::int32_t vn, std::int16_t znumber, wld_table* world);
   troom(const troom& other);  // deep copy; texts folded in the original stay folded in the copy
   troom& operator=(const troom&) = delete;
+  // Makes this room such a copy of other, in place: its strings, exits and extra
+  // descriptions take the copies in the storage they have, so a room kept to be copied into
+  // again and again stops allocating once it has held rooms of that size.
+  void copyfrom(const troom& other);
   ~troom() override = default;
 
   std::int32_t load(linereader& in, int& linesparsed) override;

@@ -185,6 +185,37 @@ TEST_F(fetch_test, RoomIsShownAgainAfterF3ChangedIt) {
   EXPECT_TRUE(snapshot::take() == before);
 }
 
+// Each run of the room editor is weighed against the room as it was when that run began,
+// whatever room an earlier run edited and whatever it changed.
+TEST_F(fetch_test, F3ComparesWithTheRoomAsThisRunFoundIt) {
+  const script rename = {key::f3, key::down, key::enter, key::esc, "Gate\r", key::esc};
+  const script nothing = {key::f3, key::down, key::down, key::up, key::up, key::esc};
+  const struct {
+    const char* name;
+    script first;  // from the hall (two exits with descriptions, two extras)
+  } cases[] = {
+      {"the editor ran in another room, changing nothing", {key::f3, key::esc, "north\r"}},
+      {"the editor ran in another room and changed it", {key::f3, key::down, key::enter, key::esc, "Hall\r", key::esc,
+                                                         "north\r"}},
+      {"the editor changed this room before", {"north\r", key::f3, key::down, key::enter, key::esc, "Keep\r", key::esc}},
+  };
+  for (const auto& c : cases) {
+    script keys = c.first;
+    keys.push_back("nor");
+    from("3005", keys);
+    const snapshot before = snapshot::take();
+    script again = keys;
+    again.insert(again.end(), nothing.begin(), nothing.end());
+    from("3005", again);
+    EXPECT_TRUE(snapshot::take() == before) << c.name << ": the room was shown again";
+    script changed = keys;
+    changed.insert(changed.end(), rename.begin(), rename.end());
+    from("3005", changed);
+    EXPECT_TRUE(shows_row("Gate [3000] [INSIDE]")) << c.name << ": the room was not shown again";
+    EXPECT_EQ(row(console::model().cur_y), ">nor") << c.name;
+  }
+}
+
 TEST_F(fetch_test, RepeatRunsThePreviousLine) {
   const char* const refusal = "You must type whole 'quit' to quit :)";
   const struct {

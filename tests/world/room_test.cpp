@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "world/room.h"
+#include "world/zonecompare.h"
 
 namespace {
 
@@ -76,8 +80,8 @@ TEST(troom, numbersarenevercutto16bits) {
   EXPECT_EQ(room.vnum, 40000);
 }
 
-TEST(troom, copyisdeepandkeepsgaps) {
-  wld_table world;
+// A room of the world with gaps between its exits and extras: exits 1 (bare) and 4, extra 2.
+std::unique_ptr<troom> loft(wld_table& world) {
   auto source = std::make_unique<troom>(3005, 30, &world);
   source->setroomname("Loft");
   source->roomdescription = "Dusty.\n";
@@ -97,6 +101,12 @@ TEST(troom, copyisdeepandkeepsgaps) {
   source->roomextra[2] = std::make_unique<troomextra>();
   source->roomextra[2]->keywordlist = "chest";
   source->roomextra[2]->description = "Locked.\n";
+  return source;
+}
+
+TEST(troom, copyisdeepandkeepsgaps) {
+  wld_table world;
+  auto source = loft(world);
 
   auto copy = std::make_unique<troom>(*source);
   EXPECT_EQ(copy->wld, &world);
@@ -126,6 +136,93 @@ TEST(troom, copyisdeepandkeepsgaps) {
 
   copy.reset();
   EXPECT_EQ(source->dirfield[4]->roomlinked, 3105);
+  EXPECT_EQ(source->roomextra[2]->keywordlist, "chest");
+}
+
+// A room copied into in place ends as a fresh copy of its source would, whatever it held
+// before: nothing of the earlier room stays (an exit, an extra, a colour array, a trigger, a
+// form or the place of its record), and every record is its own.
+TEST(troom, copyfromleavesnothingoftheroombefore) {
+  wld_table world, other;
+  auto source = loft(world);
+
+  // Every slot filled, every field set, where the source has fewer or none.
+  auto full = [&] {
+    auto r = std::make_unique<troom>(3100, 31, &other);
+    r->setroomname("A much longer name than the loft has, to be cut back");
+    r->roomdescription = std::string(1500, 'x');
+    r->roomdescription_colors.reset();
+    r->roombitv = 1033;
+    r->morebitv = {1, 2, 3};
+    r->triggers = {1200, 1201};
+    r->forms.sixfield = true;
+    r->forms.crlf = true;
+    r->source = {10, 20, 30};
+    r->readfolded = true;
+    r->readblanksend = true;
+    r->roomextrasused = 9;
+    for (auto& e : r->dirfield) {
+      e = std::make_unique<tdirfield>();
+      e->description = "Far away.\n";
+      e->description_colors = std::string(10, '\x04');
+      e->keywordlist = "door gate portal";
+      e->doorflag = 1;
+    }
+    for (auto& x : r->roomextra) {
+      x = std::make_unique<troomextra>();
+      x->keywordlist = "rune stone";
+      x->description = "Carved.\n";
+      x->description_colors = std::string(8, '\x0E');
+    }
+    return r;
+  };
+  const struct {
+    const char* label;
+    std::function<std::unique_ptr<troom>()> before;
+  } cases[] = {
+      {"an empty room", [&] { return std::make_unique<troom>(3000, 30, &world); }},
+      {"a room with more of everything", full},
+      {"the source as it was, then changed", [&] {
+         auto r = std::make_unique<troom>(*source);
+         r->setroomname("Changed");
+         r->dirfield[4].reset();
+         r->dirfield[1]->description_colors = std::string("\x07");
+         r->roomextra[5] = std::make_unique<troomextra>();
+         r->roomextra[2]->description_colors = std::string(8, '\x07');
+         return r;
+       }},
+  };
+  for (const auto& c : cases) {
+    auto copy = c.before();
+    copy->copyfrom(*source);
+    std::string why;
+    EXPECT_TRUE(sameroom(*source, *copy, &why)) << c.label << ": " << why;
+    EXPECT_EQ(copy->wld, &world) << c.label;
+    EXPECT_EQ(copy->roomextrasused, source->roomextrasused) << c.label;
+    EXPECT_EQ(copy->roomdescription_colors, source->roomdescription_colors) << c.label;
+    EXPECT_EQ(copy->forms.sixfield, false) << c.label;
+    EXPECT_EQ(copy->forms.crlf, false) << c.label;
+    EXPECT_TRUE(copy->source.empty()) << c.label;
+    EXPECT_FALSE(copy->readfolded) << c.label;
+    EXPECT_FALSE(copy->readblanksend) << c.label;
+    for (int d = 0; d < direction_count; ++d) {
+      ASSERT_EQ(copy->dirfield[d] != nullptr, d == 1 || d == 4) << c.label << " exit " << d;
+      if (copy->dirfield[d]) {
+        EXPECT_NE(copy->dirfield[d].get(), source->dirfield[d].get()) << c.label;
+        EXPECT_EQ(copy->dirfield[d]->description_colors, source->dirfield[d]->description_colors) << c.label;
+      }
+    }
+    for (int i = 0; i < extra_count; ++i) {
+      ASSERT_EQ(copy->roomextra[i] != nullptr, i == 2) << c.label << " extra " << i;
+    }
+    EXPECT_NE(copy->roomextra[2].get(), source->roomextra[2].get()) << c.label;
+    EXPECT_EQ(copy->roomextra[2]->description_colors, source->roomextra[2]->description_colors) << c.label;
+  }
+
+  // A room copied into itself stays as it is.
+  troom& same = *source;
+  same.copyfrom(*source);
+  EXPECT_EQ(source->roomname, "Loft");
   EXPECT_EQ(source->roomextra[2]->keywordlist, "chest");
 }
 
