@@ -4,42 +4,71 @@
 // gotoxy); image cells are 0-based.
 #include "descedit/descedit.h"
 
+#include <array>
+#include <cstddef>
+#include <string_view>
+
 #include "console/console.h"
 #include "editor/areas.h"
 #include "world/format.h"
 
 tdescedit::tdescedit(wld_table* world, std::int32_t startroom, std::int16_t znumber)
-    : teditor(startroom, znumber), wld(world) {}
+    : teditor(startroom, znumber), wld(world) {
+  // Room for any text the image holds, so that the first description shown or edited is
+  // copied into storage that is there already.
+  desc.reserve(imagecells + imagerows);
+  desc_colors.reserve(imagecells + imagerows);
+}
 
 namespace {
 
-void putcolored(std::uint8_t ch, int color) {
-  console::textcolor(color);
-  console::putch(ch);
+// The frame line: a double rule with its corners.
+std::array<char, 80> frameline() {
+  std::array<char, 80> frame;
+  frame.fill(static_cast<char>(0xCD));
+  frame.front() = static_cast<char>(0xC8);
+  frame.back() = static_cast<char>(0xBC);
+  return frame;
+}
+
+// The legend row, each character with its colour: "<" and the fifteen colour letters each in
+// its colour, "&" and ">", the rule, and the mode indicator's "< >". Held in arrays, as it
+// stays for the run.
+struct legendrow {
+  std::array<char, 80> text, colors;
+  std::size_t size = 0;
+  void add(std::uint8_t ch, int color) {
+    text[size] = static_cast<char>(ch);
+    colors[size++] = static_cast<char>(color);
+  }
+};
+
+legendrow legend() {
+  legendrow row;
+  row.add(0xCD, 7);
+  row.add('<', 7);
+  for (int color = 1; color <= 15; ++color) row.add(static_cast<std::uint8_t>(colorletter(color)), color);
+  row.add('&', 11);
+  row.add('>', 7);
+  for (int i = 0; i < 57; ++i) row.add(0xCD, 7);
+  row.add('<', 7);
+  row.add(' ', 7);
+  row.add('>', 7);
+  row.add(0xCD, 7);
+  return row;
 }
 
 }  // namespace
 
 void tdescedit::draw() {
+  static const std::array<char, 80> frame = frameline();
+  static const legendrow row = legend();
   setwindow(desceditframe);
   console::gotoxy(1, 1);
   console::textcolor(7);
-  std::string frame(80, static_cast<char>(0xCD));
-  frame.front() = static_cast<char>(0xC8);
-  frame.back() = static_cast<char>(0xBC);
-  console::cputs(frame);
-
+  console::cputs(std::string_view(frame.data(), frame.size()));
   console::gotoxy(1, 9);
-  putcolored(0xCD, 7);
-  putcolored('<', 7);
-  for (int color = 1; color <= 15; ++color) putcolored(static_cast<std::uint8_t>(colorletter(color)), color);
-  putcolored('&', 11);
-  putcolored('>', 7);
-  for (int i = 0; i < 57; ++i) putcolored(0xCD, 7);
-  putcolored('<', 7);
-  putcolored(' ', 7);
-  putcolored('>', 7);
-  putcolored(0xCD, 7);
+  console::cputcolored(std::string_view(row.text.data(), row.size), std::string_view(row.colors.data(), row.size));
 }
 
 void tdescedit::activate() {

@@ -65,7 +65,10 @@ long tonumber(const std::string& line) {
 void showinview(tdescedit& descedit, const std::string& text, const colorarray& colors, std::uint8_t base) {
   descedit.basecolor = base;
   descedit.desc = text;
-  descedit.desc_colors = colors.value_or(std::string());
+  if (colors)
+    descedit.desc_colors = *colors;
+  else
+    descedit.desc_colors.clear();
   descedit.activate();
 }
 

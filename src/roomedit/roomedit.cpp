@@ -3,7 +3,9 @@
 // columns and rows; the menu works in the window of screen columns 1-80, rows 1-23.
 #include "roomedit/roomedit.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "core/fatal.h"
@@ -37,14 +39,19 @@ enum : std::int16_t { item_number, item_name, item_description, item_exits, item
 
 tdescedit& asdescedit(teditor& descedit) { return dynamic_cast<tdescedit&>(descedit); }
 
-void putframerow(int row, unsigned char left, unsigned char middle, unsigned char right,
-                 unsigned char fill) {
-  std::string line(80, static_cast<char>(fill));
+// A row of the frame: its corners or joints at columns 1, 50 and 80, filled between them.
+std::array<char, 80> framerow(unsigned char left, unsigned char middle, unsigned char right, unsigned char fill) {
+  std::array<char, 80> line;
+  line.fill(static_cast<char>(fill));
   line[0] = static_cast<char>(left);
   line[49] = static_cast<char>(middle);
   line[79] = static_cast<char>(right);
+  return line;
+}
+
+void putframerow(int row, const std::array<char, 80>& line) {
   console::gotoxy(1, row);
-  console::cputs(line);
+  console::cputs(std::string_view(line.data(), line.size()));
 }
 
 void putvertical(int x, int y) {
@@ -147,15 +154,21 @@ troomedit::troomedit(wld_table* world, std::int32_t startroom, std::int16_t znum
 void troomedit::draw(teditor& descedit) {
   setwindow(roomeditorframe);
   normalcolors();
-  putframerow(1, 201, 203, 187, 205);
+  static const std::array<char, 80> top = framerow(201, 203, 187, 205), middle = framerow(204, 202, 185, 205);
+  static const std::array<char, 48> rule = [] {
+    std::array<char, 48> line;
+    line.fill(static_cast<char>(196));
+    return line;
+  }();
+  putframerow(1, top);
   console::gotoxy(2, 3);
-  console::cputs(std::string(48, static_cast<char>(196)));
+  console::cputs(std::string_view(rule.data(), rule.size()));
   for (int row = 2; row <= 12; ++row) {
     putvertical(1, row);
     putvertical(50, row);
     putvertical(80, row);
   }
-  putframerow(13, 204, 202, 185, 205);
+  putframerow(13, middle);
   putvertical(1, 14);
   putvertical(80, 14);
   asdescedit(descedit).draw();
@@ -165,16 +178,16 @@ void troomedit::drawmenu(std::int16_t item, troom& room) {
   normalcolors();
   setwindow(commandarea);
   console::gotoxy(3, 2);
-  console::cputs(std::string("Room number: ") + std::string(6, ' '));
+  console::cputs("Room number:       ");  // the label and 6 blanks
   console::textcolor(15);
   console::gotoxy(16, 2);
-  console::cprintf("%ld", static_cast<long>(room.vnum));
+  console::cputs(std::to_string(room.vnum));
   console::textcolor(7);
   console::gotoxy(28, 2);
-  console::cputs(std::string("Zone number: ") + std::string(5, ' '));
+  console::cputs("Zone number:      ");  // the label and 5 blanks
   console::textcolor(15);
   console::gotoxy(41, 2);
-  console::cprintf("%d", static_cast<int>(room.zonenumber));
+  console::cputs(std::to_string(room.zonenumber));
 
   for (int i = 0; i < itemcount; ++i) putlabel(menu[i].x, menu[i].y, menu[i].label, i == item);
 
