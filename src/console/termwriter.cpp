@@ -2,6 +2,9 @@
 // terminal's capability strings. Terminal lines and columns are 0-based.
 #include "console/termwriter.h"
 
+// The hash of a line is taken in the middle of a key: compiled in here, for a line's fixed
+// length, rather than called in the library.
+#define XXH_INLINE_ALL
 #include <xxhash.h>
 
 #include <algorithm>
@@ -427,7 +430,7 @@ void term_writer::draw_line(std::string& out, const row& cells, int line) {
     put(out, line, col, c);
     // The changed cells right after it in the same look and character set: their bytes alone.
     if (cursor_line != line) continue;
-    const int attr = c.attr & 0x7F;
+    int attr = c.attr & 0x7F;
     const int last = caps.margin_glitch && line == caps.lines - 1 ? width - 2 : width - 1;
     // Gathered here and appended at once: every glyph fits its packed form. The tables are
     // read through locals: the bytes written could otherwise be any of them to the compiler.
@@ -438,6 +441,8 @@ void term_writer::draw_line(std::string& out, const row& cells, int line) {
     const std::uint8_t* const glyph_length = packed_length.data();
     const bool alt_check = any_alt;
     const bool alt_now = alt_in_force == 1;
+    // A colour change goes in the middle of the run where it cannot leave the line-drawing set.
+    const bool looks_in_run = caps.ansi_sgr || !any_alt;
     const int first = col + 1;
     int next = first;
     while (next < end) {
@@ -466,8 +471,16 @@ void term_writer::draw_line(std::string& out, const row& cells, int line) {
         continue;
       }
       const std::uint8_t length = glyph_length[n.ch];
-      if ((n.attr & 0x7F) != attr || length == 0) break;
+      if (length == 0) break;
       if (alt_check && glyphs[n.ch].alt != alt_now) break;
+      if ((n.attr & 0x7F) != attr) {
+        if (!looks_in_run) break;
+        // Another colour from this cell on: changed here, and the run goes on.
+        out.append(run, bytes);
+        bytes = 0;
+        attr = n.attr & 0x7F;
+        set_look(out, looks[attr]);
+      }
       std::memcpy(run + bytes, glyph_bytes[n.ch].data(), packed_glyph);
       bytes += length;
       ++next;
@@ -588,13 +601,26 @@ void term_writer::scroll(std::string& out, const row* const* rows, int lines, st
     fresh[l] = differs[l] ? line_hash(*rows[l]) : line_hashes[l];  // a line that did not change is whole
   }
   // The shifts some changed line would take: shift k, line l shows what line l + k shows. A
-  // blank line shows again anywhere and is cheap to draw: it suggests no shift.
+  // blank line shows again anywhere and is cheap to draw: it suggests no shift. The lines
+  // shown are looked up by their hashes in a small open table (a slot per line at most).
+  constexpr std::size_t slots = 64;  // a power of two above twice the lines
+  static_assert(slots >= 2 * height);
+  std::array<std::int8_t, slots> table;
+  table.fill(-1);
+  auto slot_of = [](std::uint64_t h) { return static_cast<std::size_t>(h ^ (h >> 29)) & (slots - 1); };
+  for (int s = 0; s < lines; ++s) {
+    if (!hash_ok[s]) continue;
+    std::size_t at = slot_of(line_hashes[s]);
+    while (table[at] >= 0) at = (at + 1) & (slots - 1);
+    table[at] = static_cast<std::int8_t>(s);
+  }
   std::array<bool, 2 * height> candidate{};
   bool any = false;
   for (int l = 0; l < lines; ++l) {
     if (!differs[l] || blank_line(*rows[l])) continue;
-    for (int s = 0; s < lines; ++s) {
-      if (s != l && hash_ok[s] && line_hashes[s] == fresh[l]) candidate[static_cast<std::size_t>(s - l + height)] = any = true;
+    for (std::size_t at = slot_of(fresh[l]); table[at] >= 0; at = (at + 1) & (slots - 1)) {
+      const int s = table[at];
+      if (s != l && line_hashes[s] == fresh[l]) candidate[static_cast<std::size_t>(s - l + height)] = any = true;
     }
   }
   if (!any) return;
