@@ -402,7 +402,7 @@ TEST(TermWriter, EveryFrameShowsOnTheTerminal) {
       for (int l = 0; l < lines; ++l) put_text(f, l, pick(20), "line " + std::to_string(l), static_cast<std::uint8_t>(pick(128)));
       int scrolls = 0;  // frames the terminal scrolled
       for (int step = 0; step < 300; ++step) {
-        switch (pick(6)) {
+        switch (pick(7)) {
           case 0: f[pick(lines)][pick(width)] = {static_cast<std::uint8_t>(pick(256)), static_cast<std::uint8_t>(pick(256))}; break;
           case 1: put_text(f, pick(lines), pick(40), "text of a room", static_cast<std::uint8_t>(pick(128))); break;
           case 2: {
@@ -422,6 +422,15 @@ TEST(TermWriter, EveryFrameShowsOnTheTerminal) {
             break;
           }
           case 4: f[lines - 1].fill({' ', 0x1F}); break;
+          case 5: {  // a stretch of a line in a new colour every few cells, as a coloured description
+            const int l = pick(lines), from = pick(width / 2), to = from + pick(width - from);
+            std::uint8_t attr = static_cast<std::uint8_t>(pick(128));
+            for (int c = from; c < to; ++c) {
+              if (pick(4) == 0) attr = static_cast<std::uint8_t>(pick(128));
+              f[l][c] = {static_cast<std::uint8_t>('a' + pick(26)), attr};
+            }
+            break;
+          }
           default: break;  // the cursor moves only
         }
         const int cl = pick(lines), cc = pick(width);
