@@ -1,6 +1,9 @@
 // Undo and redo for one editing run of the description editor.
 #include "descedit/history.h"
 
+#include <cstring>
+#include <utility>
+
 namespace {
 
 // Cursor, view, typing colour and colour-marker countdown from `from`; mode and leaving as
@@ -14,18 +17,54 @@ void takestate(editstate& st, const editstate& from) {
 
 }  // namespace
 
-edithistory::edithistory(const editimage& opened) { images.push_back(opened); }
+edithistory::edithistory(const editimage& opened) : now(opened) {}
+
+namespace {
+
+bool samerow(const editimage& a, const editimage& b, int row) {
+  const std::size_t at = 2 * static_cast<std::size_t>(row) * imagecols;
+  return a.end(row) == b.end(row) && std::memcmp(a.data() + at, b.data() + at, 2 * imagecols) == 0;
+}
+
+}  // namespace
+
+void edithistory::swaprows(step& s) {
+  for (rowcontent& r : s.rows) {
+    rowcontent was{r.row, now.end(r.row), {}};
+    std::memcpy(was.cells.data(), now.data() + 2 * static_cast<std::size_t>(r.row) * imagecols, sizeof was.cells);
+    now.putrow(r.row, r.cells.data(), imagecols);
+    now.setend(r.row, r.end);
+    r = was;
+  }
+  std::swap(now.base, s.base);
+}
 
 void edithistory::record(const editstate& before, const editimage& after, const editstate& stafter) {
-  images.resize(current + 1);
   steps.resize(current);
-  images.push_back(after);
-  steps.push_back({before, stafter});
+  step s{before, stafter, now.base, {}};
+  int changed = 0;
+  for (int row = 0; row < imagerows; ++row) changed += !samerow(now, after, row);
+  s.rows.reserve(static_cast<std::size_t>(changed));
+  for (int row = 0; row < imagerows; ++row) {
+    if (samerow(now, after, row)) continue;
+    rowcontent& r = s.rows.emplace_back();
+    r.row = row;
+    r.end = now.end(row);
+    std::memcpy(r.cells.data(), now.data() + 2 * static_cast<std::size_t>(row) * imagecols, sizeof r.cells);
+  }
+  now = after;
+  steps.push_back(std::move(s));
   ++current;
   if (steps.size() > maxsteps) {
-    steps[1].before = steps[0].before;
-    steps.pop_front();
-    images.erase(images.begin() + 1);
+    // The first two steps as one: the rows either changed, as they were before the first.
+    step& first = steps[0];
+    for (const rowcontent& r : steps[1].rows) {
+      bool taken = false;
+      for (const rowcontent& f : first.rows) taken = taken || f.row == r.row;
+      if (!taken) first.rows.push_back(r);
+    }
+    first.after = steps[1].after;
+    steps.erase(steps.begin() + 1);
     --current;
   }
 }
@@ -33,14 +72,16 @@ void edithistory::record(const editstate& before, const editimage& after, const 
 bool edithistory::undo(editimage& img, editstate& st) {
   if (current == 0) return false;
   --current;
-  img = images[current];
+  swaprows(steps[current]);
+  img = now;
   takestate(st, steps[current].before);
   return true;
 }
 
 bool edithistory::redo(editimage& img, editstate& st) {
   if (current == steps.size()) return false;
-  img = images[current + 1];
+  swaprows(steps[current]);
+  img = now;
   takestate(st, steps[current].after);
   ++current;
   return true;

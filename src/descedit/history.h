@@ -1,11 +1,14 @@
-// Undo and redo for one editing run of the description editor: the image after every key
-// that changed it, with the cursor and view from before and after that key. The image the
-// run opened with is always the oldest step; past maxsteps the two oldest later steps are
-// merged into one.
+// Undo and redo for one editing run of the description editor: the rows every key that
+// changed the image changed, with the cursor and view from before and after that key. The
+// image the run opened with is always the oldest step; past maxsteps the two oldest later
+// steps are merged into one.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <vector>
 
 #include "descedit/editimage.h"
 
@@ -28,11 +31,24 @@ class edithistory {
   std::size_t redoable() const { return steps.size() - current; }
 
  private:
+  // A row of the image: its cells and how it ends.
+  struct rowcontent {
+    int row = 0;
+    rowend end = rowend::wrap;
+    std::array<imagecell, imagecols> cells;
+  };
+  // A step holds the rows its key changed as they are on the side of the step the image is
+  // not on: as they were before the key while the step is done, as the key left them while
+  // it is undone. Undoing or redoing it swaps them with the image's.
   struct step {
     editstate before;
     editstate after;
+    std::uint8_t base = 0;  // the other side's base colour
+    std::vector<rowcontent> rows;
   };
-  std::deque<editimage> images;  // images[0] at opening, images[k] after step k
-  std::deque<step> steps;        // steps[k - 1] is step k
-  std::size_t current = 0;       // images[current] is the image now
+  void swaprows(step& s);
+
+  editimage now;            // the image after step `current` (before step 1: the image opened)
+  std::deque<step> steps;   // steps[k - 1] is step k
+  std::size_t current = 0;  // steps done
 };
