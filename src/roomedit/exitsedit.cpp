@@ -152,8 +152,8 @@ void troomedit::runexitsedit(teditor& descedit) {
   troom* found = room_in(*wld, char_in_room);
   if (!found) return;
   troom& room = *found;
-  for (auto& exit : room.dirfield)
-    if (exit) exit->unfold();
+  // The list shows no description: each is read in when the view shows it or its editor
+  // opens.
   tdescedit& de = dynamic_cast<tdescedit&>(descedit);
 
   std::int16_t column = 0;
@@ -166,6 +166,7 @@ void troomedit::runexitsedit(teditor& descedit) {
     bool refused = false;
     if (column == 0) {
       tdirfield& exit = createexit(room, row);
+      exit.unfold();
       refused = !de.runedit(exit.description, exit.description_colors, EXTRA_DESCRIPTION_COLOR);
       setwindow(commandarea);
     } else if (column == 1) {
@@ -184,9 +185,11 @@ void troomedit::runexitsedit(teditor& descedit) {
     return true;
   };
   list.preview = [&](int row) {
-    if (const tdirfield* exit = room.dirfield[static_cast<std::size_t>(row)].get())
+    if (tdirfield* exit = room.dirfield[static_cast<std::size_t>(row)].get()) {
+      exit->unfold();
       previewinview(*this, de, room, exitsitem, exit->description, exit->description_colors,
                     EXTRA_DESCRIPTION_COLOR);
+    }
   };
   runlist(list);
 }

@@ -72,12 +72,14 @@ void troomedit::runextradescedit(teditor& descedit) {
   troom* found = room_in(*wld, char_in_room);
   if (!found) return;
   troom& room = *found;
-  for (auto& extra : room.roomextra)
-    if (extra) extra->unfold();
+  // The list shows keywords only: a description is read in when the view shows it or its
+  // editor opens.
   tdescedit& de = dynamic_cast<tdescedit&>(descedit);
 
-  if (const troomextra* first = room.roomextra[0].get())
+  if (troomextra* first = room.roomextra[0].get()) {
+    first->unfold();
     showinview(de, first->description, first->description_colors, EXTRA_DESCRIPTION_COLOR);
+  }
   listkeys list;
   list.count = backrow + 1;
   list.help = showroomeditorkeys;
@@ -90,6 +92,7 @@ void troomedit::runextradescedit(teditor& descedit) {
       slot.reset();
       return false;
     }
+    slot->unfold();
     const bool refused = !de.runedit(slot->description, slot->description_colors, EXTRA_DESCRIPTION_COLOR);
     setwindow(commandarea);
     return refused;
@@ -101,9 +104,11 @@ void troomedit::runextradescedit(teditor& descedit) {
     return true;
   };
   list.preview = [&](int row) {
-    if (const troomextra* extra = room.roomextra[static_cast<std::size_t>(row)].get())
+    if (troomextra* extra = room.roomextra[static_cast<std::size_t>(row)].get()) {
+      extra->unfold();
       previewinview(*this, de, room, extrasitem, extra->description, extra->description_colors,
                     EXTRA_DESCRIPTION_COLOR);
+    }
   };
   runlist(list);
 }

@@ -219,7 +219,7 @@ void troomedit::runedit(teditor& descedit) {
   {
     cursorkeeper keep;
     console::gotoxy(fieldcol, fieldrow);
-    console::cprintf("%ld", static_cast<long>(room.vnum));
+    console::cputs(std::to_string(room.vnum));
   }
 
   bool change = false;

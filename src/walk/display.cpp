@@ -5,6 +5,7 @@
 // as a format, every control byte as its glyph (only a description's line feeds end lines).
 #include "walk/display.h"
 
+#include <algorithm>
 #include <array>
 #include <set>
 #include <string>
@@ -78,7 +79,7 @@ void printtarget(const troom& room, const tdirfield& exit) {
   console::textcolor(darkgrey);
   console::cputs("[");
   console::textcolor(white);
-  console::cprintf("%li", static_cast<long>(exit.roomlinked));
+  console::cputs(std::to_string(exit.roomlinked));
   console::textcolor(darkgrey);
   console::cputs("] ");
 }
@@ -93,7 +94,7 @@ void printdoor(const tdirfield& exit) {
   console::textcolor(darkgrey);
   console::cputs("] Key: [");
   console::textcolor(white);
-  console::cprintf("%ld", static_cast<long>(exit.keynumber));
+  console::cputs(std::to_string(exit.keynumber));
   console::textcolor(darkgrey);
   console::cputs("]");
 }
@@ -143,7 +144,10 @@ void printtriggers(const troom& room) {
   console::textcolor(darkgrey);
   console::cputs("[ ");
   console::textcolor(white);
-  for (std::int32_t t : room.triggers) console::cprintf("%ld ", static_cast<long>(t));
+  for (std::int32_t t : room.triggers) {
+    console::cputs(std::to_string(t));
+    console::cputs(" ");
+  }
   console::textcolor(darkgrey);
   console::cputs("]\r\n");
 }
@@ -157,11 +161,17 @@ void colorprint(std::string_view text, const colorarray& colors) {
 }
 
 void printkeywords(std::string_view keywordlist) {
-  std::string upper(keywordlist);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   console::cputs("(");
-  console::cputglyphs(upper);
+  // In upper case, a piece at a time through a buffer of its own.
+  std::array<char, 64> upper;
+  for (std::size_t at = 0; at < keywordlist.size(); at += upper.size()) {
+    const std::size_t count = std::min(upper.size(), keywordlist.size() - at);
+    for (std::size_t k = 0; k < count; ++k) {
+      const char c = keywordlist[at + k];
+      upper[k] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    console::cputglyphs(std::string_view(upper.data(), count));
+  }
   console::cputs(") ");
 }
 
@@ -201,7 +211,7 @@ int troom::look_at_item(teditor& mudenv) {
   console::textcolor(darkgrey);
   console::cputs("[");
   console::textcolor(white);
-  console::cprintf("%li", static_cast<long>(vnum));
+  console::cputs(std::to_string(vnum));
   console::textcolor(darkgrey);
   console::cputs("] [");
   console::textcolor(lightgrey);
