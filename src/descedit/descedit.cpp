@@ -13,12 +13,7 @@
 #include "world/format.h"
 
 tdescedit::tdescedit(wld_table* world, std::int32_t startroom, std::int16_t znumber)
-    : teditor(startroom, znumber), wld(world) {
-  // Room for any text the image holds, so that the first description shown or edited is
-  // copied into storage that is there already.
-  desc.reserve(imagecells + imagerows);
-  desc_colors.reserve(imagecells + imagerows);
-}
+    : teditor(startroom, znumber), wld(world) {}
 
 namespace {
 
@@ -76,6 +71,14 @@ void tdescedit::activate() {
   image.base = basecolor;
   layoutimage(image, desc, desc_colors);
   console::puttext(1, 16, 80, 15 + viewrows, image.data());
+}
+
+void tdescedit::copytext(const std::string& text, const colorarray& colors) {
+  desc = text;
+  if (colors)
+    desc_colors = *colors;
+  else
+    desc_colors.clear();
 }
 
 void tdescedit::savepos() { storeimage(image, desc, desc_colors); }

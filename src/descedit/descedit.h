@@ -29,6 +29,9 @@ class tdescedit : public teditor {
   void activate() override;  // lays desc out into the image and shows rows 0-6
   void savepos() override;   // stores the image back into desc / desc_colors
   void draw();               // frame line, legend, mode indicator
+  // desc and desc_colors take a copy of the text and its colours (an absent colour array as
+  // an empty one), in the storage they hold.
+  void copytext(const std::string& text, const colorarray& colors);
   // F1 while editing: a page of the editor's keys and colour letters over screen rows 1-23
   // until a key is pressed; the screen as it was afterwards.
   void showkeys();

@@ -45,8 +45,7 @@ bool tdescedit::runedit(std::string& pdesc, colorarray& pdesc_colors, std::uint8
   editstate st;
   st.oldcolor = base;
   basecolor = base;
-  desc = pdesc;
-  desc_colors = pdesc_colors.value_or(std::string());
+  copytext(pdesc, pdesc_colors);
   teditor& protocol = *this;
   protocol.activate();
   showmode(st);

@@ -64,11 +64,7 @@ long tonumber(const std::string& line) {
 
 void showinview(tdescedit& descedit, const std::string& text, const colorarray& colors, std::uint8_t base) {
   descedit.basecolor = base;
-  descedit.desc = text;
-  if (colors)
-    descedit.desc_colors = *colors;
-  else
-    descedit.desc_colors.clear();
+  descedit.copytext(text, colors);
   descedit.activate();
 }
 
