@@ -49,7 +49,7 @@ void tmudenv::fetch(teditor& descedit, teditor& roomedit) {
         // A room the editor changed is shown again with its changes, and the line typed so far
         // goes on at a new prompt after it.
         if (runroomeditor(descedit, roomedit)) {
-          room_at(*wld, char_in_room)->look_at_item(*this);
+          room_in(*wld, char_in_room)->look_at_item(*this);
           prompt();
           oldx = console::wherex();
           oldy = console::wherey();
