@@ -45,7 +45,8 @@ bool tdescedit::runedit(std::string& pdesc, colorarray& pdesc_colors, std::uint8
   editstate st;
   st.oldcolor = base;
   basecolor = base;
-  copytext(pdesc, pdesc_colors);
+  desc = pdesc;
+  desc_colors = pdesc_colors.value_or(std::string());
   teditor& protocol = *this;
   protocol.activate();
   showmode(st);
