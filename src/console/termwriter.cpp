@@ -133,6 +133,7 @@ term_writer::term_writer(term_caps terminal, std::array<term_glyph, 256> glyph_s
     any_alt = any_alt || g.alt;
     blank_glyph[b] = g.text == " " && !g.alt;
     one_byte[b] = g.text.size() == 1 ? g.text[0] : '\0';
+    glyph_size[b] = static_cast<std::uint8_t>(std::min<std::size_t>(g.text.size(), 255));
     if (g.text.size() <= packed_glyph) {
       std::memcpy(packed[b].data(), g.text.data(), g.text.size());
       packed_length[b] = static_cast<std::uint8_t>(g.text.size());
@@ -509,7 +510,7 @@ void term_writer::forget_line(int line) {
 std::size_t term_writer::redraw_cost(const row& cells, int line) const {
   std::size_t size = 0;
   for (int col = 0; col < width; ++col) {
-    if (!known[line][col] || !same_cell(shown[line][col], cells[col])) size += glyphs[cells[col].ch].text.size();
+    if (!known[line][col] || !same_cell(shown[line][col], cells[col])) size += glyph_size[cells[col].ch];
   }
   return size;
 }
@@ -520,7 +521,7 @@ std::size_t term_writer::fresh_cost(const row& cells) const {
   int end = width;
   while (end > 0 && blank_glyph[cells[end - 1].ch] && cells[end - 1].attr == cells[width - 1].attr) --end;
   std::size_t size = end < width ? caps.el.size() + 4 : 0;
-  for (int col = 0; col < end; ++col) size += glyphs[cells[col].ch].text.size();
+  for (int col = 0; col < end; ++col) size += glyph_size[cells[col].ch];
   return size;
 }
 
@@ -633,12 +634,15 @@ void term_writer::scroll(std::string& out, const row* const* rows, int lines, st
   // every shift, so worked out once, where needed.
   std::array<int, height> redraw, fresh_draw;
   redraw.fill(-1);
+  fresh_draw.fill(-1);
   auto cost_of = [&](int m, bool comes_in) {
-    if (redraw[m] < 0) {
-      redraw[m] = static_cast<int>(redraw_cost(*rows[m], m));
-      fresh_draw[m] = static_cast<int>(fresh_cost(*rows[m]));
+    if (comes_in) {
+      if (fresh_draw[m] < 0) fresh_draw[m] = static_cast<int>(fresh_cost(*rows[m]));
+      return fresh_draw[m];
     }
-    return comes_in ? fresh_draw[m] : redraw[m];
+    // A line that did not change costs nothing to leave as it is.
+    if (redraw[m] < 0) redraw[m] = differs[m] ? static_cast<int>(redraw_cost(*rows[m], m)) : 0;
+    return redraw[m];
   };
   // No way of moving lines is shorter than this; a move that cannot save more is not worked out.
   const std::size_t least = 6;

@@ -139,6 +139,7 @@ class term_writer {
   std::array<term_glyph, 256> glyphs;
   std::array<bool, 256> blank_glyph{};  // the glyph is a plain blank
   std::array<char, 256> one_byte{};  // the glyph's one byte, '\0' where it has more
+  std::array<std::uint8_t, 256> glyph_size{};  // the glyph's bytes (at most 255)
   // The glyph's bytes in a slot of fixed size, for runs of cells; length 0 where they are more.
   static constexpr std::size_t packed_glyph = 4;
   std::array<std::array<char, packed_glyph>, 256> packed{};
