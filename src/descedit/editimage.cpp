@@ -67,11 +67,13 @@ void layoutimage(editimage& img, const std::string& text, const std::string& col
       text,
       [&](int n, std::size_t i, int count) {
         count = std::min(count, imagecells - n);
-        for (int c = 0; c < count; ++c) {
-          const std::size_t at = i + static_cast<std::size_t>(c);
-          const std::uint8_t col = at < colors.size() ? static_cast<std::uint8_t>(colors[at]) : img.base;
-          img.put(n + c, static_cast<std::uint8_t>(text[at]), col);
-        }
+        if (count <= 0) return;  // past the image's last cell
+        // The characters that have a colour, then those past the end of the colours.
+        const int colored = i < colors.size() ? static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(count), colors.size() - i)) : 0;
+        const char* const chars = text.data() + i;
+        const char* const cols = colors.data() + i;
+        for (int c = 0; c < colored; ++c) img.put(n + c, static_cast<std::uint8_t>(chars[c]), static_cast<std::uint8_t>(cols[c]));
+        for (int c = colored; c < count; ++c) img.put(n + c, static_cast<std::uint8_t>(chars[c]), img.base);
       },
       [&](int row, std::size_t i) {
         // The row ends inside a word when the break has a non-blank on either side.
