@@ -3,6 +3,7 @@
 #include "world/zonefile.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -194,6 +195,8 @@ std::int16_t twldfile::loadbehind() {
     throw;
   }
   job.writing = std::thread(write);
+  // What reading the texts took and let go again goes back to the system.
+  malloc_trim(0);
   return loaded;
 }
 
