@@ -28,10 +28,15 @@ bool samerow(const editimage& a, const editimage& b, int row) {
 
 }  // namespace
 
+edithistory::rowcontent edithistory::rowof(const editimage& img, int row) {
+  rowcontent r{row, img.end(row), {}};
+  std::memcpy(r.cells.data(), img.data() + 2 * static_cast<std::size_t>(row) * imagecols, sizeof r.cells);
+  return r;
+}
+
 void edithistory::swaprows(step& s) {
   for (rowcontent& r : s.rows) {
-    rowcontent was{r.row, now.end(r.row), {}};
-    std::memcpy(was.cells.data(), now.data() + 2 * static_cast<std::size_t>(r.row) * imagecols, sizeof was.cells);
+    const rowcontent was = rowof(now, r.row);
     now.putrow(r.row, r.cells.data(), imagecols);
     now.setend(r.row, r.end);
     r = was;
@@ -45,13 +50,8 @@ void edithistory::record(const editstate& before, const editimage& after, const 
   int changed = 0;
   for (int row = 0; row < imagerows; ++row) changed += !samerow(now, after, row);
   s.rows.reserve(static_cast<std::size_t>(changed));
-  for (int row = 0; row < imagerows; ++row) {
-    if (samerow(now, after, row)) continue;
-    rowcontent& r = s.rows.emplace_back();
-    r.row = row;
-    r.end = now.end(row);
-    std::memcpy(r.cells.data(), now.data() + 2 * static_cast<std::size_t>(row) * imagecols, sizeof r.cells);
-  }
+  for (int row = 0; row < imagerows; ++row)
+    if (!samerow(now, after, row)) s.rows.push_back(rowof(now, row));
   now = after;
   steps.push_back(std::move(s));
   ++current;

@@ -46,6 +46,8 @@ class edithistory {
     std::uint8_t base = 0;  // the other side's base colour
     std::vector<rowcontent> rows;
   };
+  // Row `row` of the image as it stands.
+  static rowcontent rowof(const editimage& img, int row);
   void swaprows(step& s);
 
   editimage now;            // the image after step `current` (before step 1: the image opened)

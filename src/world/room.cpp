@@ -105,7 +105,7 @@ troom::troom(std::int32_t vn, std::int16_t znumber, wld_table* world) : titem(vn
 
 namespace {
 
-// to made a copy of from, in the record to holds already where there is one.
+// `to` made a copy of `from`: copied into the record `to` already holds, where it holds one.
 template <typename T>
 void copyinto(std::unique_ptr<T>& to, const std::unique_ptr<T>& from) {
   if (!from)
