@@ -310,8 +310,10 @@ struct script_end {};
 
 
 // The backend of the measured runs: before each key the screen is brought up to date on the
-// terminal, as the terminal backend does, and the time since the last key was handed over is
-// that key's; the key's bytes are decoded as the terminal backend decodes them.
+// terminal, as the terminal backend does, and the time from the key's hand-over to the end of
+// the last write of its bytes is that key's (work a screen does once it is shown, before the
+// next key, is not waited for; without bytes, to the next wait); the key's bytes are decoded
+// as the terminal backend decodes them.
 class timedterm final : public console::backend {
  public:
   timedterm(const script& s, drainedpty& pty) : keys(s), out(pty), writer(xterm().caps, xterm().glyphs) {
@@ -325,11 +327,13 @@ class timedterm final : public console::backend {
   std::uint16_t wait_key() override {
     present();
     const auto now = steady::now();
-    if (inflight >= 0) seconds[static_cast<std::size_t>(inflight)] = std::chrono::duration<double>(now - started).count();
+    if (inflight >= 0)
+      seconds[static_cast<std::size_t>(inflight)] = std::chrono::duration<double>((wrote ? lastwrite : now) - started).count();
     if (capture) screens.push_back(console::model());
     if (next == keys.steps.size()) throw script_end{};
     inflight = static_cast<int>(next);
     const std::string& k = keys.steps[next++].bytes;
+    wrote = false;
     started = steady::now();
     console::decoded d = console::decode_key(k, false);
     if (d.status == console::decode_status::incomplete) d = console::decode_key(k, true);
@@ -344,6 +348,10 @@ class timedterm final : public console::backend {
     out.write(frame);
     const auto t2 = steady::now();
     if (inflight >= 0) {
+      if (!frame.empty()) {
+        wrote = true;
+        lastwrite = t2;
+      }
       bytes[static_cast<std::size_t>(inflight)] += frame.size();
       framing[static_cast<std::size_t>(inflight)] += std::chrono::duration<double>(t1 - t0).count();
       writing[static_cast<std::size_t>(inflight)] += std::chrono::duration<double>(t2 - t1).count();
@@ -370,6 +378,8 @@ class timedterm final : public console::backend {
   std::size_t next = 0;
   int inflight = -1;
   steady::time_point started;
+  bool wrote = false;  // the key in flight has written bytes, the last ending at lastwrite
+  steady::time_point lastwrite;
 };
 
 // Seconds of one copy of the screen model: the median of batches of copies.

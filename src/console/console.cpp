@@ -358,6 +358,10 @@ void puttext(int left, int top, int right, int bottom, const std::uint8_t* src) 
 
 std::uint16_t bioskey() { return current_backend()->wait_key(); }
 
+void show() {
+  if (backend* b = current_backend()) b->present();
+}
+
 int getch() {
   screen& s = the_screen;
   if (s.pending_scan >= 0) return std::exchange(s.pending_scan, -1);

@@ -105,6 +105,10 @@ void puttext(int left, int top, int right, int bottom, const std::uint8_t* src);
 
 // --- keys ---
 std::uint16_t bioskey();  // waits for a key and returns its 16-bit code
+// Brings the terminal up to date with the model now (the wait for a key does so anyway): for
+// a screen that has work to do before its first key that changes nothing shown, so that the
+// screen is seen before that work is done.
+void show();
 int getch();              // character without echo; an extended key gives 0, then its scan code
 // Line input with echo at the cursor in the current colours: at most capacity - 1
 // characters; Backspace and Left erase the last one; Enter ends; every other key with a

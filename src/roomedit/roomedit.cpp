@@ -198,7 +198,7 @@ void troomedit::drawmenu(std::int16_t item, troom& room) {
   normalcolors();
 }
 
-void troomedit::runedit(teditor& descedit) {
+void troomedit::runedit(teditor& descedit, const std::function<void()>& once_shown) {
   troom* found = room_in(*wld, char_in_room);
   if (!found) {
     quelmarfatal("Attempt to edit desc of invalid room\n");
@@ -220,6 +220,10 @@ void troomedit::runedit(teditor& descedit) {
     cursorkeeper keep;
     console::gotoxy(fieldcol, fieldrow);
     console::cputs(std::to_string(room.vnum));
+  }
+  if (once_shown) {
+    console::show();
+    once_shown();
   }
 
   bool change = false;

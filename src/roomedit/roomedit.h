@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "editor/editor.h"
 #include "world/room.h"
@@ -21,7 +22,10 @@ class troomedit : public teditor {
 
   void draw(teditor& descedit);
   void drawmenu(std::int16_t activeitem, troom& room);
-  void runedit(teditor& descedit);
+  // Runs the menu until Esc or "Exit room edit". once_shown, where given, runs when the
+  // screen is first drawn and shown, before the first key is read: work the first key needs
+  // done that the user need not wait for.
+  void runedit(teditor& descedit, const std::function<void()>& once_shown = {});
   void runhelp();
 
   void drawexitsmenu(std::int16_t activeitem, std::int16_t subitem, troom& room);

@@ -82,8 +82,8 @@ void tmudenv::takesnapshot() {
 
 bool tmudenv::runroomeditor(teditor& descedit, teditor& roomedit) {
   auto& editor = dynamic_cast<troomedit&>(roomedit);
-  takesnapshot();
-  handover(*this, [&] { editor.runedit(descedit); });
+  // The copy of the room is taken once the editor is on the terminal, before its first key.
+  handover(*this, [&] { editor.runedit(descedit, [this] { takesnapshot(); }); });
   char_in_room = editor.char_in_room;
   descedit.char_in_room = editor.char_in_room;
   return changedsince(before, *wld, char_in_room);

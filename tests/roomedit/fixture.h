@@ -74,11 +74,13 @@ inline void play(console::headless& keys, const keyscript& script) {
 
 // Scripted keys that also note the field line (row 14, columns 3-79) and the cursor (screen
 // column and row) each time a key is waited for, so that a test can see the state between
-// two keys.
+// two keys; and the screen each time it is brought to the terminal outside a key wait.
 class fieldrecorder : public console::headless {
  public:
   std::vector<std::string> fields;
   std::vector<std::pair<int, int>> cursors;
+  std::vector<console::screen> shown;
+  void present() override { shown.push_back(console::model()); }
   std::uint16_t wait_key() override {
     fields.push_back(console::text_at(3, 14, 77));
     cursors.emplace_back(console::model().cur_x, console::model().cur_y);

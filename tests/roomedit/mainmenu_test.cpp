@@ -145,6 +145,34 @@ TEST_F(mainmenu, ControlBytesOfTheNameShowAsGlyphs) {
   EXPECT_EQ(temple().roomname, name);
 }
 
+// Work the editor is given for once it is shown runs when its whole screen (down to the field
+// line, drawn last) is on the terminal, before the first key is read; a visit without such
+// work shows nothing before its key wait.
+TEST_F(mainmenu, WorkOnceShownRunsWhenTheScreenIsShownBeforeTheFirstKey) {
+  push({esc});
+  run();
+  EXPECT_TRUE(keys->shown.empty());
+
+  push({esc});
+  const std::size_t readbefore = keys->reads();
+  std::size_t shownthen = 0, readthen = 0;
+  roomedit->runedit(*descedit, [&] {
+    shownthen = keys->shown.size();
+    readthen = keys->reads();
+  });
+  EXPECT_EQ(shownthen, 1u);
+  EXPECT_EQ(readthen, readbefore) << "a key of the visit was read before the work";
+  ASSERT_EQ(keys->shown.size(), 1u);
+  const console::screen& seen = keys->shown.front();
+  auto textof = [&](int col, int row, int len) {
+    std::string text;
+    for (int k = 0; k < len; ++k) text += static_cast<char>(seen.cells[row - 1][col - 1 + k].ch);
+    return text;
+  };
+  EXPECT_EQ(textof(3, 2, 17), "Room number: 3001");
+  EXPECT_EQ(textof(3, 14, 5), "3001 ");
+}
+
 TEST_F(mainmenu, EveryVisitStartsOnRoomNumber) {
   push({down, down, esc});
   run();
