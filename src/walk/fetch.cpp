@@ -54,6 +54,9 @@ void tmudenv::fetch(teditor& descedit, teditor& roomedit) {
           oldx = console::wherex();
           oldy = console::wherey();
           redraw();
+          // Blanks Backspace left after the line are written too: the cursor goes back to
+          // the line's end.
+          console::gotoxy(oldx + static_cast<int>(index), oldy);
         }
       } else if (ch == console::key::backspace) {
         if (index > 0) {

@@ -169,6 +169,14 @@ TEST_F(fetch_test, RoomIsShownAgainAfterF3ChangedIt) {
   EXPECT_EQ(console::model().cur_y, line_row + 9);
   EXPECT_EQ(row(25), " <F1>: Help" + std::string(55, ' ') + "Quelmar v 0.1");
 
+  // Letters erased before F3 leave no gap: the cursor stands right after what is left.
+  from("3000", {"nort\b\b", key::f3, key::down, key::enter, key::esc, "Gate\r", key::esc});
+  EXPECT_EQ(row(line_row + 9), ">no");
+  EXPECT_EQ(console::model().cur_x, 4);
+  from("3000", {"nort\b\b\b\b", key::f3, key::down, key::enter, key::esc, "Gate\r", key::esc});
+  EXPECT_EQ(row(line_row + 9), ">");
+  EXPECT_EQ(console::model().cur_x, 2);
+
   // The line goes on from there.
   from("3000", {"nor", key::f3, key::down, key::enter, key::esc, "Gate\r", key::esc, "th\r"});
   int north = 1;
