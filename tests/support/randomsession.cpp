@@ -90,6 +90,13 @@ bool roomeditorshown() {
 // editor's screen: any key gives it back.
 bool keyspageshown() { return console::row_text(1).rfind("  Keys of the ", 0) == 0; }
 
+// A full-screen list or the zone map: Esc goes back from it (Enter on a row of another zone
+// stays in the list).
+bool boxviewshown() {
+  return console::char_at(1, 1) == 0xC9 && console::char_at(80, 1) == 0xBB &&
+         console::row_text(23).find("<Esc> back") != std::string::npos;
+}
+
 std::string screendump() {
   std::string out;
   for (int r = 1; r <= console::height; ++r) {
@@ -411,6 +418,7 @@ class driver : public console::backend {
         if (console::model().cur_x > 2) return push(key::backspace);
         return typeline("quit");
       case mode::question: {
+        if (boxviewshown()) return push(key::esc);
         const std::string row = cursorrow();
         if (row.find(quitquestion) != std::string::npos || row.find(savequestion) != std::string::npos)
           return push(letterkey('y'));
