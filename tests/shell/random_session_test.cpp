@@ -5,6 +5,7 @@
 //   QUELMAR_RANDOM_SEED=S        seed of the first session (the others follow it)
 //   QUELMAR_RANDOM_LONG_KEYS=K   keys of the long session (default 5000)
 //   QUELMAR_RANDOM_TRACE=1       every key to stderr (=N: the screen before key N too)
+//   QUELMAR_RANDOM_ZONE=FILE     a zone 30 of its own instead of the sample (another form of it)
 // A failing session prints its seed and every key it read, for a regression case below.
 #include <gtest/gtest.h>
 
@@ -30,7 +31,10 @@ class random_sessions : public scenario::zonedir {
     freshzone();
   }
   static void freshzone() {
-    const std::filesystem::path sample = std::filesystem::path(QUELMAR_SOURCE_DIR) / "examples" / "30.wld";
+    const char* other = std::getenv("QUELMAR_RANDOM_ZONE");
+    const std::filesystem::path sample = other != nullptr && *other != '\0'
+                                             ? std::filesystem::path(other)
+                                             : std::filesystem::path(QUELMAR_SOURCE_DIR) / "examples" / "30.wld";
     std::filesystem::copy_file(sample, "30.wld", std::filesystem::copy_options::overwrite_existing);
     std::error_code ec;
     std::filesystem::remove("30.wld.rescue", ec);
