@@ -284,6 +284,20 @@ script session() {
     s.key(name + ": Esc", esc);
   }
   s.key("room editor: Esc back to the command screen", esc);
+  // Into another room, its texts not read yet; the lists browsed (every exit's and extra's
+  // description shown), nothing changed, back.
+  s.setup("n");
+  s.setup(enter);
+  s.setup(f3);
+  for (int i = 0; i < 3; ++i) s.setup(down);
+  s.setup(enter);
+  for (int i = 0; i < 7; ++i) s.setup(down);
+  s.setup(esc);
+  for (int i = 0; i < 3; ++i) s.setup(down);
+  s.setup(enter);
+  for (int i = 0; i < 11; ++i) s.setup(down);
+  s.setup(esc);
+  s.key("room editor: Esc back after browsing the lists, nothing changed", esc);
   return s;
 }
 

@@ -73,7 +73,11 @@ void tmudenv::takesnapshot() {
   troom* room = room_in(*wld, char_in_room);
   before.present = room != nullptr;
   if (!room) return;
-  room->unfolddescription();
+  // Every text of the room is read in, here and so in the copy: the check afterwards then
+  // compares texts as they are. A text the editor read in (shown in a list) against one the
+  // copy still held folded would have to be read from the file's lines again for it, every
+  // exit's and extra's on an Esc after browsing the lists.
+  room->unfold();
   if (before.room)
     before.room->copyfrom(*room);
   else
