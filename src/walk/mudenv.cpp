@@ -21,9 +21,6 @@ tmudenv::tmudenv(wld_table* world, std::int32_t startroom, std::int16_t znumber)
   // The first output of a new command screen begins at the top left of its window.
   x = 1;
   y = 1;
-  // The start room, which is shown at once, is copied now, so that the room editor's first
-  // run finds the copy's storage there and only copies into it.
-  takesnapshot();
 }
 
 void tmudenv::activate() {

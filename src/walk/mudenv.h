@@ -43,8 +43,8 @@ class tmudenv : public teditor {
   void showhelp(teditor& roomedit);
 
   // The current room as it was before the room editor ran, with its slot: what the editor
-  // can change of it. Its description is read in first, as the editor shows it at once; the
-  // copy keeps the exits' and extras' texts folded as they are. The copy is kept from one
+  // can change of it. Every text of the room is read in before it is copied, so the copy
+  // holds them as the room does. The copy is taken once the editor is shown, kept from one
   // run of the editor to the next and made again in place.
   struct roomsnapshot {
     std::int32_t slot = -1;
