@@ -12,11 +12,6 @@
 #include "console/cp437.h"
 #include "console/termcaps.h"
 
-// Last: ncurses' names must not leak into the headers above.
-#define NCURSES_WIDECHAR 1
-#define NCURSES_NOMACROS 1
-#include <ncurses.h>
-
 namespace console {
 
 namespace {
@@ -46,6 +41,17 @@ constexpr acs_entry acs_entries[] = {
 };
 
 }  // namespace
+
+std::array<unsigned char, 128> acs_chars(std::string_view acsc) {
+  std::array<unsigned char, 128> chars{};
+  for (std::size_t i = 0; i + 1 < acsc.size(); i += 2) {
+    const auto code = static_cast<unsigned char>(acsc[i]);
+    const auto shown = static_cast<unsigned char>(acsc[i + 1]);
+    const bool control = shown < 0x20 || (shown >= 0x7F && shown < 0xA0);
+    if (code < chars.size() && !control) chars[code] = shown;
+  }
+  return chars;
+}
 
 term_charset read_charset() {
   const char* codeset = nl_langinfo(CODESET);
@@ -82,15 +88,14 @@ term_charset read_charset() {
     }
     g.text = std::string(1, cp437_ascii(static_cast<std::uint8_t>(b)));
   }
-  const bool can_switch = !capability("smacs").empty() && !capability("rmacs").empty();
+  // The terminal's own list of what its line-drawing set holds: ncurses' table answers for
+  // every code, also those the terminal lacks (ncurses falls back to ASCII only as it draws).
+  if (capability("smacs").empty() || capability("rmacs").empty()) return set;
+  const std::array<unsigned char, 128> acs = acs_chars(capability("acsc"));
   for (const acs_entry& e : acs_entries) {
     if (in_locale[e.byte]) continue;
-    const chtype v = NCURSES_ACS(e.code);
-    const auto ch = static_cast<unsigned char>(v & A_CHARTEXT);
-    if (ch < 0x20 || ch >= 0x7F) continue;
-    const bool alt = (v & A_ALTCHARSET) != 0;
-    if (alt && !can_switch) continue;
-    glyphs[e.byte] = {std::string(1, static_cast<char>(ch)), alt};
+    const unsigned char shown = acs[static_cast<unsigned char>(e.code)];
+    if (shown != 0) glyphs[e.byte] = {std::string(1, static_cast<char>(shown)), true};
   }
   return set;
 }

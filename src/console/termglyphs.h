@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "console/keydecode.h"
 #include "console/termwriter.h"
@@ -16,7 +17,13 @@ struct term_charset {
 };
 
 // Of the current locale; where it has no character for a glyph, the terminal's line-drawing
-// set stands in (ncurses must have set the terminal up).
+// set stands in where it has the glyph, else an ASCII stand-in (ncurses must have set the
+// terminal up).
 term_charset read_charset();
+
+// What a terminal's acsc capability (pairs of a code letter, "q" for the horizontal line, and
+// the character the terminal shows it with in its line-drawing set) maps each code letter
+// to: 0 where it lists none, or only a control character, which would act instead of show.
+std::array<unsigned char, 128> acs_chars(std::string_view acsc);
 
 }  // namespace console

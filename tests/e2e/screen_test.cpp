@@ -97,6 +97,33 @@ TEST(Screen, RoomEditorInColourWithItsFrame) {
   }
 }
 
+// In an ASCII locale a glyph goes through the terminal's line-drawing set only where the
+// terminal lists it there: xterm's set has no arrows, so the map's keys show the ASCII
+// stand-ins; the Linux console's has them, and they are sent in it.
+TEST(Screen, ArrowsInAnAsciiLocaleGoThroughTheLineDrawingSetOnlyWhereItHasThem) {
+  const struct {
+    const char* term;
+    std::string shown;  // the map's keys on its bottom border
+    std::string sent;   // the bytes that drew the arrows
+  } cases[] = {
+      {"xterm", "<^v><> walk", "<^v><> walk"},
+      {"linux", "", "\x0e-.+,\x0f"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    pty::temp_dir dir;
+    dir.write("30.wld", zone30);
+    pty::session s(pty::options().in(dir.path()).with_locale("C").with_term(c.term));
+    start_in_room(s);
+    if (HasFatalFailure()) return;
+    s.send("map\r");
+    ASSERT_TRUE(s.wait_for("walk"));
+    ASSERT_TRUE(s.wait_idle());
+    if (!c.shown.empty()) EXPECT_NE(s.row(23).find(c.shown), std::string::npos) << s.row(23);
+    EXPECT_NE(s.received().find(c.sent), std::string::npos);
+  }
+}
+
 // A terminal larger than the screen shows it in its top-left corner; the rest stays blank.
 TEST(Screen, LargerTerminalShowsTheScreenTopLeft) {
   pty::temp_dir dir;
