@@ -127,10 +127,13 @@ void terminal::show_request() {
   request_shown = true;
   request_lines = LINES;
   request_cols = COLS;
+  // On as many lines as it takes, each short of the last column (where writing would wrap).
   std::string text;
   if (COLS > 1 && LINES > 0) {
-    text = enlarge_request(LINES, COLS);
-    text.resize(std::min(text.size(), static_cast<std::size_t>(COLS - 1)));
+    for (const std::string& line : wrapped_lines(enlarge_request(LINES, COLS), COLS - 1, LINES)) {
+      if (!text.empty()) text += "\r\n";
+      text += line;
+    }
   }
   send(writer->message(text));
 }

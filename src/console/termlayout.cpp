@@ -2,6 +2,7 @@
 // Model rows and terminal lines are 0-based.
 #include "console/termlayout.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace console {
@@ -57,6 +58,26 @@ std::string enlarge_request(int term_lines, int term_cols) {
   std::snprintf(text, sizeof text, "Enlarge the terminal to %d x %d or more (now %d x %d).", width, min_lines, term_cols,
                 term_lines);
   return text;
+}
+
+std::vector<std::string> wrapped_lines(std::string_view text, int cols, int lines) {
+  std::vector<std::string> out;
+  if (cols <= 0) return out;
+  const auto width = static_cast<std::size_t>(cols);
+  while (!text.empty() && static_cast<int>(out.size()) < lines) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    if (text.empty()) break;
+    std::size_t take = std::min(width, text.size());
+    if (take < text.size() && text[take] != ' ') {
+      const std::size_t blank = text.rfind(' ', take);
+      if (blank != std::string_view::npos && blank > 0) take = blank;
+    }
+    std::string_view line = text.substr(0, take);
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    out.emplace_back(line);
+    text.remove_prefix(take);
+  }
+  return out;
 }
 
 int pc_to_ansi(int pc) {

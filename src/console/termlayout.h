@@ -4,6 +4,8 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/console.h"
 
@@ -24,6 +26,9 @@ int line_of(const term_layout& layout, int model_row);
 
 // The one-line request shown on a terminal too small for the screen.
 std::string enlarge_request(int term_lines, int term_cols);
+// A text broken at its blanks into lines of at most `cols` characters (a word longer than
+// that cut), at most `lines` of them: the request on a terminal narrower than it.
+std::vector<std::string> wrapped_lines(std::string_view text, int cols, int lines);
 
 // The ANSI colour number of a PC palette colour (0..15); PC 1 is blue, ANSI 1 red.
 int pc_to_ansi(int pc);

@@ -77,8 +77,8 @@ class term_writer {
   std::string frame(const std::vector<row>& rows, int cur_line, int cur_col);
   // The same for `lines` rows given by address, the bytes appended to `out`.
   void frame(std::string& out, const row* const* rows, int lines, int cur_line, int cur_col);
-  // The bytes that erase the terminal and show one line of ASCII text at its top, the cursor
-  // after it; what the terminal shows is unknown afterwards.
+  // The bytes that erase the terminal and show ASCII text at its top (lines apart by "\r\n"),
+  // the cursor after it; what the terminal shows is unknown afterwards.
   std::string message(const std::string& text);
   // The bytes that leave the terminal in its own colours and character set.
   std::string reset();

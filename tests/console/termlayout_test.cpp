@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -68,6 +69,26 @@ TEST(TermLayout, TooSmallTerminalsShowTheRequest) {
   const std::string request = console::enlarge_request(20, 60);
   EXPECT_EQ(request, "Enlarge the terminal to 80 x 24 or more (now 60 x 20).");
   EXPECT_LT(request.size(), 60u);  // whole on the terminal it is shown on
+}
+
+// On a terminal narrower than the request, it goes on at its blanks on the next lines, as
+// many as the terminal has.
+TEST(TermLayout, TheRequestWrapsAtItsBlanks) {
+  const std::string request = console::enlarge_request(10, 40);
+  const struct {
+    int cols, lines;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {79, 25, {request}},
+      {39, 10, {"Enlarge the terminal to 80 x 24 or more", "(now 40 x 10)."}},
+      {38, 10, {"Enlarge the terminal to 80 x 24 or", "more (now 40 x 10)."}},
+      {20, 10, {"Enlarge the terminal", "to 80 x 24 or more", "(now 40 x 10)."}},
+      {20, 2, {"Enlarge the terminal", "to 80 x 24 or more"}},
+      {4, 3, {"Enla", "rge", "the"}},  // a word longer than a line is cut
+      {0, 10, {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(console::wrapped_lines(request, c.cols, c.lines), c.shown) << c.cols << " x " << c.lines;
 }
 
 TEST(TermLayout, LineOfARow) {

@@ -145,6 +145,12 @@ TEST(Terminal, TooSmallTerminalAsksToBeEnlargedAndTheScreenComesBack) {
   s.resize(79, 30);
   ASSERT_TRUE(s.wait_idle());
   EXPECT_EQ(s.row(1), padded("Enlarge the terminal to 80 x 24 or more (now 79 x 30).", 79));
+  // Narrower than the request: it goes on on the next line.
+  s.resize(40, 10);
+  ASSERT_TRUE(s.wait_idle());
+  EXPECT_EQ(s.row(1), padded("Enlarge the terminal to 80 x 24 or more", 40));
+  EXPECT_EQ(s.row(2), padded("(now 40 x 10).", 40));
+  for (int r = 3; r <= 10; ++r) EXPECT_EQ(s.row(r), std::string(40, ' ')) << "row " << r;
 
   s.resize(80, 25);
   ASSERT_TRUE(s.wait_idle());
