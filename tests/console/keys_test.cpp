@@ -72,6 +72,8 @@ struct line_case {
   int end_x;
 };
 
+void PrintTo(const line_case& c, std::ostream* os) { *os << c.name; }
+
 const std::uint16_t A = 0x1E61, B = 0x3062, C = 0x2E63, D = 0x2064, Z = 0x2C7A;
 
 const line_case line_cases[] = {

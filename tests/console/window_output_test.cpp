@@ -23,6 +23,8 @@ struct output_case {
   int end_x, end_y;
 };
 
+void PrintTo(const output_case& c, std::ostream* os) { *os << c.name; }
+
 const output_case output_cases[] = {
     {"clipped and wrapped at the right edge", 11, 3, 20, 5, 1, 1, "0123456789ABCDEF",
      {{3, row_with(11, "0123456789")}, {4, row_with(11, "ABCDEF    ")}, {5, row_with(11, "          ")}}, 7, 2},

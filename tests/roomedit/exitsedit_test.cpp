@@ -85,6 +85,8 @@ struct navcase {
   std::string view;   // the first row of the view
 };
 
+void PrintTo(const navcase& c, std::ostream* os) { *os << c.name; }
+
 class exitsnav : public exitseditor, public ::testing::WithParamInterface<navcase> {};
 
 TEST_P(exitsnav, HighlightFieldLineAndView) {
@@ -135,6 +137,8 @@ struct doorcase {
   std::string row;          // row 4 afterwards
   bool tbamud = false;      // a room of a tbaMUD file (hidden doors)
 };
+
+void PrintTo(const doorcase& c, std::ostream* os) { *os << c.name; }
 
 class exitsdoor : public exitseditor, public ::testing::WithParamInterface<doorcase> {};
 
@@ -199,6 +203,8 @@ struct numbercase {
   std::int32_t link, key;
   std::string row;  // the direction's row afterwards
 };
+
+void PrintTo(const numbercase& c, std::ostream* os) { *os << c.name; }
 
 class exitsnumber : public exitseditor, public ::testing::WithParamInterface<numbercase> {};
 

@@ -81,6 +81,8 @@ struct navcase {
   std::string view;
 };
 
+void PrintTo(const navcase& c, std::ostream* os) { *os << c.name; }
+
 class extrasnav : public extraseditor, public ::testing::WithParamInterface<navcase> {};
 
 TEST_P(extrasnav, HighlightFieldLineAndView) {
@@ -112,6 +114,8 @@ struct entercase {
   std::string keywords;
   std::string row;
 };
+
+void PrintTo(const entercase& c, std::ostream* os) { *os << c.name; }
 
 class extrasenter : public extraseditor, public ::testing::WithParamInterface<entercase> {};
 

@@ -85,6 +85,8 @@ struct navcase {
   std::string panel;                // its columns 51-79
 };
 
+void PrintTo(const navcase& c, std::ostream* os) { *os << c.name; }
+
 class mainmenunav : public mainmenu, public ::testing::WithParamInterface<navcase> {};
 
 TEST_P(mainmenunav, HighlightFieldLineAndPanel) {
@@ -216,6 +218,8 @@ struct numbercase {
   std::string field;     // field line afterwards
 };
 
+void PrintTo(const numbercase& c, std::ostream* os) { *os << c.name; }
+
 class roomnumber : public mainmenu, public ::testing::WithParamInterface<numbercase> {};
 
 // Enter on "Room number", the typed line, then Esc to leave.
@@ -298,6 +302,8 @@ struct namecase {
   std::string typed;  // after Enter on "Room name"
   std::string result;
 };
+
+void PrintTo(const namecase& c, std::ostream* os) { *os << c.name; }
 
 class roomname : public mainmenu, public ::testing::WithParamInterface<namecase> {};
 

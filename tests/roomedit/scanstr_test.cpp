@@ -21,6 +21,8 @@ struct scancase {
   int cursor;        // window column of the cursor at the end, when accepted
 };
 
+void PrintTo(const scancase& c, std::ostream* os) { *os << c.name; }
+
 const std::string digits80 = [] {
   std::string s;
   for (int i = 0; i < 8; ++i) s += "0123456789";

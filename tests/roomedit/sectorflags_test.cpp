@@ -70,6 +70,8 @@ struct navcase {
   litrun lit;
 };
 
+void PrintTo(const navcase& c, std::ostream* os) { *os << c.name; }
+
 class listnav : public listeditors, public ::testing::WithParamInterface<navcase> {};
 
 TEST_P(listnav, UpAndDownWrap) {
@@ -103,6 +105,8 @@ struct entercase {
   std::int16_t newsector;
   std::int32_t newbits;
 };
+
+void PrintTo(const entercase& c, std::ostream* os) { *os << c.name; }
 
 class listenter : public listeditors, public ::testing::WithParamInterface<entercase> {};
 

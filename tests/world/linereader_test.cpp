@@ -17,6 +17,8 @@ struct linecase {
   bool crlf;
 };
 
+void PrintTo(const linecase& c, std::ostream* os) { *os << c.name; }
+
 class linereading : public ::testing::TestWithParam<linecase> {};
 
 TEST_P(linereading, handsouteverylineonce) {
