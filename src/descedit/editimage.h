@@ -84,9 +84,10 @@ struct editstate {
   std::int16_t curpos = 0;
   std::int16_t topleft = 0;
   std::int16_t relpos = 0;
-  std::int16_t insert = 0;     // 0 insert mode, 1 overwrite mode
-  std::int16_t oldcolor = 11;  // the typing colour (the text's base colour at entry)
-  std::int16_t colinsert = 0;  // countdown after a colour choice
+  bool overwrite = false;           // Ins switches: typed characters replace the cell under the cursor
+  std::int16_t typingcolor = 11;    // the colour typed characters take (the text's base colour at entry)
+  std::int16_t markercountdown = 0;  // 2 after a colour choice, counted down at each key: at 1 the
+                                     // key replaces the "&" marker instead of inserting
   std::int16_t done = 0;       // set by Tab and Esc
   bool operator==(const editstate&) const = default;
 };

@@ -34,7 +34,7 @@ void scrollup(editstate& st) {
   st.relpos += imagecols;
 }
 
-void takecolor(const editimage& img, editstate& st) { st.oldcolor = img.color(st.curpos); }
+void takecolor(const editimage& img, editstate& st) { st.typingcolor = img.color(st.curpos); }
 
 // --- movement ---
 
@@ -200,7 +200,7 @@ void enter(editimage& img, editstate& st) {
   rows[row] = rows.rowof(std::move(cells), rowend::typed);
   rows.insert(row + 1, rows.rowof(std::move(tail), was));
   if (!rows.store(img)) return;
-  st.oldcolor = color;
+  st.typingcolor = color;
   placecursor(st, (row + 1) * imagecols);
 }
 
@@ -321,25 +321,25 @@ void reflowkey(editimage& img, editstate& st) {
 // marker is waiting under the cursor, which it then replaces.
 void typekey(editimage& img, editstate& st, std::uint16_t k) {
   if (st.curpos >= lastcell) return;
-  const bool marker = st.colinsert > 0 && img.ch(st.curpos) == '&';
-  const std::int16_t mode = (st.insert == 0 && !marker) ? 0 : 1;
-  outputchar(img, mode, st, static_cast<std::uint8_t>(k & 0xFF), static_cast<std::uint8_t>(st.oldcolor));
+  const bool marker = st.markercountdown > 0 && img.ch(st.curpos) == '&';
+  outputchar(img, st.overwrite || marker, st, static_cast<std::uint8_t>(k & 0xFF),
+             static_cast<std::uint8_t>(st.typingcolor));
 }
 
 // "&": types the marker, then the next key either chooses the typing colour (the marker takes
 // it) or is typed as usual. A marker that cannot be typed reads no further key.
 void colorchoice(editimage& img, editstate& st, const keysource& nextkey) {
   if (st.curpos >= lastcell) return;
-  const int at = outputchar(img, st.insert, st, '&', static_cast<std::uint8_t>(st.oldcolor));
+  const int at = outputchar(img, st.overwrite, st, '&', static_cast<std::uint8_t>(st.typingcolor));
   if (at < 0) return;
   placecursor(st, at);
   const std::uint16_t k = nextkey();
   const std::uint8_t ch = static_cast<std::uint8_t>(k & 0xFF);
   const std::uint8_t color = ch == '&' ? img.base : choicecolor(ch);
   if (color != 0) {
-    st.oldcolor = color;
+    st.typingcolor = color;
     img.setcolor(st.curpos, color);
-    st.colinsert = 2;
+    st.markercountdown = 2;
   } else if (typingkey(k)) {
     typekey(img, st, k);
   }
@@ -360,7 +360,7 @@ std::uint8_t choicecolor(std::uint8_t ch) {
 void editkey(editimage& img, editstate& st, std::uint16_t k, const keysource& nextkey, edithistory* history) {
   const editimage imgbefore = img;
   const editstate before = st;
-  if (st.colinsert > 0) --st.colinsert;
+  if (st.markercountdown > 0) --st.markercountdown;
   switch (k) {
     case key::left: left(img, st); break;
     case key::right: right(img, st); break;
@@ -372,7 +372,7 @@ void editkey(editimage& img, editstate& st, std::uint16_t k, const keysource& ne
     case key::pgdn: pgdn(img, st); break;
     case key::ctrl_left: wordleft(img, st); break;
     case key::ctrl_right: wordright(img, st); break;
-    case key::ins: st.insert = 1 - st.insert; break;
+    case key::ins: st.overwrite = !st.overwrite; break;
     case key::tab:
     case key::esc: st.done = 1; break;
     case key::enter: enter(img, st); break;
@@ -393,7 +393,7 @@ void editkey(editimage& img, editstate& st, std::uint16_t k, const keysource& ne
   }
   const bool changed = !(img == imgbefore);
   editstate counted = st;
-  counted.colinsert = before.colinsert;
+  counted.markercountdown = before.markercountdown;
   if (!changed && counted == before)
     st = before;  // the key could not act: not even the countdown moves
   else if (changed && history != nullptr)

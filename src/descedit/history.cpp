@@ -9,9 +9,10 @@ namespace {
 // Cursor, view, typing colour and colour-marker countdown from `from`; mode and leaving as
 // they are.
 void takestate(editstate& st, const editstate& from) {
-  const std::int16_t insert = st.insert, done = st.done;
+  const bool overwrite = st.overwrite;
+  const std::int16_t done = st.done;
   st = from;
-  st.insert = insert;
+  st.overwrite = overwrite;
   st.done = done;
 }
 

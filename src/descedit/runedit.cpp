@@ -30,7 +30,7 @@ void showview(const editimage& img, const editstate& st) {
 void showmode(const editstate& st) {
   console::gotoxy(78, 8);
   console::textcolor(7);
-  console::putch(st.insert == 1 ? 'I' : ' ');
+  console::putch(st.overwrite ? 'I' : ' ');
   console::gotoxy(st.relpos % imagecols + 1, st.relpos / imagecols + 1);
 }
 
@@ -43,7 +43,7 @@ bool tdescedit::runedit(std::string& pdesc, colorarray& pdesc_colors, std::uint8
     return false;
   }
   editstate st;
-  st.oldcolor = base;
+  st.typingcolor = base;
   basecolor = base;
   desc = pdesc;
   desc_colors = pdesc_colors.value_or(std::string());
@@ -70,10 +70,10 @@ bool tdescedit::runedit(std::string& pdesc, colorarray& pdesc_colors, std::uint8
         showkeys();
         continue;
       }
-      const std::int16_t mode = st.insert;
+      const bool mode = st.overwrite;
       editkey(image, st, k, nextkey, &history);
       if (st.done != 0) break;
-      if (st.insert != mode) showmode(st);
+      if (st.overwrite != mode) showmode(st);
       showview(image, st);
     }
   } catch (const console::terminal_gone&) {

@@ -3,14 +3,14 @@
 
 #include "descedit/textrows.h"
 
-int outputchar(editimage& img, std::int16_t insert, editstate& st, std::uint8_t ch, std::uint8_t oldcolor) {
+int outputchar(editimage& img, bool overwrite, editstate& st, std::uint8_t ch, std::uint8_t color) {
   if (st.curpos >= lastcell) return -1;
   textrows rows(img);
   const int row = st.curpos / imagecols;
   const int col = st.curpos % imagecols;
   std::vector<imagecell>& cells = rows[row].cells;
-  const imagecell typed{ch, oldcolor};
-  if (insert == 0)
+  const imagecell typed{ch, color};
+  if (!overwrite)
     cells.insert(cells.begin() + col, typed);
   else
     cells[static_cast<std::size_t>(col)] = typed;
@@ -24,6 +24,6 @@ int outputchar(editimage& img, std::int16_t insert, editstate& st, std::uint8_t 
   return next - 1;
 }
 
-int writech(editimage& img, editstate& st, std::uint8_t ch, std::uint8_t oldcolor) {
-  return outputchar(img, 1, st, ch, oldcolor);
+int writech(editimage& img, editstate& st, std::uint8_t ch, std::uint8_t color) {
+  return outputchar(img, true, st, ch, color);
 }

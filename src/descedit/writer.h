@@ -7,13 +7,13 @@
 
 #include "descedit/editimage.h"
 
-// Writes ch in colour oldcolor over the cell under the cursor and moves the cursor on past
+// Writes ch in colour color over the cell under the cursor and moves the cursor on past
 // it, re-wrapping the paragraph. Returns the cell where ch ended up (for a blank taken as a
 // row's end: the cell before the cursor), or -1 when nothing was written: the cursor is on
 // cell 1599, or the re-wrap would push text past the image.
-int writech(editimage& img, editstate& st, std::uint8_t ch, std::uint8_t oldcolor);
+int writech(editimage& img, editstate& st, std::uint8_t ch, std::uint8_t color);
 
-// Types one character at the cursor in the mode given by insert: 0 inserts it (the rest of
-// its row moves one cell on), 1 writes it over the cell under the cursor (writech). Returns
-// what writech returns.
-int outputchar(editimage& img, std::int16_t insert, editstate& st, std::uint8_t ch, std::uint8_t oldcolor);
+// Types one character, in colour color, at the cursor: inserted (the rest of its row moves one
+// cell on), or, with overwrite, written over the cell under the cursor (writech). Returns what
+// writech returns.
+int outputchar(editimage& img, bool overwrite, editstate& st, std::uint8_t ch, std::uint8_t color);

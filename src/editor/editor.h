@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+// The editor base: what every screen is to the others.
 class teditor {
  public:
   std::int16_t zonenumber;

@@ -59,7 +59,8 @@ void editzone(twldfile& zone, const zonelock& lock, std::int32_t startroom, std:
   }
 }
 
-// Steps 1 to 11 of a run; returns the exit code.
+// The whole run: the zone asked for, locked, read and backed up, the start room, the
+// interactive phase, the save, the log and the heap lines; returns the exit code.
 int runsteps(const std::optional<std::string>& zoneanswer, std::string& rescued) {
   save = 0;
   console::clrscr();

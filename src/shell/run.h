@@ -11,7 +11,8 @@ class tmudenv;
 class tdescedit;
 class troomedit;
 
-// Steps 1 to 11 of a run on the current console; returns the exit code (1). Every end of a
+// A whole run on the current console (the zone asked for and read, the start room, the
+// interactive phase, the save, the log); returns the exit code (1). Every end of a
 // run comes back here: a fatal message shows the log and waits for a key, a terminal that
 // went away gets the zone as edited rescued and the terminal restored; neither saves.
 int quelmar_run();

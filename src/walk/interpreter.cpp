@@ -27,11 +27,11 @@ char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned 
 
 }  // namespace
 
-int isabbrev(std::string_view text, std::string_view vzor, std::string_view& arguments) {
-  if (text.empty() || vzor.empty()) return 0;
+int isabbrev(std::string_view text, std::string_view fullword, std::string_view& arguments) {
+  if (text.empty() || fullword.empty()) return 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (i >= vzor.size()) return 0;  // the word is longer than vzor
-    if (lower(text[i]) != lower(vzor[i])) return 0;
+    if (i >= fullword.size()) return 0;  // the word is longer than fullword
+    if (lower(text[i]) != lower(fullword[i])) return 0;
     std::size_t next = i + 1;
     if (next == text.size() || isblank_char(text[next])) {
       if (next < text.size()) ++next;  // exactly one blank

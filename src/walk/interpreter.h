@@ -40,10 +40,10 @@ enum command : int {
   cmd_zcheck,
 };
 
-// 1 when the first word of text (up to its end or a blank) is a non-empty prefix of vzor,
+// 1 when the first word of text (up to its end or a blank) is a non-empty prefix of fullword,
 // compared without regard to case; arguments then holds the rest of text after that word,
 // one blank skipped. arguments is left alone on 0.
-int isabbrev(std::string_view text, std::string_view vzor, std::string_view& arguments);
+int isabbrev(std::string_view text, std::string_view fullword, std::string_view& arguments);
 
 // The cmdlist index of the command a line selects (arguments set as by isabbrev), or -1.
 int findcommand(std::string_view line, std::string_view& arguments);

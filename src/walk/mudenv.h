@@ -10,6 +10,7 @@
 #include "editor/editor.h"
 #include "world/room.h"
 
+// The command screen, the MUD-like environment the builder walks the zone in.
 class tmudenv : public teditor {
  public:
   std::array<std::uint8_t, 80 * 23 * 2> buf{};  // saved image of screen rows 1-23

@@ -39,7 +39,7 @@ std::int32_t linkslot(std::int64_t roomlinked, std::int64_t zone);
 using wld_table = std::array<std::unique_ptr<titem>, worldsize>;
 using colorarray = std::optional<std::string>;
 
-// Abstract base of the items of a world.
+// Abstract base of the items of a world (titem: an item of the world table).
 class titem {
  public:
   wld_table* wld;
@@ -145,6 +145,7 @@ class troomextra {
   void unfold();
 };
 
+// One room.
 class troom : public titem {
  public:
   std::string roomname;

@@ -16,6 +16,7 @@
 #include "world/atomicwrite.h"
 #include "world/room.h"
 
+// A file the editor reads and writes whole: its name and the zone its name gives.
 class tfile {
  public:
   std::string filename;
@@ -28,6 +29,7 @@ class tfile {
   virtual std::int16_t load() = 0;
 };
 
+// A file of items: the world table its records are read into.
 class titemfile : public tfile {
  public:
   wld_table items;
@@ -52,6 +54,7 @@ class remover {
   bool running = false;
 };
 
+// The ".wld" file of one zone: its rooms, its bytes as read, its backup and its save.
 class twldfile : public titemfile {
  public:
   explicit twldfile(std::string fname);

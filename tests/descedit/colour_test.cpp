@@ -23,7 +23,7 @@ struct choicecase {
   int cursorafter;
   int colorfrom;
   std::string colorsafter;  // hex digits from colorfrom
-  int oldcolor;
+  int typingcolor;
 };
 
 void PrintTo(const choicecase& c, std::ostream* os) { *os << c.name; }
@@ -56,7 +56,7 @@ TEST_P(colourchoice, keysgiverowscolours) {
   EXPECT_EQ(textrows(img), c.after);
   EXPECT_EQ(st.curpos, c.cursorafter);
   EXPECT_EQ(colors(img, c.colorfrom, static_cast<int>(c.colorsafter.size())), c.colorsafter);
-  EXPECT_EQ(st.oldcolor, c.oldcolor);
+  EXPECT_EQ(st.typingcolor, c.typingcolor);
   EXPECT_TRUE(viewholdscursor(st));
 }
 
@@ -79,9 +79,9 @@ TEST(colourchoicelimits, everychoiceletterchoosesitscolour) {
     editimage img;
     editstate st;
     drive(img, st, typed(std::string("&") + letters[i]));
-    EXPECT_EQ(st.oldcolor, static_cast<int>(i + 1)) << letters[i];
+    EXPECT_EQ(st.typingcolor, static_cast<int>(i + 1)) << letters[i];
     EXPECT_EQ(img.color(0), i + 1) << letters[i];
-    EXPECT_EQ(st.colinsert, 2);
+    EXPECT_EQ(st.markercountdown, 2);
   }
 }
 

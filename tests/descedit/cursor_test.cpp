@@ -99,7 +99,7 @@ struct colorcase {
   const char* name;
   int cursor;
   std::uint16_t input;
-  int oldcolor;
+  int typingcolor;
 };
 
 TEST(typingcolour, movementkeystakethecolourofthecellleft) {
@@ -127,9 +127,9 @@ TEST(typingcolour, movementkeystakethecolourofthecellleft) {
     editimage img;
     for (int n = 0; n < imagecells; ++n) img.setcolor(n, static_cast<std::uint8_t>(n / imagecols % 15 + 1));
     editstate st = cursorat(c.cursor);
-    st.oldcolor = 9;
+    st.typingcolor = 9;
     drive(img, st, {c.input});
-    EXPECT_EQ(st.oldcolor, c.oldcolor) << c.name;
+    EXPECT_EQ(st.typingcolor, c.typingcolor) << c.name;
   }
 }
 
@@ -138,10 +138,10 @@ TEST(typingcolour, ctrlytakesthecolourofthecellthatmovesunderthecursor) {
   img.setcolor(80, 5);
   img.setcolor(0, 6);
   editstate st = cursorat(2);
-  st.oldcolor = 9;
+  st.typingcolor = 9;
   drive(img, st, {key::ctrl_y});
   EXPECT_EQ(textrows(img), (std::vector<std::string>{"two"}));
-  EXPECT_EQ(st.oldcolor, 5);
+  EXPECT_EQ(st.typingcolor, 5);
 }
 
 TEST(typingcolour, typedtextcontinuesinthecolourofthecellleft) {
@@ -157,9 +157,9 @@ TEST(modeswitch, insswitchesbetweeninsertandoverwrite) {
   editimage img = imagewith({"abc"});
   editstate st;
   drive(img, st, {key::ins});
-  EXPECT_EQ(st.insert, 1);
+  EXPECT_TRUE(st.overwrite);
   drive(img, st, typed("Z") + std::vector<std::uint16_t>{key::ins} + typed("Y"));
-  EXPECT_EQ(st.insert, 0);
+  EXPECT_FALSE(st.overwrite);
   EXPECT_EQ(textrows(img), (std::vector<std::string>{"ZYbc"}));
 }
 

@@ -68,13 +68,13 @@ TEST(undostate, coloursviewandtypingcolourcomeback) {
   edithistory history(img);
   const editstate before = st;
   drive(img, st, keys{key::ctrl_y, key::pgup, key::pgup} + typed("&gq"), &history);
-  ASSERT_EQ(st.oldcolor, 2);
+  ASSERT_EQ(st.typingcolor, 2);
   drive(img, st, z + z + z, &history);
   EXPECT_TRUE(img == opened);
   EXPECT_EQ(st.curpos, before.curpos);
   EXPECT_EQ(st.topleft, before.topleft);
-  EXPECT_EQ(st.oldcolor, before.oldcolor);
-  EXPECT_EQ(st.colinsert, 0);
+  EXPECT_EQ(st.typingcolor, before.typingcolor);
+  EXPECT_EQ(st.markercountdown, 0);
 }
 
 TEST(undostate, themodestaysasitis) {
@@ -82,7 +82,7 @@ TEST(undostate, themodestaysasitis) {
   editstate st;
   edithistory history(img);
   drive(img, st, typed("x") + keys{key::ins} + z, &history);
-  EXPECT_EQ(st.insert, 1);
+  EXPECT_TRUE(st.overwrite);
   drive(img, st, typed("Y"), &history);
   EXPECT_EQ(textrows(img), (rows{"Ybc"}));
 }

@@ -47,22 +47,22 @@ struct losscase {
   const char* name;
   rows before;
   int cursor;
-  std::int16_t insert;
+  bool overwrite;
   keys input;
 };
 
 void PrintTo(const losscase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<losscase> losscases = {
-    {"inserting a letter pushing the last row out", fullabove, 0, 0, typed("a")},
-    {"inserting a space pushing the last row out", fullabove, 0, 0, typed(" ")},
-    {"Enter in row 18 with text in row 19", rowsat({{18, "above"}, {19, "last"}}), 1442, 0, {key::enter}},
-    {"Enter in column 79 of row 18 with text in row 19", rowsat({{18, "above"}, {19, "last"}}), 1519, 0, {key::enter}},
-    {"& pushing the last row out reads no colour key", fullabove, 0, 0, typed("&")},
-    {"Del joining a word too long for the last row", rowsat({{18, "a b"}, {19, std::string(79, 'y')}}), 1443, 0,
+    {"inserting a letter pushing the last row out", fullabove, 0, false, typed("a")},
+    {"inserting a space pushing the last row out", fullabove, 0, false, typed(" ")},
+    {"Enter in row 18 with text in row 19", rowsat({{18, "above"}, {19, "last"}}), 1442, false, {key::enter}},
+    {"Enter in column 79 of row 18 with text in row 19", rowsat({{18, "above"}, {19, "last"}}), 1519, false, {key::enter}},
+    {"& pushing the last row out reads no colour key", fullabove, 0, false, typed("&")},
+    {"Del joining a word too long for the last row", rowsat({{18, "a b"}, {19, std::string(79, 'y')}}), 1443, false,
      {key::del}},
     {"overwrite in column 79 carrying a word into a full last row",
-     rowsat({{18, "a " + std::string(77, 'y')}, {19, std::string(79, 'd')}}), 1519, 1, typed("z")},
+     rowsat({{18, "a " + std::string(77, 'y')}, {19, std::string(79, 'd')}}), 1519, true, typed("z")},
 };
 
 class noloss : public ::testing::TestWithParam<losscase> {};
@@ -72,8 +72,8 @@ TEST_P(noloss, thekeydoesnothing) {
   const editimage before = imagewith(c.before);
   editimage img = before;
   editstate st = cursorat(c.cursor);
-  st.insert = c.insert;
-  st.oldcolor = 5;
+  st.overwrite = c.overwrite;
+  st.typingcolor = 5;
   const editstate stbefore = st;
   drive(img, st, c.input);
   EXPECT_EQ(textrows(img), textrows(before));
@@ -137,7 +137,7 @@ TEST(lastcell, awordof80lettersfillsitsrowbutnotthelastone) {
     const editimage before = img;
     editstate st = cursorat(c.cursor);
     const editstate stbefore = st;
-    const int at = outputchar(img, c.at == 1519 ? 1 : 0, st, 'z', 4);
+    const int at = outputchar(img, c.at == 1519, st, 'z', 4);
     EXPECT_EQ(at, c.at) << c.name;
     EXPECT_EQ(img.ch(lastcell), ' ') << c.name;
     EXPECT_EQ(textrows(img), textrows(imagewith(c.after))) << c.name;
@@ -260,7 +260,7 @@ void checkkey(std::uint16_t k, const editimage& img0, const editstate& st0, cons
   }
   const charcount b = nonblanks(img0), a = nonblanks(img);
   const bool lettertyped = (k & 0xFF) >= 'a' && (k & 0xFF) <= 'z';
-  const bool inserting = st0.insert == 0 && st0.colinsert <= 1 && st0.curpos / imagecols < imagerows - 1;
+  const bool inserting = !st0.overwrite && st0.markercountdown <= 1 && st0.curpos / imagecols < imagerows - 1;
   if (k == key::enter) {
     ASSERT_EQ(a, b) << "Enter lost or made characters";
   } else if (lettertyped && inserting) {
@@ -300,7 +300,7 @@ TEST(randomkeys, invariantsholdaftereverykey) {
       checkkey(k, img0, st0, img, st);
       if (HasFatalFailure()) {
         ADD_FAILURE() << "seed " << seed << ", key number " << i << " key " << std::hex << k << std::dec << " cursor "
-                      << st0.curpos << " insert " << st0.insert << " colinsert " << st0.colinsert << "\n"
+                      << st0.curpos << " overwrite " << st0.overwrite << " markercountdown " << st0.markercountdown << "\n"
                       << [&] {
                            std::string out;
                            for (int r = 0; r < imagerows; ++r) out += rowtext(img0, r) + "|\n";

@@ -198,7 +198,7 @@ struct allowance {
 
 allowance allowed(std::uint16_t k, std::uint16_t second, const editstate& st) {
   const std::uint8_t ch = static_cast<std::uint8_t>(k & 0xFF);
-  const bool overwrite = st.insert == 1 || st.colinsert > 1;
+  const bool overwrite = st.overwrite || st.markercountdown > 1;
   if (k == desckey::ampersand) {
     const bool colour = choicecolor(static_cast<std::uint8_t>(second & 0xFF)) != 0 || (second & 0xFF) == '&';
     return {overwrite ? 1u : 1u, colour ? 1u : 2u, 2, 2, false};
@@ -223,7 +223,7 @@ runresult onerun(unsigned seed, int keycount) {
   editimage img(gen() % 2 == 0 ? 11 : 7);
   layoutimage(img, d.text, d.colors);
   editstate st;
-  st.oldcolor = img.base;
+  st.typingcolor = img.base;
   edithistory history(img);
   // The run as the oracle records it: the images after every change, the states around it.
   std::vector<editimage> images{img};
@@ -244,8 +244,8 @@ runresult onerun(unsigned seed, int keycount) {
     std::ostringstream fault;
     auto fail = [&](const std::string& what) {
       fault << what << "\nseed " << seed << ", key " << i << ": " << std::hex << k << " (then " << second << ")"
-            << std::dec << ", cursor " << stbefore.curpos << " insert " << stbefore.insert << " colinsert "
-            << stbefore.colinsert << "\nbefore\n" << picture(before) << "after\n" << picture(img);
+            << std::dec << ", cursor " << stbefore.curpos << " overwrite " << stbefore.overwrite << " markercountdown "
+            << stbefore.markercountdown << "\nbefore\n" << picture(before) << "after\n" << picture(img);
       result.fault = fault.str();
     };
     if (!viewholdscursor(st)) fail("the cursor left the view");
@@ -266,7 +266,7 @@ runresult onerun(unsigned seed, int keycount) {
         at = undo ? at - 1 : at + 1;
         const editstate& expected = undo ? steps[at].first : steps[at - 1].second;
         if (!(img == images[at])) fail("undo or redo gave another image");
-        else if (st.curpos != expected.curpos || st.topleft != expected.topleft || st.oldcolor != expected.oldcolor)
+        else if (st.curpos != expected.curpos || st.topleft != expected.topleft || st.typingcolor != expected.typingcolor)
           fail("undo or redo gave another cursor, view or colour");
       }
       if (!result.fault.empty()) return result;
@@ -288,8 +288,8 @@ runresult onerun(unsigned seed, int keycount) {
       // Keys that change the image whenever they act; the others may act on blanks (a
       // blank row inserted among blank rows, a letter written over itself) and move the
       // cursor only.
-      const bool inserting = typingkey(k) && (k & 0xFF) != ' ' && stbefore.insert == 0 &&
-                             !(stbefore.colinsert > 1 && before.ch(stbefore.curpos) == '&');
+      const bool inserting = typingkey(k) && (k & 0xFF) != ' ' && !stbefore.overwrite &&
+                             !(stbefore.markercountdown > 1 && before.ch(stbefore.curpos) == '&');
       const bool mustchange = inserting || k == key::del || k == desckey::ctrl_r;
       if (mustchange && !(st == stbefore)) fail("a key that could not act changed the state or the countdown");
     } else {

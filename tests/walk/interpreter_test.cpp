@@ -19,7 +19,7 @@ namespace {
 
 struct abbrevcase {
   const char* text;
-  const char* vzor;
+  const char* fullword;
   int result;
   const char* arguments;  // expected rest on a match
 };
@@ -37,7 +37,7 @@ TEST(Isabbrev, MatchesTheFirstWordAsAPrefix) {
       {"look  two", "look", 1, " two"},      // exactly one blank is skipped
       {"look ", "look", 1, ""},
       {" look", "look", 0, nullptr},
-      {"che x", "chest box", 1, "x"},         // vzor may go on past the word
+      {"che x", "chest box", 1, "x"},         // fullword may go on past the word
       {"chestb", "chest box", 0, nullptr},
       {"chest box", "chest", 1, "box"},
       {"!", "!", 1, ""},
@@ -45,8 +45,8 @@ TEST(Isabbrev, MatchesTheFirstWordAsAPrefix) {
   };
   for (const abbrevcase& c : cases) {
     std::string_view arguments = "untouched";
-    EXPECT_EQ(isabbrev(c.text, c.vzor, arguments), c.result) << '"' << c.text << "\" against \"" << c.vzor << '"';
-    EXPECT_EQ(arguments, c.result ? c.arguments : "untouched") << '"' << c.text << "\" against \"" << c.vzor << '"';
+    EXPECT_EQ(isabbrev(c.text, c.fullword, arguments), c.result) << '"' << c.text << "\" against \"" << c.fullword << '"';
+    EXPECT_EQ(arguments, c.result ? c.arguments : "untouched") << '"' << c.text << "\" against \"" << c.fullword << '"';
   }
 }
 
