@@ -31,54 +31,20 @@ TEST(RoomEditor, ExitWithADoorAndAnExtraDescriptionAreSaved) {
   pty::session s(pty::options().in(dir.path()));
   ASSERT_TRUE(e2e::start(s, "30", "3002"));
   ASSERT_TRUE(e2e::type_line(s, "edit"));
-  s.send("\r");
-  ASSERT_TRUE(e2e::wait_cursor(s, 3, 4));
-
-  // "Exits": the table opens on North's direction cell.
-  s.send(down(3));
-  ASSERT_TRUE(e2e::wait_cursor(s, 3, 7));
-  s.send("\r");
-  ASSERT_TRUE(e2e::wait_cursor(s, 53, 4));
-
-  // East, link column: Enter makes the exit and asks for the link.
-  s.send(down(1) + e2e::keys(pty::keys::right));
-  ASSERT_TRUE(e2e::wait_cursor(s, 61, 5));
-  s.send("\r");
-  ASSERT_TRUE(e2e::wait_cursor(s, 3, 14));
-  s.send("3001");
-  ASSERT_TRUE(e2e::wait_cursor(s, 7, 14));
-  s.send("\r");
-  ASSERT_TRUE(e2e::wait_cursor(s, 61, 5));
-
-  // Door column: Enter makes it a door (ND) and asks for its keywords.
-  s.send(pty::keys::right);
-  ASSERT_TRUE(e2e::wait_cursor(s, 67, 5));
-  s.send("\r");
-  ASSERT_TRUE(e2e::wait_cursor(s, 3, 14));
-  s.send("door oak");
-  ASSERT_TRUE(e2e::wait_cursor(s, 11, 14));
-  s.send("\r");
-  ASSERT_TRUE(e2e::wait_cursor(s, 67, 5));
-
-  // Key column: a key number beyond 16 bits is kept as typed.
-  s.send(pty::keys::right);
-  ASSERT_TRUE(e2e::wait_cursor(s, 71, 5));
-  s.send("\r");
-  ASSERT_TRUE(e2e::wait_cursor(s, 3, 14));
-  s.send("40000");
-  ASSERT_TRUE(e2e::wait_cursor(s, 8, 14));
-  s.send("\r");
-  ASSERT_TRUE(e2e::wait_cursor(s, 71, 5));
-
-  // Right from the key column comes back to the direction: Enter edits the description.
-  s.send(pty::keys::right);
-  ASSERT_TRUE(e2e::wait_cursor(s, 53, 5));
-  s.send("\r");
-  ASSERT_TRUE(e2e::wait_cursor(s, 1, 16));
-  s.send("A stout oak door.");
-  ASSERT_TRUE(e2e::wait_cursor(s, 18, 16));
-  s.send(pty::keys::esc);
-  ASSERT_TRUE(e2e::wait_cursor(s, 53, 5));
+  using pty::keys::esc, pty::keys::right;
+  ASSERT_TRUE(e2e::play(s, {
+      {"\r", 3, 4},
+      // "Exits": the table opens on North's direction cell.
+      {down(3), 3, 7}, {"\r", 53, 4},
+      // East, link column: Enter makes the exit and asks for the link.
+      {down(1) + e2e::keys(right), 61, 5}, {"\r", 3, 14}, {"3001", 7, 14}, {"\r", 61, 5},
+      // Door column: Enter makes it a door (ND) and asks for its keywords.
+      {right, 67, 5}, {"\r", 3, 14}, {"door oak", 11, 14}, {"\r", 67, 5},
+      // Key column: a key number beyond 16 bits is kept as typed.
+      {right, 71, 5}, {"\r", 3, 14}, {"40000", 8, 14}, {"\r", 71, 5},
+      // Right from the key column comes back to the direction: Enter edits the description.
+      {right, 53, 5}, {"\r", 1, 16}, {"A stout oak door.", 18, 16}, {esc, 53, 5},
+  }));
   EXPECT_TRUE(e2e::row_is(s, 4, exits_row("Room number", "  North", "--", "--", "--")));
   EXPECT_TRUE(e2e::row_is(s, 5, exits_row("Room name", "■ East", "3001", "ND", "40000")));
   EXPECT_TRUE(e2e::row_is(s, 14, "║ " + std::string(77, ' ') + "║"));  // the direction cell has no value
@@ -86,22 +52,11 @@ TEST(RoomEditor, ExitWithADoorAndAnExtraDescriptionAreSaved) {
 
   // Back to the menu, then "Extra descriptions": Enter on the empty slot 0 asks for its
   // keywords, then opens the description editor.
-  s.send(pty::keys::esc);
-  ASSERT_TRUE(e2e::wait_cursor(s, 3, 7));
-  s.send(down(3));
-  ASSERT_TRUE(e2e::wait_cursor(s, 3, 10));
-  s.send("\r");
-  ASSERT_TRUE(e2e::wait_cursor(s, 53, 2));
-  s.send("\r");
-  ASSERT_TRUE(e2e::wait_cursor(s, 3, 14));
-  s.send("sign plank");
-  ASSERT_TRUE(e2e::wait_cursor(s, 13, 14));
-  s.send("\r");
-  ASSERT_TRUE(e2e::wait_cursor(s, 1, 16));
-  s.send("Keep out!");
-  ASSERT_TRUE(e2e::wait_cursor(s, 10, 16));
-  s.send(pty::keys::esc);
-  ASSERT_TRUE(e2e::wait_cursor(s, 53, 2));
+  ASSERT_TRUE(e2e::play(s, {
+      {esc, 3, 7}, {down(3), 3, 10}, {"\r", 53, 2},
+      {"\r", 3, 14}, {"sign plank", 13, 14}, {"\r", 1, 16},
+      {"Keep out!", 10, 16}, {esc, 53, 2},
+  }));
   std::string rule;
   for (int i = 0; i < 48; ++i) rule += "─";
   EXPECT_TRUE(e2e::row_is(s, 2, e2e::laid_out({{1, "║"}, {3, "Room number: 3002"}, {28, "Zone number: 30"}, {50, "║"},
@@ -110,8 +65,7 @@ TEST(RoomEditor, ExitWithADoorAndAnExtraDescriptionAreSaved) {
   EXPECT_TRUE(e2e::row_is(s, 14, "║ sign plank" + std::string(67, ' ') + "║"));
 
   // Leaving: the command screen shows the room with both, and they work at once.
-  s.send(pty::keys::esc);
-  ASSERT_TRUE(e2e::wait_cursor(s, 3, 10));
+  ASSERT_TRUE(e2e::play(s, {{esc, 3, 10}}));
   s.send(pty::keys::esc);
   ASSERT_TRUE(s.wait_gone("Exit room edit"));
   ASSERT_TRUE(e2e::wait_prompt(s));

@@ -13,6 +13,20 @@ namespace {
 
 const std::string bottom_bar = " <F1>: Help" + std::string(55, ' ') + "Quelmar v 0.1 ";
 
+// "n" standing in 3005, which has no exit north: the two building questions, and Enter takes
+// both proposals, so 3006 is built behind a new north exit as a copy of 3005, and shown.
+::testing::AssertionResult build_north(pty::session& s) {
+  if (auto r = e2e::type_line(s, "n"); !r) return r;
+  s.send("\r");
+  if (auto r = s.wait_for("You cannot go this way."); !r) return r;
+  for (const char* question : {"Create new room [3006/(n)o]? ", "Copy what room [3005/(n)one]? "}) {
+    if (auto r = s.wait_for(question); !r) return r;
+    s.send("\r");
+  }
+  if (auto r = s.wait_for("Storeroom [3006] [INSIDE]"); !r) return r;
+  return e2e::wait_prompt(s);
+}
+
 // Standing in 3005, "n" builds 3006 as a copy of 3005 behind a new north exit; the room
 // editor renames it and the description editor types in front of its description; quit and
 // save write the whole zone in slot order.
@@ -44,16 +58,7 @@ TEST(Walkthrough, BuildARoomNameItDescribeItAndSave) {
   EXPECT_TRUE(e2e::fg_is(s, 26, 5, 11));  // " anchor", light cyan again
   EXPECT_TRUE(e2e::row_is(s, 25, bottom_bar));
 
-  // "n": no exit north, so the two building questions; Enter takes both proposals.
-  ASSERT_TRUE(e2e::type_line(s, "n"));
-  s.send("\r");
-  ASSERT_TRUE(s.wait_for("You cannot go this way."));
-  ASSERT_TRUE(s.wait_for("Create new room [3006/(n)o]? "));
-  s.send("\r");
-  ASSERT_TRUE(s.wait_for("Copy what room [3005/(n)one]? "));
-  s.send("\r");
-  ASSERT_TRUE(s.wait_for("Storeroom [3006] [INSIDE]"));
-  ASSERT_TRUE(e2e::wait_prompt(s));
+  ASSERT_TRUE(build_north(s));
   // The new room is shown from row 11, below the command.
   EXPECT_EQ(s.row(11).rfind("Storeroom [3006] [INSIDE]", 0), 0u) << s.dump();
   EXPECT_TRUE(e2e::row_is(s, 17, "[South] Narrow Stair [3004]"));  // the copy's exits, targets unchanged
@@ -68,30 +73,16 @@ TEST(Walkthrough, BuildARoomNameItDescribeItAndSave) {
   EXPECT_TRUE(e2e::row_is(s, 16, "A dusty storeroom."));
 
   // "Room name": the field line holds the copied name; Esc clears it, the new one is typed.
-  s.send(pty::keys::down);
-  ASSERT_TRUE(e2e::wait_cursor(s, 3, 5));
-  s.send("\r");
-  ASSERT_TRUE(e2e::wait_cursor(s, 12, 14));  // after "Storeroom"
+  ASSERT_TRUE(e2e::play(s, {{pty::keys::down, 3, 5}, {"\r", 12, 14}}));  // after "Storeroom"
   EXPECT_TRUE(e2e::row_is(s, 14, "║ Storeroom" + std::string(68, ' ') + "║"));
-  s.send(pty::keys::esc);
-  ASSERT_TRUE(e2e::wait_cursor(s, 3, 14));
-  s.send("Sail Loft");
-  ASSERT_TRUE(e2e::wait_cursor(s, 12, 14));
-  s.send("\r");
-  ASSERT_TRUE(e2e::wait_cursor(s, 3, 5));
+  ASSERT_TRUE(e2e::play(s, {{pty::keys::esc, 3, 14}, {"Sail Loft", 12, 14}, {"\r", 3, 5}}));
   EXPECT_TRUE(e2e::row_is(s, 14, "║ Sail Loft" + std::string(68, ' ') + "║"));
 
   // "Description": typed in front of the first line, in insert mode.
-  s.send(pty::keys::down);
-  ASSERT_TRUE(e2e::wait_cursor(s, 3, 6));
-  s.send("\r");
-  ASSERT_TRUE(e2e::wait_cursor(s, 1, 16));
-  s.send("Cold. ");
-  ASSERT_TRUE(e2e::wait_cursor(s, 7, 16));
+  ASSERT_TRUE(e2e::play(s, {{pty::keys::down, 3, 6}, {"\r", 1, 16}, {"Cold. ", 7, 16}}));
   EXPECT_TRUE(e2e::row_is(s, 16, "Cold. A dusty storeroom."));
   EXPECT_TRUE(e2e::row_is(s, 17, "Crates marked with a red anchor are stacked to the ceiling."));
-  s.send(pty::keys::esc);
-  ASSERT_TRUE(e2e::wait_cursor(s, 3, 6));
+  ASSERT_TRUE(e2e::play(s, {{pty::keys::esc, 3, 6}}));
   s.send(pty::keys::esc);
 
   // Back on the command screen the room is shown again, with the editor's changes.
@@ -101,98 +92,14 @@ TEST(Walkthrough, BuildARoomNameItDescribeItAndSave) {
 
   ASSERT_TRUE(e2e::quit(s, "\r"));
 
-  const std::string expected =
-      "#3000\n"
-      "Quay~\n"
-      "Tarred ropes coil beside the bollards of the old quay.\n"
-      "Gulls quarrel over a &Wwhite&C fish crate.\n"
-      "~\n"
-      "30 0 1\n"
-      "D0\n"
-      "The door of the net loft stands open to the &Ynorth&w.\n"
-      "~\n"
-      "~\n"
-      "0 0 3001\n"
-      "E\n"
-      "crate fish~\n"
-      "The crate smells of &ybrine&w and old rope.\n"
-      "~\n"
-      "S\n"
-      "#3001\n"
-      "Net Loft~\n"
-      "Nets hang drying from the rafters.\n"
-      "~\n"
-      "30 d 0\n"
-      "D2\n"
-      "The quay lies below, to the south.\n"
-      "~\n"
-      "~\n"
-      "0 0 3000\n"
-      "S\n"
-      "#3002\n"
-      "Cooperage~\n"
-      "Half-built barrels stand in rows.\n"
-      "~\n"
-      "30 0 0\n"
-      "S\n"
-      "#3003\n"
-      "Counting House~\n"
-      "A clerk's desk faces the window.\n"
-      "\n"
-      "A ledger lies open.\n"
-      "~\n"
-      "30 ad 0\n"
-      "S\n"
-      "#3004\n"
-      "Narrow Stair~\n"
-      "A steep stair climbs to the north.\n"
-      "~\n"
-      "30 0 0\n"
-      "D0\n"
-      "~\n"
-      "~\n"
-      "0 0 3005\n"
-      "D3\n"
-      "A shuttered window looks out over the water.\n"
-      "~\n"
-      "shutters~\n"
-      "2 7 -1\n"
-      "S\n"
-      "#3005\n"
-      "Storeroom~\n"
-      "A dusty storeroom.\n"
-      "Crates marked with a &Rred&C anchor are stacked to the ceiling.\n"
-      "~\n"
-      "30 d 0\n"
-      "D0\n"
-      "~\n"
-      "~\n"
-      "0 0 3006\n"
-      "D2\n"
-      "~\n"
-      "~\n"
-      "0 0 3004\n"
-      "E\n"
-      "crates crate~\n"
-      "The crates smell of &ytar&w.\n"
-      "~\n"
-      "S\n"
-      "#3006\n"
-      "Sail Loft~\n"
-      "Cold. A dusty storeroom.\n"
-      "Crates marked with a &Rred&C anchor are stacked to the ceiling.\n"
-      "~\n"
-      "30 d 0\n"
-      "D2\n"
-      "~\n"
-      "~\n"
-      "0 0 3004\n"
-      "E\n"
-      "crates crate~\n"
-      "The crates smell of &ytar&w.\n"
-      "~\n"
-      "S\n"
-      "$\n";
+  // 3005 gains the north exit, written before its south one, and the zone ends with the new
+  // room: 3005 as the file had it, under its new number, name and description.
+  const std::size_t from = e2e::zone30.find("#3005\n");
+  const std::string built = e2e::replaced(e2e::zone30.substr(from, e2e::zone30.find("$\n") - from),
+                                          "#3005\nStoreroom~\nA dusty", "#3006\nSail Loft~\nCold. A dusty");
+  std::string expected =
+      e2e::replaced(e2e::zone30, "30 d 0\nD2\n~\n~\n0 0 3004\n", "30 d 0\nD0\n~\n~\n0 0 3006\nD2\n~\n~\n0 0 3004\n");
+  expected = e2e::replaced(expected, "$\n", built + "$\n");
   EXPECT_EQ(dir.read("30.wld"), expected);
   EXPECT_EQ(dir.read("30.bak"), e2e::zone30);
 }
@@ -247,14 +154,7 @@ TEST(Walkthrough, QuitWithoutSavingLeavesTheZoneFileAsItWas) {
   dir.write("30.wld", e2e::zone30);
   pty::session s(pty::options().in(dir.path()));
   ASSERT_TRUE(e2e::start(s, "30", "3005"));
-  ASSERT_TRUE(e2e::type_line(s, "n"));
-  s.send("\r");
-  ASSERT_TRUE(s.wait_for("Create new room [3006/(n)o]? "));
-  s.send("\r");
-  ASSERT_TRUE(s.wait_for("Copy what room [3005/(n)one]? "));
-  s.send("\r");
-  ASSERT_TRUE(s.wait_for("Storeroom [3006] [INSIDE]"));
-  ASSERT_TRUE(e2e::wait_prompt(s));
+  ASSERT_TRUE(build_north(s));
 
   ASSERT_TRUE(e2e::quit(s, "n"));
   EXPECT_EQ(dir.read("30.wld"), e2e::zone30);

@@ -237,6 +237,27 @@ inline ::testing::AssertionResult wait_cursor(pty::session& s, int col, int row)
   return result;
 }
 
+// One step of a scripted visit: the keys or text sent, and where the cursor stands once the
+// program has taken them in.
+struct step {
+  std::string keys;
+  int col, row;
+  step(std::string_view k, int c, int r) : keys(k), col(c), row(r) {}
+};
+
+// Sends each step's keys and waits for its cursor before sending the next; fails at the first
+// step whose cursor does not come, naming the step and what it sent.
+inline ::testing::AssertionResult play(pty::session& s, std::initializer_list<step> steps) {
+  int n = 0;
+  for (const step& st : steps) {
+    ++n;
+    s.send(st.keys);
+    if (auto r = wait_cursor(s, st.col, st.row); !r)
+      return r << "\nat step " << n << " of " << steps.size() << ", after " << ::testing::PrintToString(st.keys);
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // "quit", then Enter to "Are you sure" and the given answer to the save question ("\r" or
 // "y" saves, "n" does not); then the log and the heap lines, a key, the end. The log must be
 // empty: the heap lines come first on the screen.
