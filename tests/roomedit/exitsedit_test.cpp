@@ -2,7 +2,7 @@
 // highlight and the field line (row 14), the column actions and the previews in the view
 // (row 16). Positions are 1-based screen columns and rows.
 #include "console/headless.h"
-#include "roomedit/fixture.h"
+#include "roomedit/panel.h"
 #include "world/format.h"
 
 namespace roomedit_test {
@@ -25,8 +25,10 @@ const std::string uprow = exitrow("  Up", "--", "--", "--");
 const std::string downrow = exitrow("  Down", "--", "--", "--");
 const std::string backrow = pad("  Back to room edit", 29);
 
-class exitseditor : public editorfixture {
+class exitseditor : public paneleditor {
  protected:
+  exitseditor() : paneleditor({down, down, down, enter}, {3, 7, 5}) {}
+
   troom* room = nullptr;
 
   void SetUp() override {
@@ -53,21 +55,10 @@ class exitseditor : public editorfixture {
   }
 
   tdirfield* exitat(int dir) { return room->dirfield[static_cast<std::size_t>(dir)].get(); }
-
-  // Opens the exits editor, plays the script, leaves both editors.
-  void runexits(const keyscript& script) {
-    push({down, down, down, enter});
-    play(script);
-    push({esc, esc});
-    run();
-  }
-
-  std::string panelrow(int row) { return console::text_at(51, row, 29); }
-  std::string fieldline() { return console::text_at(3, 14, 77); }
 };
 
 TEST_F(exitseditor, TableAtItsPositions) {
-  runexits({});
+  runpanel({});
   const std::vector<std::string> rows = {headings, blanks(29), northrow, eastrow, southrow,
                                          westrow, uprow, downrow, backrow, blanks(29), blanks(29)};
   for (std::size_t i = 0; i < rows.size(); ++i)
@@ -77,51 +68,33 @@ TEST_F(exitseditor, TableAtItsPositions) {
   EXPECT_EQ(highlighted(2, 2, 49, 12), (litrun{3, 7, 5})) << "the main menu stays on Exits";
 }
 
-struct navcase {
-  const char* name;
-  keyscript moves;
-  litrun cell;           // the highlighted cell
-  std::string field;  // the field line
-  std::string view;   // the first row of the view
-};
+class exitsnav : public exitseditor, public ::testing::WithParamInterface<panelmove> {};
 
-void PrintTo(const navcase& c, std::ostream* os) { *os << c.name; }
-
-class exitsnav : public exitseditor, public ::testing::WithParamInterface<navcase> {};
-
-TEST_P(exitsnav, HighlightFieldLineAndView) {
-  const navcase& c = GetParam();
-  runexits(c.moves);
-  EXPECT_EQ(highlighted(51, 2, 79, 12), c.cell);
-  EXPECT_EQ(fieldline(), pad(c.field, 77));
-  EXPECT_EQ(console::row_text(16), pad(c.view, 80));
-  EXPECT_EQ(highlighted(2, 2, 49, 12), (litrun{3, 7, 5}));
-  EXPECT_EQ(keys->cursor_at(4 + c.moves.size()), std::pair(c.cell.x, c.cell.y)) << "cursor on the cell";
-}
+TEST_P(exitsnav, HighlightFieldLineAndView) { moveinpanel(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, exitsnav,
     ::testing::Values(
-        navcase{"OpensOnNorthDirection", {}, {53, 4, 7}, "", "Temple desc."},
-        navcase{"LeftFromDirectionWrapsToKey", {left}, {71, 4, 5}, "40000", "A gate north."},
-        navcase{"DoorShowsKeywords", {left, left}, {67, 4, 2}, "door oak", "A gate north."},
-        navcase{"RightToLink", {right}, {61, 4, 5}, "3002", "A gate north."},
-        navcase{"RightFromKeyWrapsToDirection", {right, right, right, right}, {53, 4, 7}, "", "A gate north."},
-        navcase{"UpFromNorthToBack", {up}, {53, 10, 17}, "", "Temple desc."},
-        navcase{"DownFromBackToNorth", {up, down}, {53, 4, 7}, "", "A gate north."},
-        navcase{"SevenDownsComeRound", {down, down, down, down, down, down, down}, {53, 4, 7}, "", "A gate north."},
-        navcase{"BackIgnoresLeftRightAndKeepsColumn", {right, up, left, left, right, down}, {61, 4, 5}, "3002",
+        panelmove{"OpensOnNorthDirection", {}, {53, 4, 7}, "", "Temple desc."},
+        panelmove{"LeftFromDirectionWrapsToKey", {left}, {71, 4, 5}, "40000", "A gate north."},
+        panelmove{"DoorShowsKeywords", {left, left}, {67, 4, 2}, "door oak", "A gate north."},
+        panelmove{"RightToLink", {right}, {61, 4, 5}, "3002", "A gate north."},
+        panelmove{"RightFromKeyWrapsToDirection", {right, right, right, right}, {53, 4, 7}, "", "A gate north."},
+        panelmove{"UpFromNorthToBack", {up}, {53, 10, 17}, "", "Temple desc."},
+        panelmove{"DownFromBackToNorth", {up, down}, {53, 4, 7}, "", "A gate north."},
+        panelmove{"SevenDownsComeRound", {down, down, down, down, down, down, down}, {53, 4, 7}, "", "A gate north."},
+        panelmove{"BackIgnoresLeftRightAndKeepsColumn", {right, up, left, left, right, down}, {61, 4, 5}, "3002",
                 "A gate north."},
-        navcase{"KeyFieldShownWithoutDoor", {down, left}, {71, 5, 5}, "5", ""},
-        navcase{"SouthLink", {down, down, right}, {61, 6, 5}, "3003", "Stairs down."},
-        navcase{"MissingExitKeepsView", {down, down, down, right}, {61, 7, 5}, "", "Stairs down."}),
+        panelmove{"KeyFieldShownWithoutDoor", {down, left}, {71, 5, 5}, "5", ""},
+        panelmove{"SouthLink", {down, down, right}, {61, 6, 5}, "3003", "Stairs down."},
+        panelmove{"MissingExitKeepsView", {down, down, down, right}, {61, 7, 5}, "", "Stairs down."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Control bytes of the door keywords show as glyphs, on the field line and in the keyword
 // field editor, and the line keeps its frame.
 TEST_F(exitseditor, ControlBytesOfKeywordsShowAsGlyphs) {
   exitat(0)->keywordlist = "oak\rdoor";
-  runexits({left, left, enter, "\r"});  // ND becomes PP: the keywords are asked again
+  runpanel({left, left, enter, "\r"});  // ND becomes PP: the keywords are asked again
   EXPECT_EQ(keys->fields.at(6), pad("oak\rdoor", 77)) << "highlighted";
   EXPECT_EQ(keys->fields.at(7), pad("oak\rdoor", 77)) << "in the field editor";
   EXPECT_EQ(console::char_at(1, 14), 0xBA);
@@ -148,7 +121,7 @@ TEST_P(exitsdoor, EnterStepsTheDoorKind) {
   exitat(0)->doorflag = c.kind;
   keyscript script = {left, left, enter};
   script.insert(script.end(), c.keywordinput.begin(), c.keywordinput.end());
-  runexits(script);
+  runpanel(script);
   EXPECT_EQ(exitat(0)->doorflag, c.newkind);
   EXPECT_EQ(exitat(0)->keywordlist, c.keywords);
   EXPECT_EQ(panelrow(4), c.row);
@@ -181,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(exitseditor, LinkAndKeyLeaveAHiddenDoorHidden) {
   room->forms.sixfield = true;
   exitat(0)->doorflag = 4;
-  runexits({right, enter, "3005\r", left, left, enter, "77\r"});
+  runpanel({right, enter, "3005\r", left, left, enter, "77\r"});
   EXPECT_EQ(exitat(0)->doorflag, 4);
   EXPECT_EQ(exitat(0)->roomlinked, 3005);
   EXPECT_EQ(exitat(0)->keynumber, 77);
@@ -189,7 +162,7 @@ TEST_F(exitseditor, LinkAndKeyLeaveAHiddenDoorHidden) {
 }
 
 TEST_F(exitseditor, DoorAndKeyOfMissingExitDoNothing) {
-  runexits({down, down, down, left, enter, left, enter});
+  runpanel({down, down, down, left, enter, left, enter});
   EXPECT_EQ(exitat(3), nullptr);
   EXPECT_EQ(panelrow(7), westrow);
 }
@@ -213,7 +186,7 @@ TEST_P(exitsnumber, LinkAndKeyInput) {
   keyscript script = c.moves;
   script.push_back(enter);
   script.push_back(c.typed);
-  runexits(script);
+  runpanel(script);
   tdirfield* exit = exitat(c.dir);
   ASSERT_EQ(exit != nullptr, c.exists);
   if (exit) {
@@ -255,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(exitseditor, EnterOnMissingDirectionCreatesExitAndEditsIt) {
-  runexits({down, down, down, enter, esc});
+  runpanel({down, down, down, enter, esc});
   tdirfield* exit = exitat(3);
   ASSERT_NE(exit, nullptr);
   EXPECT_EQ(exit->roomlinked, 0);
@@ -270,7 +243,7 @@ TEST_F(exitseditor, RefusedDescriptionKeepsTextAndMessage) {
   for (int i = 0; i < 25; ++i) longtext += "row " + std::to_string(i) + "\n";
   exitat(0)->description = longtext;
   exitat(0)->description_colors = std::string(longtext.size(), '\x07');
-  runexits({enter});
+  runpanel({enter});
   EXPECT_EQ(exitat(0)->description, longtext);
   // keys read: Down Down Down Enter (main menu), Enter (North); then the Esc
   ASSERT_GT(keys->fields.size(), 5u);
@@ -302,7 +275,7 @@ TEST_P(exitcolours, StoredMarkup) {
   script.push_back(enter);
   script.insert(script.end(), c.input.begin(), c.input.end());
   script.push_back(esc);
-  runexits(script);
+  runpanel(script);
   ASSERT_NE(exitat(dir), nullptr);
   EXPECT_EQ(reparsecolors(exitat(dir)->description, exitat(dir)->description_colors, EXTRA_DESCRIPTION_COLOR), c.stored);
 }
@@ -337,7 +310,7 @@ TEST_F(exitseditor, WideValuesStayInsideTheirColumns) {
     auto recorder = std::make_unique<fieldrecorder>();
     keys = recorder.get();
     console::set_backend(std::move(recorder));
-    runexits(c.moves);
+    runpanel(c.moves);
     EXPECT_EQ(panelrow(7), exitrow(mark + " West", "1234+", "ND", "1234+"));
     EXPECT_EQ(panelrow(8), exitrow(mark + " Up", "-123+", "PP", "12345"));
     EXPECT_EQ(panelrow(9), exitrow(mark + " Down", "-123+", "ND", "--"));

@@ -2,7 +2,7 @@
 // rows 2-12), the highlight, the field line (row 14), creating, editing and removing extras,
 // and the previews in the view (row 16). Positions are 1-based screen columns and rows.
 #include "console/headless.h"
-#include "roomedit/fixture.h"
+#include "roomedit/panel.h"
 #include "world/format.h"
 
 namespace roomedit_test {
@@ -15,8 +15,10 @@ std::string extrarow(int slot, const std::string& word) {
   return pad("  " + mark + " Extra #" + std::to_string(slot) + " (" + word + ")", 29);
 }
 
-class extraseditor : public editorfixture {
+class extraseditor : public paneleditor {
  protected:
+  extraseditor() : paneleditor({up, up, enter}, {3, 10, 18}) {}
+
   troom* room = nullptr;
 
   void SetUp() override {
@@ -38,21 +40,10 @@ class extraseditor : public editorfixture {
   }
 
   troomextra* extraat(int slot) { return room->roomextra[static_cast<std::size_t>(slot)].get(); }
-
-  // Opens the extras editor, plays the script, leaves both editors.
-  void runextras(const keyscript& script) {
-    push({up, up, enter});
-    play(script);
-    push({esc, esc});
-    run();
-  }
-
-  std::string panelrow(int row) { return console::text_at(51, row, 29); }
-  std::string fieldline() { return console::text_at(3, 14, 77); }
 };
 
 TEST_F(extraseditor, ListWithGapsAndFirstWords) {
-  runextras({});
+  runpanel({});
   const std::vector<std::string> rows = {
       emptyrow(0),           emptyrow(1),           extrarow(2, "rug"),          emptyrow(3),
       emptyrow(4),           extrarow(5, "painting"), emptyrow(6),               extrarow(7, ""),
@@ -67,43 +58,25 @@ TEST_F(extraseditor, ListWithGapsAndFirstWords) {
 // Control bytes of the keywords show as glyphs on the field line, which keeps its frame.
 TEST_F(extraseditor, ControlBytesOfKeywordsShowAsGlyphs) {
   extraat(2)->keywordlist = "rug\rcarpet\n";
-  runextras({down, down});
+  runpanel({down, down});
   EXPECT_EQ(fieldline(), pad("rug\rcarpet\n", 77));
   EXPECT_EQ(console::char_at(1, 14), 0xBA);
   EXPECT_EQ(panelrow(4), extrarow(2, "rug"));
 }
 
-struct navcase {
-  const char* name;
-  keyscript moves;
-  litrun lit;
-  std::string field;
-  std::string view;
-};
+class extrasnav : public extraseditor, public ::testing::WithParamInterface<panelmove> {};
 
-void PrintTo(const navcase& c, std::ostream* os) { *os << c.name; }
-
-class extrasnav : public extraseditor, public ::testing::WithParamInterface<navcase> {};
-
-TEST_P(extrasnav, HighlightFieldLineAndView) {
-  const navcase& c = GetParam();
-  runextras(c.moves);
-  EXPECT_EQ(highlighted(51, 2, 79, 12), c.lit);
-  EXPECT_EQ(fieldline(), pad(c.field, 77));
-  EXPECT_EQ(console::row_text(16), pad(c.view, 80));
-  EXPECT_EQ(highlighted(2, 2, 49, 12), (litrun{3, 10, 18}));
-  EXPECT_EQ(keys->cursor_at(3 + c.moves.size()), std::pair(c.lit.x, c.lit.y)) << "cursor on the row";
-}
+TEST_P(extrasnav, HighlightFieldLineAndView) { moveinpanel(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, extrasnav,
     ::testing::Values(
-        navcase{"UpFromFirstToBack", {up}, {53, 12, 17}, "", "Temple desc."},
-        navcase{"DownFromBackToFirst", {up, down}, {53, 2, 10}, "", "Temple desc."},
-        navcase{"ExtraShowsKeywordsAndDescription", {down, down}, {53, 4, 10}, "rug carpet", "A red rug."},
-        navcase{"EmptySlotKeepsView", {down, down, down}, {53, 5, 10}, "", "A red rug."},
-        navcase{"WholeKeywordListOnField", {up, up, up}, {53, 10, 10}, "candelabrum-of-gold candle", "Gold."},
-        navcase{"OtherKeysDoNothing", {left, right, home}, {53, 2, 10}, "", "Temple desc."}),
+        panelmove{"UpFromFirstToBack", {up}, {53, 12, 17}, "", "Temple desc."},
+        panelmove{"DownFromBackToFirst", {up, down}, {53, 2, 10}, "", "Temple desc."},
+        panelmove{"ExtraShowsKeywordsAndDescription", {down, down}, {53, 4, 10}, "rug carpet", "A red rug."},
+        panelmove{"EmptySlotKeepsView", {down, down, down}, {53, 5, 10}, "", "A red rug."},
+        panelmove{"WholeKeywordListOnField", {up, up, up}, {53, 10, 10}, "candelabrum-of-gold candle", "Gold."},
+        panelmove{"OtherKeysDoNothing", {left, right, home}, {53, 2, 10}, "", "Temple desc."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct entercase {
@@ -124,7 +97,7 @@ TEST_P(extrasenter, CreateOrEdit) {
   keyscript script(static_cast<std::size_t>(c.slot), down);
   script.push_back(enter);
   script.insert(script.end(), c.input.begin(), c.input.end());
-  runextras(script);
+  runpanel(script);
   troomextra* extra = extraat(c.slot);
   ASSERT_EQ(extra != nullptr, c.exists);
   if (extra) {
@@ -145,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(extraseditor, CreatedExtraHoldsTheEditedDescription) {
-  runextras({down, down, down, enter, "chest\r", esc});
+  runpanel({down, down, down, enter, "chest\r", esc});
   ASSERT_NE(extraat(3), nullptr);
   EXPECT_EQ(extraat(3)->description, "");
   EXPECT_TRUE(extraat(3)->description_colors.has_value());
@@ -158,7 +131,7 @@ TEST_F(extraseditor, TextIsLightGreyAndAnUnchangedOneStaysAsItWas) {
   extraat(5)->description_colors = parsecolors(text, EXTRA_DESCRIPTION_COLOR);
   extraat(5)->description = text;
   const colorarray before = extraat(5)->description_colors;
-  runextras({down, down, down, enter, "chest\r", "Old oak.", esc, down, down, enter, "\r", esc});
+  runpanel({down, down, down, enter, "chest\r", "Old oak.", esc, down, down, enter, "\r", esc});
   ASSERT_NE(extraat(3), nullptr);
   EXPECT_EQ(reparsecolors(extraat(3)->description, extraat(3)->description_colors, EXTRA_DESCRIPTION_COLOR), "Old oak.\n");
   EXPECT_EQ(extraat(5)->description_colors, before);
@@ -167,7 +140,7 @@ TEST_F(extraseditor, TextIsLightGreyAndAnUnchangedOneStaysAsItWas) {
 }
 
 TEST_F(extraseditor, DelRemovesAtOnceAndWipesTheWord) {
-  runextras({up, up, up, del});
+  runpanel({up, up, up, del});
   EXPECT_EQ(extraat(8), nullptr);
   EXPECT_EQ(panelrow(10), emptyrow(8)) << "the longest word shown is wiped to its last cell";
   EXPECT_EQ(console::row_text(16), pad("Gold.", 80)) << "the view still shows the removed extra";
@@ -175,7 +148,7 @@ TEST_F(extraseditor, DelRemovesAtOnceAndWipesTheWord) {
 }
 
 TEST_F(extraseditor, DelOnEmptyRowOrBackChangesNothing) {
-  runextras({del, up, del});
+  runpanel({del, up, del});
   for (int slot = 0; slot < extra_count; ++slot)
     EXPECT_EQ(extraat(slot) != nullptr, slot == 2 || slot == 5 || slot == 7 || slot == 8) << slot;
 }
@@ -188,7 +161,7 @@ TEST_F(extraseditor, EnterOnBackLeaves) {
 // A row is written to its full width, so nothing of an older, longer row is left beside it.
 TEST_F(extraseditor, RowsLeaveNoTailOfWhatWasThereBefore) {
   // The longest word shown, then a shorter one on the same row.
-  runextras({up, up, up, enter, "\x1b", "ab\r", esc});
+  runpanel({up, up, up, enter, "\x1b", "ab\r", esc});
   EXPECT_EQ(extraat(8)->keywordlist, "ab");
   EXPECT_EQ(panelrow(10), extrarow(8, "ab"));
 
@@ -210,7 +183,7 @@ TEST_F(extraseditor, RefusedDescriptionKeepsTextAndMessage) {
   for (int i = 0; i < 25; ++i) longtext += "row " + std::to_string(i) + "\n";
   extraat(7)->description = longtext;
   extraat(7)->description_colors = std::string(longtext.size(), '\x07');
-  runextras({up, up, up, up, enter, "\r"});
+  runpanel({up, up, up, up, enter, "\r"});
   EXPECT_EQ(extraat(7)->description, longtext);
   EXPECT_EQ(extraat(7)->keywordlist, "");
   // keys read: Up Up Enter (main menu), Up x4, Enter, Enter (empty keywords); then the Esc
