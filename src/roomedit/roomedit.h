@@ -26,7 +26,6 @@ class troomedit : public teditor {
   // screen is first drawn and shown, before the first key is read: work the first key needs
   // done that the user need not wait for.
   void runedit(teditor& descedit, const std::function<void()>& once_shown = {});
-  void runhelp();
 
   void drawexitsmenu(std::int16_t activeitem, std::int16_t subitem, troom& room);
   void runexitsedit(teditor& descedit);
@@ -37,8 +36,6 @@ class troomedit : public teditor {
   void drawextradescmenu(std::int16_t activeitem, troom& room);
   void runextradescedit(teditor& descedit);
 };
-
-extern const char* const helpstr;
 
 // F1 anywhere in the room editor (the menu, the lists, the field line, the number fields): a
 // page of the editor's keys until a key is pressed, the screen as it was afterwards.

@@ -3,9 +3,13 @@
 // echoed answers of quit, which go to the standard output stream.
 #include "walk/commands.h"
 
+#include <array>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
+#include "editor/areas.h"
 #include "core/fatal.h"
 #include "walk/buildcommands.h"
 #include "walk/mudenv.h"
@@ -195,38 +199,101 @@ int purge(const commandcall& c) {
 }
 
 int help(const commandcall& c) {
-  c.env.showhelp(c.roomedit);
+  c.env.showhelp();
   return 1;
 }
 
-constexpr std::array<commandfn, cmdcount> makecommandfns() {
-  std::array<commandfn, cmdcount> fns{};
-  fns[cmd_repeat] = repeat;
-  fns[cmd_down] = walkto<5>;
-  fns[cmd_east] = walkto<1>;
-  fns[cmd_goto] = gotoroom;
-  fns[cmd_north] = walkto<0>;
-  fns[cmd_qui] = qui;
-  fns[cmd_quit] = quit;
-  fns[cmd_south] = walkto<2>;
-  fns[cmd_up] = walkto<4>;
-  fns[cmd_west] = walkto<3>;
-  fns[cmd_look] = look;
-  fns[cmd_edit] = edit;
-  fns[cmd_olc] = edit;
-  fns[cmd_purge] = purge;
-  fns[cmd_help] = help;
-  fns[cmd_dig] = digcommand;
-  fns[cmd_link] = linkcommand;
-  fns[cmd_unlink] = unlinkcommand;
-  fns[cmd_rooms] = roomscommand;
-  fns[cmd_find] = findroomscommand;
-  fns[cmd_links] = linkscommand;
-  fns[cmd_map] = mapcommand;
-  fns[cmd_zcheck] = zcheckcommand;
-  return fns;
+// The help's text of the commands that share it (after their names and what they take).
+constexpr std::string_view movehelp =
+    ":\r\n   : moves you in the desired direction, allows building up a new room, if none\r\n"
+    "     exists in the specified direction";
+constexpr std::string_view edithelp = "\r\n   : runs room editor for the room you are standing in";
+constexpr std::string_view buildhelp = ": exits both ways";
+constexpr std::string_view viewhelp = ": room lists, zone map, check";
+
+// In the order the words are tried: the first that the typed word abbreviates wins. The
+// help lists each text at the first command that has it, with every command that shares it.
+constexpr auto commandtable = std::to_array<commandentry>({
+    {"!", repeat, "", ": executes previous command used"},
+    {"down", walkto<5>, "", movehelp},
+    {"east", walkto<1>, "", movehelp},
+    {"goto", gotoroom, " <number>", "\r\n   : transports you to the room with specified number"},
+    {"north", walkto<0>, "", movehelp},
+    {"qui", qui, "", ""},  // "quit" cut short: it says so, and the help does not list it
+    {"quit", quit, "", "\r\n   : quits Quelmar (and possibly saves your files)"},
+    {"south", walkto<2>, "", movehelp},
+    {"up", walkto<4>, "", movehelp},
+    {"west", walkto<3>, "", movehelp},
+    {"look", look, " [<extra description> | <direction>]",
+     "\r\n   : shows room [extra description, of direction description]"},
+    {"edit", edit, "", edithelp},
+    {"olc", edit, "", edithelp},
+    {"purge", purge, "", "\r\n   : deletes room you are standing in"},
+    // From here on after the first fourteen, so that no word that selected one of them selects
+    // another; a new command goes at the end.
+    {"help", help, "", ": shows this help, as F1 does; F3 runs room editor, as 'edit' does"},
+    {"dig", digcommand, " <dir> [<number>]", buildhelp},
+    {"link", linkcommand, " <dir> <number>", buildhelp},
+    {"unlink", unlinkcommand, " <dir>", buildhelp},
+    {"rooms", roomscommand, "", viewhelp},
+    {"find", findroomscommand, " <text>", viewhelp},
+    {"links", linkscommand, "", viewhelp},  // after link: "li" to "link" stay link, "links" is typed whole
+    {"map", mapcommand, "", viewhelp},
+    {"zcheck", zcheckcommand, "", viewhelp},
+});
+
+// The help screen: 23 lines separated by CR LF, with no line end after the last, which stands
+// on row 23. put is given the pieces in order.
+template <typename Put>
+constexpr void helppieces(Put put) {
+  put("  Online help for Quelmar, MUD zone files editor.\r\n\r\nAvailable commands:\r\n");
+  for (std::size_t i = 0; i < commandtable.size(); ++i) {
+    const std::string_view text = commandtable[i].help;
+    if (text.empty()) continue;
+    bool listed = false;
+    for (std::size_t j = 0; j < i && !listed; ++j) listed = commandtable[j].help == text;
+    if (listed) continue;
+    for (std::size_t j = i; j < commandtable.size(); ++j) {
+      if (commandtable[j].help != text) continue;
+      if (j != i) put(", ");
+      put("'");
+      put(commandtable[j].name);
+      put("'");
+      put(commandtable[j].usage);
+    }
+    put(text);
+    put("\r\n");
+  }
+  put("F1 in the two editors, the room lists and the map: the keys of that screen\r\n"
+      "\r\n"
+      "                      <press any key to return to Quelmar>");
 }
+
+constexpr std::size_t helplength() {
+  std::size_t n = 0;
+  helppieces([&](std::string_view piece) { n += piece.size(); });
+  return n;
+}
+
+constexpr std::array<char, helplength()> helpbytes = [] {
+  std::array<char, helplength()> bytes{};
+  std::size_t at = 0;
+  helppieces([&](std::string_view piece) {
+    for (const char c : piece) bytes[at++] = c;
+  });
+  return bytes;
+}();
 
 }  // namespace
 
-const std::array<commandfn, cmdcount> commandfns = makecommandfns();
+constinit const std::span<const commandentry> cmdlist = commandtable;
+constinit const std::string_view helpstr(helpbytes.data(), helpbytes.size());
+
+void runhelp() {
+  setwindow(commandarea);
+  console::textcolor(7);
+  console::textbackground(0);
+  console::clrscr();
+  console::gotoxy(1, 1);
+  console::cputs(helpstr);
+}

@@ -1,6 +1,6 @@
 // The command loop of the command screen: reads keys, edits the command line, hands each
 // finished line to the interpreter and writes the next prompt. F1 and F3 lend the console to
-// the room editor's help text (as the command "help" does) and to the room editor. Cursor
+// the help screen (as the command "help" does) and to the room editor. Cursor
 // positions are 1-based and relative to the command screen's window (columns 1-80, rows 1-23).
 #include <cctype>
 #include <cstdint>
@@ -44,7 +44,7 @@ void tmudenv::fetch(teditor& descedit, teditor& roomedit) {
       const auto low = static_cast<std::uint8_t>(ch & 0xFF);
 
       if (ch == console::key::f1) {
-        showhelp(roomedit);
+        showhelp();
       } else if (ch == console::key::f3) {
         // A room the editor changed is shown again with its changes, and the line typed so far
         // goes on at a new prompt after it.

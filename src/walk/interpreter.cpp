@@ -1,5 +1,5 @@
-// The command interpreter of the command screen: the ordered command list, abbreviation
-// matching, the reading of a leading number, and tmudenv::execcmd, which runs the function
+// The command interpreter of the command screen: abbreviation matching over the command
+// table, the reading of a leading number, and tmudenv::execcmd, which runs the function
 // of the command a line selects (walk/commands.cpp). Output goes into the command screen's
 // window (columns 1-80, rows 1-23; positions 1-based, window-relative).
 #include "walk/interpreter.h"
@@ -13,11 +13,6 @@
 #include "walk/mudenv.h"
 
 std::int16_t save = 0;
-
-const std::array<const char*, cmdcount> cmdlist = {
-    "!", "down", "east", "goto", "north", "qui", "quit", "south", "up", "west", "look", "edit", "olc", "purge", "help",
-    "dig", "link", "unlink", "rooms", "find", "links", "map", "zcheck",
-};
 
 namespace {
 
@@ -43,8 +38,8 @@ int isabbrev(std::string_view text, std::string_view fullword, std::string_view&
 }
 
 int findcommand(std::string_view line, std::string_view& arguments) {
-  for (int i = 0; i < cmdcount; ++i) {
-    if (isabbrev(line, cmdlist[i], arguments)) return i;
+  for (std::size_t i = 0; i < cmdlist.size(); ++i) {
+    if (isabbrev(line, cmdlist[i].name, arguments)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -76,5 +71,5 @@ int tmudenv::execcmd(const std::string& commandstr, teditor& descedit, teditor& 
     console::cputs("\r\nHuh?!?");
     return 1;
   }
-  return commandfns[static_cast<std::size_t>(cmd)]({*this, descedit, roomedit, commandstr, arguments});
+  return cmdlist[static_cast<std::size_t>(cmd)].fn({*this, descedit, roomedit, commandstr, arguments});
 }

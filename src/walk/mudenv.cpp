@@ -11,6 +11,7 @@
 #include "editor/areas.h"
 #include "editor/handover.h"
 #include "roomedit/roomedit.h"
+#include "walk/commands.h"
 #include "world/zonecompare.h"
 
 std::int16_t tmudenv::x = 1;
@@ -90,9 +91,9 @@ bool tmudenv::runroomeditor(teditor& descedit, teditor& roomedit) {
   return changedsince(before, *wld, char_in_room);
 }
 
-void tmudenv::showhelp(teditor& roomedit) {
+void tmudenv::showhelp() {
   handover(*this, [&] {
-    dynamic_cast<troomedit&>(roomedit).runhelp();
+    runhelp();
     if (console::getch() == 0) console::getch();  // an extended key comes in two reads
   });
 }

@@ -40,8 +40,8 @@ class tmudenv : public teditor {
   // editor may have renumbered the room and moved it to another slot). True when the editor
   // changed the room: its number, slot or anything its record holds.
   bool runroomeditor(teditor& descedit, teditor& roomedit);
-  // Lends the console to the room editor's help text until a key is pressed (F1, "help").
-  void showhelp(teditor& roomedit);
+  // Lends the console to the help screen (runhelp) until a key is pressed (F1, "help").
+  void showhelp();
 
   // The current room as it was before the room editor ran, with its slot: what the editor
   // can change of it. Every text of the room is read in before it is copied, so the copy

@@ -1,5 +1,4 @@
-// The room editor's screen, main menu, room number and room name fields, and the help
-// screen, driven headless. Positions are 1-based screen columns and rows.
+// The room editor's screen, main menu, room number and room name fields, driven headless. Positions are 1-based screen columns and rows.
 #include <vector>
 
 #include "console/headless.h"
@@ -325,47 +324,6 @@ INSTANTIATE_TEST_SUITE_P(
         namecase{"TypedAfterTheText", " of Doom\r", "The Temple of Doom"},
         namecase{"PercentShownAsTyped", "\x1b" "100%s %d sure\r", "100%s %d sure"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(helpscreen, WritesTheTwentyThreeLinesFromTheTop) {
-  console::use_headless();
-  for (int col = 1; col <= 80; ++col) console::model().cells[22][col - 1].ch = '#';
-  wld_table wld{};
-  troomedit editor(&wld, 0, zone);
-  editor.runhelp();
-
-  const std::vector<std::string> lines = {
-      "  Online help for Quelmar, MUD zone files editor.",
-      "",
-      "Available commands:",
-      "'!': executes previous command used",
-      "'down', 'east', 'north', 'south', 'up', 'west':",
-      "   : moves you in the desired direction, allows building up a new room, if none",
-      "     exists in the specified direction",
-      "'goto' <number>",
-      "   : transports you to the room with specified number",
-      "'quit'",
-      "   : quits Quelmar (and possibly saves your files)",
-      "'look' [<extra description> | <direction>]",
-      "   : shows room [extra description, of direction description]",
-      "'edit', 'olc'",
-      "   : runs room editor for the room you are standing in",
-      "'purge'",
-      "   : deletes room you are standing in",
-      "'help': shows this help, as F1 does; F3 runs room editor, as 'edit' does",
-      "'dig' <dir> [<number>], 'link' <dir> <number>, 'unlink' <dir>: exits both ways",
-      "'rooms', 'find' <text>, 'links', 'map', 'zcheck': room lists, zone map, check",
-      "F1 in the two editors, the room lists and the map: the keys of that screen",
-      "",
-      "                      <press any key to return to Quelmar>",
-  };
-  std::string joined;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    EXPECT_EQ(console::row_text(static_cast<int>(i) + 1), pad(lines[i], 80)) << "row " << i + 1;
-    joined += (i ? "\r\n" : "") + lines[i];
-  }
-  EXPECT_EQ(console::wherey(), 23) << "the last line ends on row 23: nothing scrolled";
-  EXPECT_EQ(std::string(helpstr), joined);
-}
 
 }  // namespace
 }  // namespace roomedit_test

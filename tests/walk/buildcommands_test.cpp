@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "walk/buildcommands.h"
+#include "walk/commands.h"
 #include "walk/interpreter.h"
 #include "walkscreen.h"
 #include "world/zonelinks.h"
@@ -42,22 +43,22 @@ class building : public walktest::standingtest {
 };
 
 TEST(builderwords, NewWordsComeAfterHelpAndKeepEveryOldAbbreviation) {
-  const std::vector<std::string> words(cmdlist.begin(), cmdlist.end());
+  std::vector<std::string> words;
+  for (const commandentry& command : cmdlist) words.emplace_back(command.name);
   EXPECT_EQ(words, (std::vector<std::string>{"!", "down", "east", "goto", "north", "qui", "quit", "south", "up",
                                              "west", "look", "edit", "olc", "purge", "help", "dig", "link",
                                              "unlink", "rooms", "find", "links", "map", "zcheck"}));
   const struct {
     const char* typed;
-    int command;
+    const char* command;  // the word of the command it selects, "" for none
   } cases[] = {
-      {"d", cmd_down},      {"di", cmd_dig},     {"dig n 3010", cmd_dig}, {"l", cmd_look},
-      {"li", cmd_link},     {"link", cmd_link},  {"links", cmd_links},    {"linkss", -1},
-      {"u", cmd_up},        {"un", cmd_unlink},  {"r", cmd_rooms},        {"f", cmd_find},
-      {"m", cmd_map},       {"z", cmd_zcheck},   {"ZCHECK", cmd_zcheck},  {"h", cmd_help},
+      {"d", "down"},      {"di", "dig"},     {"dig n 3010", "dig"}, {"l", "look"},
+      {"li", "link"},     {"link", "link"},  {"links", "links"},    {"linkss", ""},
+      {"u", "up"},        {"un", "unlink"},  {"r", "rooms"},        {"f", "find"},
+      {"m", "map"},       {"z", "zcheck"},   {"ZCHECK", "zcheck"},  {"h", "help"},
   };
   for (const auto& c : cases) {
-    std::string_view arguments;
-    EXPECT_EQ(findcommand(c.typed, arguments), c.command) << c.typed;
+    EXPECT_EQ(walktest::selected(c.typed), c.command) << c.typed;
   }
 }
 

@@ -14,6 +14,7 @@
 #include "descedit/descedit.h"
 #include "roomedit/roomedit.h"
 #include "walk/mudenv.h"
+#include "walkscreen.h"
 
 namespace {
 
@@ -52,31 +53,30 @@ TEST(Isabbrev, MatchesTheFirstWordAsAPrefix) {
 
 struct commandcase {
   const char* typed;
-  int command;  // cmdlist index, -1 for none
+  const char* command;  // the word of the command it selects, "" for none
 };
 
 TEST(CommandList, ShortestFormsSelectTheirCommands) {
   const commandcase cases[] = {
-      {"!", cmd_repeat},  {"! more", cmd_repeat}, {"d", cmd_down},     {"do", cmd_down},   {"down", cmd_down},
-      {"e", cmd_east},    {"ea", cmd_east},       {"east", cmd_east},  {"ed", cmd_edit},   {"edi", cmd_edit},
-      {"edit", cmd_edit}, {"g", cmd_goto},        {"goto", cmd_goto},  {"l", cmd_look},    {"look", cmd_look},
-      {"n", cmd_north},   {"north", cmd_north},   {"o", cmd_olc},      {"olc", cmd_olc},   {"p", cmd_purge},
-      {"purge", cmd_purge}, {"q", cmd_qui},       {"qu", cmd_qui},     {"qui", cmd_qui},   {"quit", cmd_quit},
-      {"s", cmd_south},   {"south", cmd_south},   {"u", cmd_up},       {"up", cmd_up},     {"w", cmd_west},
-      {"west", cmd_west}, {"QUIT", cmd_quit},     {"EdIt", cmd_edit},  {"north 3 x", cmd_north},
-      {"quitx", -1},      {"edits", -1},          {"x", -1},           {"!!", -1},         {"", -1},
-      {"lo0k", -1},
+      {"!", "!"},  {"! more", "!"}, {"d", "down"},     {"do", "down"},   {"down", "down"},
+      {"e", "east"},    {"ea", "east"},       {"east", "east"},  {"ed", "edit"},   {"edi", "edit"},
+      {"edit", "edit"}, {"g", "goto"},        {"goto", "goto"},  {"l", "look"},    {"look", "look"},
+      {"n", "north"},   {"north", "north"},   {"o", "olc"},      {"olc", "olc"},   {"p", "purge"},
+      {"purge", "purge"}, {"q", "qui"},       {"qu", "qui"},     {"qui", "qui"},   {"quit", "quit"},
+      {"s", "south"},   {"south", "south"},   {"u", "up"},       {"up", "up"},     {"w", "west"},
+      {"west", "west"}, {"QUIT", "quit"},     {"EdIt", "edit"},  {"north 3 x", "north"},
+      {"quitx", ""},      {"edits", ""},          {"x", ""},           {"!!", ""},         {"", ""},
+      {"lo0k", ""},
       // "help" comes after the first fourteen: only words that selected none of them select it.
-      {"h", cmd_help},    {"he", cmd_help},       {"HeLp", cmd_help},  {"help me", cmd_help}, {"helps", -1},
+      {"h", "help"},    {"he", "help"},       {"HeLp", "help"},  {"help me", "help"}, {"helps", ""},
   };
   for (const commandcase& c : cases) {
-    std::string_view arguments;
-    EXPECT_EQ(findcommand(c.typed, arguments), c.command) << '"' << c.typed << '"';
+    EXPECT_EQ(walktest::selected(c.typed), c.command) << '"' << c.typed << '"';
   }
-  EXPECT_STREQ(cmdlist[cmd_qui], "qui");
-  EXPECT_STREQ(cmdlist[cmd_quit], "quit");
-  EXPECT_STREQ(cmdlist[cmd_help], "help");
-  EXPECT_EQ(cmd_help, cmd_purge + 1);
+  EXPECT_EQ(walktest::placeof("qui"), 5);
+  EXPECT_EQ(walktest::placeof("quit"), 6);
+  EXPECT_EQ(walktest::placeof("help"), 14);
+  EXPECT_EQ(walktest::placeof("help"), walktest::placeof("purge") + 1);
 }
 
 TEST(LeadingNumber, ReadsSignAndDigitsAndStopsAtTheRest) {

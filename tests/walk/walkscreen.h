@@ -16,7 +16,9 @@
 #include "console/headless.h"
 #include "core/log.h"
 #include "editor/editor.h"
+#include "walk/commands.h"
 #include "walk/display.h"
+#include "walk/interpreter.h"
 #include "walk/mudenv.h"
 #include "world/room.h"
 
@@ -51,6 +53,20 @@ struct row {
   }
   row(std::string_view plain) : row({{std::string(plain), 7}}) {}
 };
+
+// The word of the command a line selects; "" when it selects none.
+inline std::string selected(std::string_view line) {
+  std::string_view arguments;
+  const int found = findcommand(line, arguments);
+  return found < 0 ? std::string() : std::string(cmdlist[static_cast<std::size_t>(found)].name);
+}
+
+// The place of a command word in the command table; -1 when it is none.
+inline int placeof(std::string_view word) {
+  for (std::size_t i = 0; i < cmdlist.size(); ++i)
+    if (cmdlist[i].name == word) return static_cast<int>(i);
+  return -1;
+}
 
 inline std::string padded(std::string_view text) {
   std::string s(text);

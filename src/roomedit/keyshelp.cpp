@@ -1,0 +1,45 @@
+// The room editor's page of its keys (F1 anywhere in the room editor), over screen rows 1-23.
+#include <array>
+
+#include "console/console.h"
+#include "editor/areas.h"
+#include "editor/helppage.h"
+#include "roomedit/roomedit.h"
+
+namespace {
+
+constexpr std::array<const char*, 22> roomeditorkeys = {
+    "  Keys of the room editor",
+    "",
+    "Up, Down     : choose an item of the menu or of a list (they wrap round)",
+    "Left, Right  : choose a column of the exits table",
+    "Enter        : edit the chosen item; in a list: choose the sector, switch the",
+    "               flag, edit or make the extra description",
+    "Del          : removes the chosen extra description",
+    "Esc          : back to the menu; from the menu back to the command screen",
+    "F1           : this help",
+    "",
+    "The field line (room name, door keywords, extra keywords): typing overwrites;",
+    "   Left, Right, Home, End move; Del, Backspace delete; Enter accepts; Esc",
+    "   clears the field and a second Esc cancels, keeping the old text.",
+    "Number fields (room number, link, key): at most 5 characters; Backspace and",
+    "   Left erase; Enter accepts; Esc cancels, keeping the old number.",
+    "",
+    "Exits table, Enter on the direction: its description (the exit is made);",
+    "   on Link: the room it leads to (empty deletes the exit, -1 leads nowhere);",
+    "   on Door: the next door kind (none, door, pick-proof...), then its keywords;",
+    "   on Key: the number of the key.",
+    "",
+    "                 <press any key to return to the room editor>",
+};
+
+}  // namespace
+
+void showroomeditorkeys() {
+  showhelppage([] {
+    for (std::size_t i = 0; i < roomeditorkeys.size(); ++i) {
+      console::gotoxy(1, static_cast<int>(i) + 1);
+      console::cputs(roomeditorkeys[i]);
+    }
+  });
+}
