@@ -11,20 +11,7 @@ namespace {
 using namespace scenario;
 using rowlist = std::vector<std::string>;
 
-class commands_test : public zonedir {
- protected:
-  void SetUp() override {
-    zonedir::SetUp();
-    write("30.wld", zone30());
-  }
-
-  // Runs from the hall with the keys and returns while the run waits for the next key.
-  void from_hall(const script& keys) {
-    script all = {"30\r", "3005\r"};
-    all.insert(all.end(), keys.begin(), keys.end());
-    ASSERT_FALSE(run(all)) << "the run ended";
-  }
-};
+using commands_test = zone30dir;
 
 const rowlist gatehouse_display = {"Gatehouse [3000] [INSIDE]", "[ * ]", "A small gatehouse.", "Extras: [ * ]",
                                    "Exits:", "[North] Courtyard [3001]", "[East ] Hall of Echoes [3005]", "", ">"};
@@ -67,7 +54,7 @@ TEST_F(commands_test, CommandsWriteTheirMessagesAndDisplays) {
       {{"e\r", "n\r"}, {">e", "You cannot go this way.", "Create new room [3006/(n)o]? n", ">"}},
   };
   for (const auto& c : cases) {
-    from_hall(c.keys);
+    from("3005", c.keys);
     EXPECT_EQ(tail(static_cast<int>(c.tail.size())), c.tail) << c.keys.front().text;
   }
 }
@@ -123,7 +110,7 @@ TEST_F(commands_test, PurgeTakesTheRoomAwayAndMovesToTheLowestRoomLeft) {
       {{"goto 3000\r", "purge\ryy", "goto 3000\r"}, {">goto 3000", "This room does not exist.", ">"}},
   };
   for (const auto& c : cases) {
-    from_hall(c.keys);
+    from("3005", c.keys);
     EXPECT_EQ(tail(static_cast<int>(c.tail.size())), c.tail) << c.keys.front().text;
   }
 }
@@ -148,7 +135,7 @@ TEST_F(commands_test, RoomEditorOpensOnTheCurrentRoom) {
       {{"goto 3002\r", "edit\r"}, "Room number: 3002"},
   };
   for (const auto& c : cases) {
-    from_hall(c.keys);
+    from("3005", c.keys);
     EXPECT_EQ(console::text_at(3, 2, 17), c.header) << c.keys.front().text;
   }
 }
@@ -161,14 +148,14 @@ TEST_F(commands_test, CommandScreenFollowsARenumberedRoom) {
   for (const script& open : openers) {
     script keys = open;
     keys.insert(keys.end(), {"\r", "3010\r", esc, "look n\r", "goto 3005\r"});
-    from_hall(keys);
+    from("3005", keys);
     EXPECT_EQ(tail(6), (rowlist{">look n", "A gate stands north.", "", ">goto 3005", "This room does not exist.", ">"}))
         << open.front().text;
   }
 }
 
 TEST_F(commands_test, EditShowsTheRoomAgainOnReturn) {
-  from_hall({"goto 3002\r", "edit\r", std::uint16_t{0x011B}});
+  from("3005", {"goto 3002\r", "edit\r", std::uint16_t{0x011B}});
   EXPECT_EQ(tail(10), (rowlist{"Exits:", "  None.", ">edit", "Well [3002] [INSIDE]", "[ * ]", "A deep well.",
                                "Extras: [ * ]", "Exits:", "  None.", ">"}));
 }

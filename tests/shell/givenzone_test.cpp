@@ -14,32 +14,7 @@ namespace {
 
 using namespace scenario;
 
-class givenzone_test : public zonedir {
- protected:
-  void SetUp() override {
-    zonedir::SetUp();
-    write("30.wld", zone30());
-  }
-
-  // As zonedir::run, with the zone answer given.
-  bool runwith(const std::optional<std::string>& zone, const script& s) {
-    console::headless& h = console::use_headless();
-    for (const keys& k : s) {
-      if (k.text.empty()) {
-        h.push(k.code);
-      } else {
-        h.type(k.text);
-      }
-    }
-    try {
-      code = quelmar_run(zone);
-    } catch (const console::script_exhausted&) {
-      return false;
-    }
-    left_over = h.remaining();
-    return true;
-  }
-};
+using givenzone_test = zone30dir;
 
 TEST_F(givenzone_test, GivenAnswerIsShownAfterThePromptAndNamesTheFile) {
   write("abcdefghijkl.wld", zone30());
@@ -63,7 +38,7 @@ TEST_F(givenzone_test, GivenAnswerIsShownAfterThePromptAndNamesTheFile) {
   };
   for (const auto& c : cases) {
     std::filesystem::remove(c.backup);
-    EXPECT_FALSE(runwith(c.zone, c.keys)) << c.row1;
+    EXPECT_FALSE(run(c.keys, c.zone)) << c.row1;
     EXPECT_EQ(rows(1, 2), (std::vector<std::string>{c.row1, "Start in what room?"}));
     EXPECT_TRUE(std::filesystem::exists(c.backup)) << c.row1;
   }
@@ -71,13 +46,13 @@ TEST_F(givenzone_test, GivenAnswerIsShownAfterThePromptAndNamesTheFile) {
 
 TEST_F(givenzone_test, GivenAnswerTakesNoKey) {
   // The first key goes to the start-room question.
-  ASSERT_TRUE(runwith("30", {"3000\r", "quit\r", "\r", "n", "x"}));
+  ASSERT_TRUE(run({"3000\r", "quit\r", "\r", "n", "x"}, "30"));
   EXPECT_EQ(code, 1);
   EXPECT_EQ(left_over, 0u);
 }
 
 TEST_F(givenzone_test, MissingZoneGivenEndsThroughTheLog) {
-  ASSERT_TRUE(runwith("31", {"x"}));
+  ASSERT_TRUE(run({"x"}, "31"));
   EXPECT_TRUE(endedonfatal());
   EXPECT_EQ(left_over, 0u);
   EXPECT_EQ(row(1), "Cannot open .wld file!");
@@ -88,7 +63,7 @@ TEST_F(givenzone_test, MissingZoneGivenEndsThroughTheLog) {
 // then the two heap lines (nothing of the prompts or the quit answers before them).
 TEST_F(givenzone_test, EndOfTheRunIsRecordedForTheOrdinaryTerminal) {
   write("31.wld", record(3101, "B", "b\n", "0", 0) + record(3100, "A", "a\n", "0", 0) + "$\n");
-  ASSERT_TRUE(runwith("31", {"3100\r", "quit\r", "\r", "n", "x"}));
+  ASSERT_TRUE(run({"3100\r", "quit\r", "\r", "n", "x"}, "31"));
   const std::regex normal(
       "Incorrect order of room vnums in \\.wld file\\.\n"
       "Free memory on heap when program starts is : ([0-9]+) bytes\\.\n"
@@ -99,7 +74,7 @@ TEST_F(givenzone_test, EndOfTheRunIsRecordedForTheOrdinaryTerminal) {
   EXPECT_EQ(figures[1], figures[2]) << "the record moved the heap figure";
 
   logreset();
-  ASSERT_TRUE(runwith("32", {"x"}));
+  ASSERT_TRUE(run({"x"}, "32"));
   EXPECT_TRUE(endedonfatal());
   EXPECT_EQ(console::stdout_recorded(), "Cannot open .wld file!\n32.wld: No such file or directory\n");
 }

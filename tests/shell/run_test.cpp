@@ -12,13 +12,7 @@ namespace {
 
 using namespace scenario;
 
-class run_test : public zonedir {
- protected:
-  void SetUp() override {
-    zonedir::SetUp();
-    write("30.wld", zone30());
-  }
-};
+using run_test = zone30dir;
 
 TEST_F(run_test, StartRoomIsAskedUntilARoomOfTheZoneIsNamed) {
   const struct {

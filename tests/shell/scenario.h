@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -108,10 +109,10 @@ class zonedir : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
-  // Runs the program on a fresh console with the script. True when it ended by itself (its
-  // result is in code); false when it was still waiting for a key when the script ran out,
-  // so the screen shows that moment.
-  bool run(const script& s) {
+  // Runs the program on a fresh console with the script, the zone prompt answered by zone
+  // when one is given. True when it ended by itself (its result is in code); false when it
+  // was still waiting for a key when the script ran out, so the screen shows that moment.
+  bool run(const script& s, const std::optional<std::string>& zone = std::nullopt) {
     console::headless& h = console::use_headless();
     for (const keys& k : s) {
       if (k.text.empty()) {
@@ -121,7 +122,7 @@ class zonedir : public ::testing::Test {
       }
     }
     try {
-      code = quelmar_run();
+      code = quelmar_run(zone);
     } catch (const console::script_exhausted&) {
       return false;
     }
@@ -188,5 +189,21 @@ inline std::string zone30() {
                 {{"sign board", "The sign reads: welcome.\n"}, {"old chest", "A dusty chest.\n"}}) +
          "$\n";
 }
+
+// A working directory holding zone30() as 30.wld.
+class zone30dir : public zonedir {
+ protected:
+  void SetUp() override {
+    zonedir::SetUp();
+    write("30.wld", zone30());
+  }
+
+  // Runs from a room of zone 30 with the keys and returns while the run waits for the next key.
+  void from(const std::string& room, const script& keys) {
+    script all = {"30\r", room + "\r"};
+    all.insert(all.end(), keys.begin(), keys.end());
+    ASSERT_FALSE(run(all)) << "the run ended";
+  }
+};
 
 }  // namespace scenario

@@ -12,20 +12,7 @@ using namespace scenario;
 using rowlist = std::vector<std::string>;
 namespace key = console::key;
 
-class fetch_test : public zonedir {
- protected:
-  void SetUp() override {
-    zonedir::SetUp();
-    write("30.wld", zone30());
-  }
-
-  // Runs from a room with the keys and returns while the run waits for the next key.
-  void from(const char* room, const script& keys) {
-    script all = {"30\r", std::string(room) + "\r"};
-    all.insert(all.end(), keys.begin(), keys.end());
-    ASSERT_FALSE(run(all)) << "the run ended";
-  }
-};
+using fetch_test = zone30dir;
 
 TEST_F(fetch_test, KeysEditTheLine) {
   const std::string longest(78, 'a');

@@ -11,19 +11,8 @@ using namespace scenario;
 using rowlist = std::vector<std::string>;
 namespace key = console::key;
 
-class helpcommand_test : public zonedir {
+class helpcommand_test : public zone30dir {
  protected:
-  void SetUp() override {
-    zonedir::SetUp();
-    write("30.wld", zone30());
-  }
-
-  void from(const script& keys) {
-    script all = {"30\r", "3000\r"};
-    all.insert(all.end(), keys.begin(), keys.end());
-    ASSERT_FALSE(run(all)) << "the run ended";
-  }
-
   // Rows 1-23 of the screen: the part the help takes.
   static std::vector<std::uint8_t> window_cells() {
     std::vector<std::uint8_t> cells(80 * 23 * 2);
@@ -33,23 +22,23 @@ class helpcommand_test : public zonedir {
 };
 
 TEST_F(helpcommand_test, ShowsWhatF1ShowsAndGivesTheScreenBack) {
-  from({});
+  from("3000", {});
   const int line_row = console::model().cur_y;
   ASSERT_EQ(row(line_row), ">");
   const rowlist above = rows(1, line_row - 1);
   ASSERT_EQ(above[1], "Gatehouse [3000] [INSIDE]");
 
-  from({key::f1});
+  from("3000", {key::f1});
   const std::vector<std::uint8_t> f1_help = window_cells();
   EXPECT_EQ(row(1), "  Online help for Quelmar, MUD zone files editor.");
   EXPECT_EQ(row(18), "'help': shows this help, as F1 does; F3 runs room editor, as 'edit' does");
 
   for (const char* typed : {"help", "h", "HE", "help me"}) {
     const std::string line = std::string(typed) + "\r";
-    from({line});
+    from("3000", {line});
     EXPECT_EQ(window_cells(), f1_help) << typed;
 
-    from({line, "x"});
+    from("3000", {line, "x"});
     EXPECT_EQ(rows(1, line_row - 1), above) << typed;
     EXPECT_EQ(row(line_row), ">" + std::string(typed)) << typed;
     EXPECT_EQ(row(line_row + 1), ">") << typed;
@@ -61,9 +50,9 @@ TEST_F(helpcommand_test, ShowsWhatF1ShowsAndGivesTheScreenBack) {
 
 TEST_F(helpcommand_test, RepeatShowsItAgainAndAnExtendedKeyGivesItBack) {
   // Alt+F7's scan code is the letter "n": it must not be left for a later question.
-  from({"help\r", std::uint16_t{0x6E00}, "!\r"});
+  from("3000", {"help\r", std::uint16_t{0x6E00}, "!\r"});
   EXPECT_EQ(row(1), "  Online help for Quelmar, MUD zone files editor.");
-  from({"help\r", std::uint16_t{0x6E00}, "!\r", "x", "quit\r"});
+  from("3000", {"help\r", std::uint16_t{0x6E00}, "!\r", "x", "quit\r"});
   EXPECT_EQ(row(console::model().cur_y), "Are you sure you want to quit [Y/n]?");
 }
 
