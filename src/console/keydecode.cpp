@@ -1,8 +1,12 @@
 // Terminal input bytes -> PC key codes. Knows the sequences of xterm and its descendants
 // (CSI and SS3 forms, with xterm's modifier parameter), vt220 and the Linux console
 // ("ESC [ n ~", "ESC [ [ A"), rxvt (its Ctrl and Shift forms) and screen/tmux, which use the
-// same families. Modifiers follow the PC keyboard: Ctrl+Left is 0x7300, Shift+F1 0x5400.
+// same families, and the keyboard protocol's "ESC [ number ; modifiers u". The terminal's own
+// key strings (from terminfo) come first. Modifiers follow the PC keyboard: Ctrl+Left is
+// 0x7300, Shift+F1 0x5400.
 #include "console/keydecode.h"
+
+#include <algorithm>
 
 #include "console/console.h"
 #include "console/cp437.h"
@@ -52,6 +56,9 @@ std::uint16_t modified(const variants& v, int modifier) {
   if (bits & 1) return v.shift;
   return v.base;
 }
+
+std::uint16_t alt_code(std::uint16_t code);
+decoded typed_character(char32_t c, std::size_t length);
 
 decoded pressed(std::uint16_t code, std::size_t length) { return {decode_status::key, code, length}; }
 decoded ignore(std::size_t length) { return {decode_status::ignored, 0, length}; }
@@ -158,6 +165,83 @@ bool tilde_key(int n, int modifier, std::uint16_t& code) {
   return true;
 }
 
+// The keyboard protocol's answer to its query: "ESC [ ? flags u", the flags in decimal.
+decoded keyboard_answer(std::string_view flags, std::size_t length) {
+  int value = 0;
+  for (char ch : flags) {
+    if (ch < '0' || ch > '9') return ignore(length);
+    if (value < 10000) value = value * 10 + (ch - '0');
+  }
+  return {decode_status::keyboard_flags, static_cast<std::uint16_t>(value), length};
+}
+
+// What Ctrl does to an ASCII key, as terminals send it without the protocol: a control
+// character, or the key itself where Ctrl changes nothing.
+unsigned char with_ctrl(unsigned char c) {
+  if ((c >= 'a' && c <= 'z') || (c >= '@' && c <= '_')) return static_cast<unsigned char>(c & 0x1F);
+  switch (c) {
+    case ' ':
+    case '2': return 0x00;
+    case '3': return 0x1B;
+    case '4': return 0x1C;
+    case '5': return 0x1D;
+    case '6':
+    case '~': return 0x1E;
+    case '7':
+    case '/': return 0x1F;
+    case '8':
+    case '?': return 0x7F;
+    default: return c;
+  }
+}
+
+// The keyboard protocol's "ESC [ number ; modifiers u": the key as a Unicode character
+// (unshifted) or one of the protocol's own numbers, the modifiers as xterm's parameter (1 +
+// Shift 1, Alt 2, Ctrl 4; the lock keys' 64 and 128 and the rest change nothing here). Each
+// key gives what the terminal sends for it without the protocol, decoded.
+decoded protocol_key(int number, int modifier, std::size_t length) {
+  const int bits = modifier > 1 ? modifier - 1 : 0;
+  const bool shift = (bits & 1) != 0, alt = (bits & 2) != 0, ctrl = (bits & 4) != 0;
+  auto with_alt = [&](std::uint16_t code) {
+    if (!alt) return pressed(code, length);
+    const std::uint16_t a = alt_code(code);
+    return a != 0 ? pressed(a, length) : ignore(length);
+  };
+  switch (number) {
+    case 27: return pressed(key::esc, length);
+    case 13:
+    case 57414: return with_alt(key::enter);  // and the keypad's Enter
+    case 9: return shift ? pressed(0x0F00, length) : with_alt(key::tab);
+    case 8:
+    case 127: return with_alt(key::backspace);
+    default: break;
+  }
+  // The keypad's keys, numbered from 57399: its digits and signs as their characters, its
+  // cursor and editing keys as those keys.
+  constexpr std::string_view keypad_characters = "0123456789./*-+\n=,";  // its Enter is taken above
+  constexpr int keypad_nav[] = {left, right, up, down, pgup, pgdn, home, end, ins, del};
+  if (number >= 57399 && number < 57399 + static_cast<int>(keypad_characters.size())) {
+    number = keypad_characters[static_cast<std::size_t>(number - 57399)];
+  } else if (number >= 57417 && number < 57417 + static_cast<int>(std::size(keypad_nav))) {
+    return pressed(modified(nav_keys[keypad_nav[number - 57417]], modifier), length);
+  }
+  if (number < 0x20 || number > 0x7E) {
+    // A character beyond ASCII is typed text only without Ctrl and Alt; the protocol's other
+    // keys (F13 and on, media keys, modifiers alone) have no PC code.
+    if (number < 0xA0 || number > 0x10FFFF || ctrl || alt || (number >= 57344 && number <= 63743)) return ignore(length);
+    return typed_character(static_cast<char32_t>(number), length);
+  }
+  auto c = static_cast<unsigned char>(number);
+  if (ctrl) c = with_ctrl(c);
+  else if (shift && c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
+  std::uint16_t code = 0;
+  if (c == 0x1B) code = key::esc;
+  else if (c == 0x7F) code = key::backspace;
+  else if (c < 0x20) code = control_key(c);
+  else code = ascii_keycode(c) != 0 ? ascii_keycode(c) : c;
+  return with_alt(code);
+}
+
 bool is_parameter(unsigned char c) { return c >= 0x30 && c <= 0x3F; }
 bool is_intermediate(unsigned char c) { return c >= 0x20 && c <= 0x2F; }
 bool is_final(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
@@ -181,6 +265,7 @@ decoded decode_csi(std::string_view b, bool settled) {
   if (!is_final(final)) return ignore(i);  // broken off: drop it, keep what follows
   const std::size_t length = i + 1;
   if (parameters_end != i) return ignore(length);
+  if (b[2] == '?') return final == 'u' ? keyboard_answer(b.substr(3, parameters_end - 3), length) : ignore(length);
   const parameters p = parse_parameters(b.substr(2, parameters_end - 2));
   if (!p.valid) return ignore(length);
 
@@ -197,6 +282,7 @@ decoded decode_csi(std::string_view b, bool settled) {
       if (final == '@') modifier = 6;
       return tilde_key(p.value[0], modifier, code) ? pressed(code, length) : ignore(length);
     }
+    case 'u': return p.count == 0 || p.count > 2 ? ignore(length) : protocol_key(p.value[0], p.count == 2 ? p.value[1] : 1, length);
     case 'Z': return pressed(0x0F00, length);  // Shift+Tab
     case 'a': return pressed(nav_keys[up].shift, length);  // rxvt Shift+arrows
     case 'b': return pressed(nav_keys[down].shift, length);
@@ -286,8 +372,8 @@ std::uint16_t alt_code(std::uint16_t code) {
 
 // b begins with ESC and the first byte of another key: Alt with that key (a terminal sends
 // Alt+x as ESC x), ignored when it has no PC code.
-decoded decode_alt(std::string_view b, bool settled, const input_charset& charset) {
-  const decoded inner = decode_key(b.substr(1), settled, charset);
+decoded decode_alt(std::string_view b, bool settled, const input_keys& keys) {
+  const decoded inner = decode_key(b.substr(1), settled, keys);
   if (inner.status == decode_status::incomplete) return inner;
   const std::size_t length = 1 + inner.length;
   const std::uint16_t code = inner.status == decode_status::key ? alt_code(inner.code) : 0;
@@ -295,25 +381,47 @@ decoded decode_alt(std::string_view b, bool settled, const input_charset& charse
 }
 
 // b begins with ESC.
-decoded decode_key_after_escape(std::string_view b, bool settled, const input_charset& charset) {
+decoded decode_key_after_escape(std::string_view b, bool settled, const input_keys& keys) {
   if (b.size() == 1) return lone_escape(settled);
   if (b[1] == '[') return decode_csi(b, settled);
   if (b[1] == 'O') return decode_ss3(b, settled);
   if (static_cast<unsigned char>(b[1]) == escape) {
     // Alt with a key that sends a sequence (ESC ESC [ A), or Esc pressed twice.
     if (b.size() == 2) return lone_escape(settled);
-    if (b[2] == '[' || b[2] == 'O') return decode_alt(b, settled, charset);
+    if (b[2] == '[' || b[2] == 'O') return decode_alt(b, settled, keys);
     return pressed(key::esc, 1);
   }
-  return decode_alt(b, settled, charset);
+  return decode_alt(b, settled, keys);
+}
+
+// The terminal's own key string that the bytes begin with, the longest; incomplete while
+// they may still become a longer one; ignored (length 0) when none is theirs.
+decoded terminal_key(std::string_view b, bool settled, const std::vector<key_string>& strings) {
+  const key_string* best = nullptr;
+  bool longer = false;
+  for (const key_string& k : strings) {
+    if (b.starts_with(k.bytes)) {
+      if (best == nullptr || k.bytes.size() > best->bytes.size()) best = &k;
+    } else if (!settled && std::string_view(k.bytes).starts_with(b)) {
+      longer = true;
+    }
+  }
+  if (longer) return incomplete();
+  if (best != nullptr) return pressed(best->code, best->bytes.size());
+  return ignore(0);
 }
 
 }  // namespace
 
-decoded decode_key(std::string_view b, bool settled, const input_charset& charset) {
+decoded decode_key(std::string_view b, bool settled, const input_keys& keys) {
   if (b.empty()) return incomplete();
+  if (!keys.strings.empty()) {
+    const decoded own = terminal_key(b, settled, keys.strings);
+    if (own.status != decode_status::ignored) return own;
+  }
+  const input_charset& charset = keys.charset;
   const auto c = static_cast<unsigned char>(b[0]);
-  if (c == escape) return decode_key_after_escape(b, settled, charset);
+  if (c == escape) return decode_key_after_escape(b, settled, keys);
   if (c < 0x20) return pressed(control_key(c), 1);
   if (c == 0x7F) return pressed(key::backspace, 1);
   if (c < 0x7F) {
@@ -325,6 +433,40 @@ decoded decode_key(std::string_view b, bool settled, const input_charset& charse
     return u != 0 ? typed_character(u, 1) : ignore(1);
   }
   return decode_utf8(b, settled);
+}
+
+decoded decode_after_escape(std::string_view b, bool settled, const input_keys& keys) {
+  if (b.empty() || (b[0] != '[' && b[0] != 'O')) return decode_key(b, settled, keys);
+  // Decoded with its ESC in front, the tail is one byte shorter than the sequence. Nothing
+  // longer than the longest sequence is ever looked at.
+  std::string sequence(1, static_cast<char>(escape));
+  sequence.append(b.substr(0, longest_sequence));
+  const decoded whole = decode_key(sequence, settled);
+  if (whole.status == decode_status::incomplete) return whole;
+  return ignore(std::max<std::size_t>(whole.length, 2) - 1);
+}
+
+std::vector<key_string> terminal_key_strings(const std::function<std::string(const char*)>& capability) {
+  struct named {
+    const char* name;
+    std::uint16_t code;
+  };
+  static constexpr named names[] = {
+      {"kcuu1", key::up},     {"kcud1", key::down}, {"kcub1", key::left}, {"kcuf1", key::right},
+      {"khome", key::home},   {"kend", key::end},   {"kich1", key::ins},  {"kdch1", key::del},
+      {"kpp", key::pgup},     {"knp", key::pgdn},   {"kbs", key::backspace},
+  };
+  std::vector<key_string> strings;
+  auto take = [&](const char* name, std::uint16_t code) {
+    std::string bytes = capability(name);
+    if (bytes.empty()) return;
+    const auto first = static_cast<unsigned char>(bytes[0]);
+    if ((first >= 0x20 && first < 0x7F) || first >= 0x80) return;
+    strings.push_back({std::move(bytes), code});
+  };
+  for (int f = 1; f <= 12; ++f) take(("kf" + std::to_string(f)).c_str(), function_key(f).base);
+  for (const named& n : names) take(n.name, n.code);
+  return strings;
 }
 
 }  // namespace console

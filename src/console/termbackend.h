@@ -3,6 +3,7 @@
 // files include this header. Terminal lines and columns are 0-based.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,14 +37,23 @@ class terminal final : public backend {
   void handle_events();
   void stop_here();
   void follow_resize();
+  // The keyboard protocol's "disambiguate escape codes" pushed on the terminal's stack of
+  // modes (where it answered the query) and popped again: at the start and the end, around a
+  // stop.
+  void push_keyboard_mode();
+  void pop_keyboard_mode();
 
   ::screen* term_screen = nullptr;
   bool is_open = false;
   term_signals signals;
   term_charset charset;
   term_input input;
+  input_keys keys;  // the charset's and the terminal's own key strings
+  bool keyboard_protocol = false;  // the terminal answered the keyboard protocol's query
+  bool keyboard_pushed = false;
   std::unique_ptr<term_writer> writer;
   std::string frame;  // the last frame's bytes; its room is kept
+  std::chrono::steady_clock::time_point last_frame{};
   bool request_shown = false;
   int request_lines = 0, request_cols = 0;
 };

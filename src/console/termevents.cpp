@@ -39,6 +39,7 @@ void terminal::follow_resize() {
 // Stops the program as a terminal stop does, the terminal as it was before while stopped.
 void terminal::stop_here() {
   send(writer->reset());
+  pop_keyboard_mode();
   endwin();
   struct sigaction stop {}, ours {};
   stop.sa_handler = SIG_DFL;
@@ -48,6 +49,7 @@ void terminal::stop_here() {
   // Continued.
   sigaction(SIGTSTP, &ours, nullptr);
   wrefresh(stdscr);  // ncurses' modes and alternate screen again
+  push_keyboard_mode();
   signals.mark_continued();
 }
 

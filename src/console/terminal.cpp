@@ -14,8 +14,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "console/termbackend.h"
@@ -32,7 +34,17 @@ namespace console {
 
 namespace {
 
+using steady = std::chrono::steady_clock;
+
 terminal* active = nullptr;
+
+// The keyboard protocol: its query (answered "ESC [ ? flags u" by a terminal that has it),
+// the push of "disambiguate escape codes" (Esc then comes as a sequence of its own) and the
+// pop that restores the mode in force before.
+constexpr std::string_view keyboard_query = "\x1b[?u", keyboard_push = "\x1b[>1u", keyboard_pop = "\x1b[<u";
+
+// Keys waiting are taken before a frame is drawn, but not for longer than this without one.
+constexpr std::chrono::milliseconds longest_without_frame{50};
 
 }  // namespace
 
@@ -104,16 +116,36 @@ std::string terminal::open() {
     if (tcsetattr(STDOUT_FILENO, TCSADRAIN, &modes) == 0) def_prog_mode();
   }
   charset = read_charset();
+  keys.charset = charset.input;
+  keys.strings = terminal_key_strings(capability);
+  input.set_escape_delay(escape_delay_of(std::getenv("ESCDELAY")));
   writer = std::make_unique<term_writer>(read_caps(), charset.glyphs);
   frame.reserve(frame_room);
   request_shown = false;
+  keyboard_protocol = keyboard_pushed = false;
+  // On the alternate screen, whose own stack of modes the push goes on; the answer comes
+  // with the keys.
+  send(std::string(keyboard_query));
   return {};
+}
+
+void terminal::push_keyboard_mode() {
+  if (!keyboard_protocol || keyboard_pushed) return;
+  send(std::string(keyboard_push));
+  keyboard_pushed = true;
+}
+
+void terminal::pop_keyboard_mode() {
+  if (!keyboard_pushed) return;
+  send(std::string(keyboard_pop));
+  keyboard_pushed = false;
 }
 
 void terminal::close() {
   if (is_open) {
     is_open = false;
     if (writer) send(writer->reset());
+    pop_keyboard_mode();
     endwin();
     delscreen(term_screen);
     term_screen = nullptr;
@@ -153,24 +185,39 @@ void terminal::present() {
   frame.clear();
   frame_model(*writer, frame, m, layout);
   send(frame);
+  last_frame = steady::now();
   // Told to stop while the terminal took the frame (or would take none of it).
   if (signals.stop_requested()) throw terminal_gone();
 }
 
+// Keys already waiting (typed ahead, a paste) are taken before the frame is drawn: the screen
+// after the last of them is drawn once, as the frames in between would have left it.
 std::uint16_t terminal::wait_key() {
   if (!is_open) throw terminal_gone();
   handle_events();
-  present();
+  bool shown = false;
+  if (!input.waiting() || steady::now() - last_frame > longest_without_frame) {
+    present();
+    shown = true;
+  }
   for (;;) {
-    input.decode(false, charset.input);
+    input.decode(false, keys);
+    if (input.take_keyboard_answer()) {
+      keyboard_protocol = true;
+      push_keyboard_mode();
+    }
     if (std::uint16_t code = 0; input.take(code)) {
       // A key typed while the screen cannot be seen (the terminal too small for it) would
       // act on what the user does not see: it is dropped.
       if (layout_for(model(), LINES, COLS).fits) return code;
       continue;
     }
+    if (!shown && !input.waiting()) {
+      present();
+      shown = true;
+    }
     switch (input.wait(signals.wake_fd(), input.settle_timeout())) {
-      case term_input::woke::timeout: input.decode(true, charset.input); break;
+      case term_input::woke::timeout: input.decode(true, keys); break;
       case term_input::woke::event: handle_events(); break;
       case term_input::woke::input:
         if (!input.read()) throw terminal_gone();

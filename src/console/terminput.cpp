@@ -7,32 +7,65 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
+
+#include "console/console.h"
 
 namespace console {
 
 namespace {
 
-// Long enough that a loaded machine does not split a key's sequence after its ESC (which
-// would give Esc and stray characters), short enough that Esc alone answers at once.
-constexpr std::chrono::milliseconds escape_delay{100};
+// Short enough that Esc alone answers without a wait one notices (where the terminal cannot
+// send it as a sequence of its own). Should a loaded machine split a key's sequence after its
+// ESC anyway, the rest that follows within late_tail is dropped, not typed.
+constexpr std::chrono::milliseconds default_escape_delay{25};
+constexpr std::chrono::milliseconds late_tail{100};
 constexpr std::chrono::milliseconds utf8_delay{100};
+constexpr long longest_escape_delay = 10000;
 
 }  // namespace
 
+std::chrono::milliseconds escape_delay_of(const char* value) {
+  if (value == nullptr || *value == '\0') return default_escape_delay;
+  long ms = 0;
+  for (const char* c = value; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9') return default_escape_delay;
+    ms = ms * 10 + (*c - '0');
+    if (ms > longest_escape_delay) return default_escape_delay;
+  }
+  return std::chrono::milliseconds(ms);
+}
+
 // Room for one read behind what an unfinished sequence leaves undecoded, and for a key for
 // every byte of that.
-term_input::term_input() {
+term_input::term_input() : escape_delay(default_escape_delay) {
   pending.reserve(2 * readsize);
   ready.reserve(2 * readsize);
 }
 
-void term_input::decode(bool settled, const input_charset& charset) {
+void term_input::decode(bool settled, const input_keys& keys) {
   while (head < pending.size()) {
-    const decoded d = decode_key(std::string_view(pending).substr(head), settled, charset);
+    const std::string_view rest = std::string_view(pending).substr(head);
+    const decoded d = tail_watch ? decode_after_escape(rest, settled, keys) : decode_key(rest, settled, keys);
     if (d.status == decode_status::incomplete) return;
+    tail_watch = false;
     if (d.status == decode_status::key) ready.push_back(d.code);
+    if (d.status == decode_status::keyboard_flags) keyboard_answered = true;
+    // An ESC alone at the end of what came, settled as Esc: what comes next may be the rest.
+    if (settled && d.status == decode_status::key && d.code == key::esc && rest.size() == 1) {
+      tail_watch = true;
+      escape_at = last_input;
+    }
     head += std::min(std::max<std::size_t>(d.length, 1), pending.size() - head);
   }
+}
+
+bool term_input::take_keyboard_answer() { return std::exchange(keyboard_answered, false); }
+
+bool term_input::waiting() const {
+  if (next < ready.size()) return true;
+  pollfd fd = {STDIN_FILENO, POLLIN, 0};
+  return poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN) != 0;
 }
 
 bool term_input::take(std::uint16_t& code) {
@@ -57,6 +90,7 @@ bool term_input::read() {
   pending.resize(old + static_cast<std::size_t>(n > 0 ? n : 0));
   if (n > 0) {
     last_input = steady::now();
+    if (tail_watch && last_input - escape_at > late_tail) tail_watch = false;
     return true;
   }
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;

@@ -1,11 +1,13 @@
 // The terminal's input reader, with a pipe standing in for standard input: a key's bytes that
-// come in more than one read are one key, an ESC waits the escape delay for what may follow,
-// and ESC with a letter is Alt with it, not Esc and the letter.
+// come in more than one read are one key, an ESC waits the escape delay for what may follow
+// (ESCDELAY's), the late rest of a sequence after it types nothing, and ESC with a letter is
+// Alt with it, not Esc and the letter.
 #include "console/terminput.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -66,18 +68,69 @@ TEST(TermInput, KeysSplitOverReadsStayWhole) {
   }
 }
 
+// ESCDELAY in milliseconds, as ncurses reads it; 25 ms where it is unset or not a number.
+TEST(TermInput, TheEscapeDelayFollowsEscdelay) {
+  struct delaycase {
+    const char* value;
+    int ms;
+  };
+  const delaycase cases[] = {
+      {nullptr, 25}, {"", 25}, {"0", 0}, {"10", 10}, {"250", 250}, {"10000", 10000},
+      {"10001", 25}, {"-5", 25}, {"20ms", 25}, {"99999999999999999999", 25},
+  };
+  for (const delaycase& c : cases) EXPECT_EQ(console::escape_delay_of(c.value).count(), c.ms) << (c.value ? c.value : "unset");
+}
+
 TEST(TermInput, AnEscWaitsTheEscapeDelayThenIsEsc) {
-  term_input in;
-  EXPECT_TRUE(readinpieces({"\x1b"}, in).empty());
-  // Measured from the read just made: well over the old 25 ms, at most 100 ms.
-  const int left = in.settle_timeout();
-  EXPECT_GT(left, 50);
-  EXPECT_LE(left, 100);
-  in.decode(true, {});
-  std::uint16_t k = 0;
-  ASSERT_TRUE(in.take(k));
-  EXPECT_EQ(k, 0x011B);
-  EXPECT_EQ(in.settle_timeout(), -1);
+  for (const int delay : {25, 300}) {
+    term_input in;
+    in.set_escape_delay(std::chrono::milliseconds(delay));
+    EXPECT_TRUE(readinpieces({"\x1b"}, in).empty());
+    // Measured from the read just made.
+    const int left = in.settle_timeout();
+    EXPECT_GT(left, delay / 2) << delay;
+    EXPECT_LE(left, delay) << delay;
+    in.decode(true, {});
+    std::uint16_t k = 0;
+    ASSERT_TRUE(in.take(k));
+    EXPECT_EQ(k, 0x011B);
+    EXPECT_EQ(in.settle_timeout(), -1);
+  }
+}
+
+// A sequence whose ESC the delay took alone as Esc: its rest, come late, types nothing; what
+// comes after that, or anything but such a rest, is keys as ever.
+TEST(TermInput, TheLateRestOfASequenceIsDropped) {
+  struct tailcase {
+    const char* name;
+    std::string_view rest;
+    std::vector<std::uint16_t> keys;  // after the Esc
+  };
+  const std::vector<tailcase> cases = {
+      {"a cursor key's rest", "[A", {}},
+      {"an SS3 key's rest, then a letter", "OPq", {0x1071}},
+      {"a modified key's rest, then Down", "[1;5D\x1b[B", {0x5000}},
+      {"a letter", "q", {0x1071}},
+      {"a cursor key", "\x1b[A", {0x4800}},
+  };
+  for (const tailcase& c : cases) {
+    term_input in;
+    pipedstdin stdinpipe;
+    stdinpipe.send("\x1b");
+    ASSERT_TRUE(in.read());
+    in.decode(false, {});
+    in.decode(true, {});  // the delay has passed
+    std::vector<std::uint16_t> keys;
+    std::uint16_t k = 0;
+    ASSERT_TRUE(in.take(k)) << c.name;
+    EXPECT_EQ(k, 0x011B) << c.name;
+    stdinpipe.send(c.rest);
+    ASSERT_TRUE(in.read());
+    in.decode(false, {});
+    in.decode(true, {});
+    while (in.take(k)) keys.push_back(k);
+    EXPECT_EQ(keys, c.keys) << c.name;
+  }
 }
 
 TEST(TermInput, ASequenceCutOffIsDroppedWhole) {

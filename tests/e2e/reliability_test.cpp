@@ -97,10 +97,12 @@ TEST(Rescue, ASignalEndsARunBlockedInAWriteToTheTerminal) {
   // Something to rescue: room 3001 purged.
   s.send("purge" + enter() + "yn");
   ASSERT_TRUE(s.wait_for("Lantern Lane [3002] [CITY]"));
-  // The help screen and back, forty times: far more output than the terminal holds unread.
-  std::string helps;
-  for (int i = 0; i < 40; ++i) helps += std::string(pty::keys::f1) + "x";
-  s.send(helps);
+  // The help screen and back, up to forty times, each key typed once the one before is drawn
+  // (keys sent together are drawn once): far more output than the terminal holds unread.
+  for (int i = 0; i < 80 && !s.blocked_writing(); ++i) {
+    s.send(i % 2 == 0 ? std::string(pty::keys::f1) : "x");
+    ASSERT_TRUE(s.wait_unread([&] { return s.blocked_writing() || s.waiting_for_key(); }, "the key to be taken"));
+  }
   ASSERT_TRUE(s.wait_unread([&] { return s.blocked_writing(); }, "the program to block in its output"));
   s.signal(SIGTERM);
   EXPECT_TRUE(s.wait_unread([&] { return dir.exists("30.wld.rescue"); }, "the rescue file"));

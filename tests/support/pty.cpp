@@ -126,7 +126,7 @@ struct vterm_glue {
   }
 };
 
-session::session(options o) : width(o.cols), height(o.rows) {
+session::session(options o) : width(o.cols), height(o.rows), keyboard_protocol(o.keyboard_protocol) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(height);
   size.ws_col = static_cast<unsigned short>(width);
@@ -227,6 +227,7 @@ void session::feed(std::string_view bytes) {
       while (end < held.size() && held[end] >= 0x20 && held[end] <= 0x3F) ++end;
       if (end >= held.size()) break;
       ++end;
+      keyboard_mode(std::string_view(held).substr(i, end - i));
       if (held[end - 1] == 'b' && last_graphic != 0) {
         int count = 0;
         for (std::size_t k = i + 2; k + 1 < end; ++k) {
@@ -245,6 +246,21 @@ void session::feed(std::string_view bytes) {
   }
   held.erase(0, i);
   vterm_input_write(vt, out.data(), out.size());
+}
+
+// The keyboard protocol's query, push and pop, as a terminal with the protocol takes them (a
+// terminal without it takes a push too, as nothing: counted all the same).
+void session::keyboard_mode(std::string_view sequence) {
+  if (sequence.size() < 4 || sequence.back() != 'u') return;
+  const char kind = sequence[2];
+  if (kind == '>') ++pushes;
+  if (!keyboard_protocol) return;
+  if (kind == '?' && sequence.size() == 4) {
+    const std::string answer = keyboard_depth > 0 ? "\x1b[?1u" : "\x1b[?0u";
+    vterm_glue::output(answer.data(), answer.size(), this);
+  }
+  if (kind == '>') ++keyboard_depth;
+  if (kind == '<' && keyboard_depth > 0) --keyboard_depth;
 }
 
 bool session::pump(int timeout_ms) {
@@ -341,6 +357,13 @@ bool session::in_key_wait() const {
 #endif
   if (call == SYS_ppoll) return args[2] == 0;  // ppoll(fds, n, no timespec, ...)
   return false;
+}
+
+bool session::waiting_for_key() const {
+  if (code) return false;
+  int unread = 0;
+  ioctl(slave, TIOCINQ, &unread);
+  return unread == 0 && (read_target < 0 || bytesread() >= read_target) && in_key_wait();
 }
 
 bool session::blocked_writing() const {
@@ -556,6 +579,7 @@ std::string session::dump() const {
   if (now.c_oflag != initial.c_oflag) problems << "output modes " << std::hex << now.c_oflag << " instead of " << initial.c_oflag << "; ";
   if (alt_screen) problems << "still on the alternate screen; ";
   if (!visible_cursor) problems << "cursor hidden; ";
+  if (keyboard_depth != 0) problems << "the keyboard protocol's mode still pushed; ";
   if (problems.str().empty()) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << problems.str();
 }

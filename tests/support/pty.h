@@ -59,6 +59,9 @@ struct options {
   std::vector<std::pair<std::string, std::optional<std::string>>> env;
   // The largest file the program may write, in bytes (as `ulimit -f` sets it, soft and hard).
   std::optional<unsigned long long> file_size_limit;
+  // The terminal has the keyboard protocol: it answers its query ("ESC [ ? u") and keeps a
+  // stack of the modes pushed ("ESC [ > flags u") and popped ("ESC [ < u").
+  bool keyboard_protocol = false;
 
   // Chained settings: pty::options().in(dir.path()).size(80, 24)
   options& in(std::string dir) { workdir = std::move(dir); return *this; }
@@ -70,6 +73,7 @@ struct options {
   options& set_env(std::string name, std::string value) { env.emplace_back(std::move(name), std::move(value)); return *this; }
   options& unset_env(std::string name) { env.emplace_back(std::move(name), std::nullopt); return *this; }
   options& limit_file_size(unsigned long long bytes) { file_size_limit = bytes; return *this; }
+  options& with_keyboard_protocol() { keyboard_protocol = true; return *this; }
 };
 
 class session {
@@ -108,6 +112,8 @@ class session {
                                          std::chrono::milliseconds deadline = default_deadline);
   // The program is blocked in a write to its terminal (its standard output).
   bool blocked_writing() const;
+  // The program waits for a key with every byte sent taken; looks without reading its output.
+  bool waiting_for_key() const;
   // Until the program has ended; its output up to the end is on the screen then.
   ::testing::AssertionResult wait_exit(std::chrono::milliseconds deadline = default_deadline);
   // Exit code once ended (a signal that killed it as 128 + its number), nullopt while it runs.
@@ -131,6 +137,9 @@ class session {
   bool alternate_screen() const { return alt_screen; }
   // Every byte the program wrote to the terminal.
   const std::string& received() const { return raw; }
+  // The keyboard protocol's modes the program has pushed and not popped, and all it pushed.
+  int keyboard_modes() const { return keyboard_depth; }
+  int keyboard_pushes() const { return pushes; }
   // The screen with row numbers and the cursor, for failure messages.
   std::string dump() const;
 
@@ -142,6 +151,7 @@ class session {
   bool pump(int timeout_ms);  // reads what the program wrote; true if anything came
   void drain();
   void feed(std::string_view bytes);
+  void keyboard_mode(std::string_view sequence);
   bool reap(bool block);
   void mark_woken();
   long switches() const;
@@ -160,6 +170,8 @@ class session {
   std::string held;        // an escape sequence cut off at the end of a read
   char last_graphic = 0;   // the last printable ASCII character written
   bool alt_screen = false, visible_cursor = true;
+  bool keyboard_protocol = false;
+  int keyboard_depth = 0, pushes = 0;
   // Voluntary context switches of the program when it was last sent something: it has
   // handled that once the count has grown (it went back to sleep).
   long switches_at_send = -1;
