@@ -36,12 +36,7 @@ int sentence_colour(int col) {
 // cell.
 ::testing::AssertionResult open_description(pty::session& s) {
   if (auto r = e2e::type_line(s, "edit"); !r) return r;
-  s.send("\r");
-  if (auto r = e2e::wait_cursor(s, 3, 4); !r) return r;
-  s.send(e2e::keys(pty::keys::down) + e2e::keys(pty::keys::down));
-  if (auto r = e2e::wait_cursor(s, 3, 6); !r) return r;
-  s.send("\r");
-  return e2e::wait_cursor(s, 1, 16);
+  return e2e::play(s, {{"\r", 3, 4}, {e2e::keys(pty::keys::down) + e2e::keys(pty::keys::down), 3, 6}, {"\r", 1, 16}});
 }
 
 // Esc stores the description, Esc leaves the room editor.

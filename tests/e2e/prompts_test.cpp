@@ -80,23 +80,14 @@ TEST(Prompts, KeysAFieldHasNoUseForTypeNothing) {
   ASSERT_TRUE(s.wait_for("Exit room edit"));
 
   // The name field: "Cooperage", then the keys, then "s".
-  s.send(pty::keys::down);
-  ASSERT_TRUE(e2e::wait_cursor(s, 3, 5));
-  s.send("\r");
-  ASSERT_TRUE(e2e::wait_cursor(s, 12, 14));
-  s.send(useless + "s");
-  ASSERT_TRUE(e2e::wait_cursor(s, 13, 14));
+  ASSERT_TRUE(e2e::play(s, {{pty::keys::down, 3, 5}, {"\r", 12, 14}, {useless + "s", 13, 14}}));
   EXPECT_TRUE(e2e::row_is(s, 14, "║ Cooperages" + std::string(67, ' ') + "║"));
-  s.send("\r");
-  ASSERT_TRUE(e2e::wait_cursor(s, 3, 5));
+  ASSERT_TRUE(e2e::play(s, {{"\r", 3, 5}}));
 
   // The exits table: a north exit made through its link, typed around the same keys.
   s.send(keys(pty::keys::down) + keys(pty::keys::down) + "\r");
   ASSERT_TRUE(s.wait_for("Back to room edit"));
-  s.send(keys(pty::keys::right) + "\r");
-  ASSERT_TRUE(e2e::wait_cursor(s, 3, 14));
-  s.send("30" + useless + "01");
-  ASSERT_TRUE(e2e::wait_cursor(s, 7, 14));
+  ASSERT_TRUE(e2e::play(s, {{keys(pty::keys::right) + "\r", 3, 14}, {"30" + useless + "01", 7, 14}}));
   EXPECT_TRUE(e2e::row_is(s, 14, "║ 3001" + std::string(73, ' ') + "║"));
   s.send("\r");
   ASSERT_TRUE(s.wait_for("3001  --  --"));
