@@ -116,6 +116,33 @@ int first_change(const term_writer::row& was, const term_writer::row& now, int f
   return col;
 }
 
+// The change of attributes from `from` to `to` in the ECMA-48 form "ESC [ ... m", appended;
+// after a reset (0) where `reset`. Nothing where nothing changes.
+void append_ansi_sgr(std::string& out, const term_look& from, const term_look& to, bool reset) {
+  // Every parameter is below 100: at most "ESC [ 0 ; 1 ; 7 ; 97 ; 47 m".
+  char text[24] = {'\x1b', '['};
+  std::size_t n = 2;
+  auto add = [&](int p) {
+    if (n > 2) text[n++] = ';';
+    if (p >= 10) text[n++] = static_cast<char>('0' + p / 10);
+    text[n++] = static_cast<char>('0' + p % 10);
+  };
+  if (reset) add(0);
+  if (to.bold && !from.bold) add(1);
+  if (to.reverse && !from.reverse) add(7);
+  if (to.fg >= 0 && to.fg != from.fg) add(to.fg < 8 ? 30 + to.fg : 90 + to.fg - 8);
+  if (to.bg >= 0 && to.bg != from.bg) add(40 + to.bg);
+  if (n == 2) return;
+  text[n++] = 'm';
+  out.append(text, n);
+}
+
+// A colour set by a capability, its string made once for each colour.
+void append_colour(std::string& out, const std::function<std::string(int)>& cap, std::string& made, int colour) {
+  if (made.empty()) made = cap(colour);
+  out += made;
+}
+
 }  // namespace
 
 term_look look_for(std::uint8_t attr, int colours) {
@@ -128,43 +155,52 @@ term_look look_for(std::uint8_t attr, int colours) {
 term_writer::term_writer(term_caps terminal, std::array<term_glyph, 256> glyph_set)
     : caps(std::move(terminal)), glyphs(std::move(glyph_set)) {
   for (int a = 0; a < 128; ++a) looks[a] = look_for(static_cast<std::uint8_t>(a), caps.colours);
-  for (int b = 0; b < 256; ++b) {
-    const term_glyph& g = glyphs[b];
-    any_alt = any_alt || g.alt;
-    blank_glyph[b] = g.text == " " && !g.alt;
-    one_byte[b] = g.text.size() == 1 ? g.text[0] : '\0';
-    glyph_size[b] = static_cast<std::uint8_t>(std::min<std::size_t>(g.text.size(), 255));
-    if (g.text.size() <= packed_glyph) {
-      std::memcpy(packed[b].data(), g.text.data(), g.text.size());
-      packed_length[b] = static_cast<std::uint8_t>(g.text.size());
-    }
-  }
-  // The strings of each capability the terminal has: written out directly in the ECMA-48
-  // form, else made now, at start-up, for every parameter a frame may use, rather than in
-  // the middle of a key (the terminal's own formatting is slow).
-  for (int cap = 0; cap < param_caps; ++cap) {
-    const bool has = !make_param(caps, cap, 1, 1).empty();
-    ecma_cap[cap] = has && is_ecma(caps, cap);
-    has_cap[cap] = has;
-    if (!has || ecma_cap[cap]) continue;
-    const int first = two_params(cap) ? height : cap == cap_cuf || cap == cap_cub ? width : height;
-    const int second = cap == cap_cup ? width : cap == cap_csr ? height : 1;
-    auto& cache = cap_strings[cap];
-    cache.resize(static_cast<std::size_t>((first + 1) * second));
-    for (int a = two_params(cap) ? 0 : 1; a < first + (two_params(cap) ? 0 : 1); ++a)
-      for (int b = 0; b < second; ++b) cache[static_cast<std::size_t>(a * second + b)] = make_param(caps, cap, a, two_params(cap) ? b : 0);
-  }
+  make_glyph_tables();
+  make_param_strings();
   for (std::size_t n = 1; n < gap_move.size(); ++n) {
     const path right = steps(cap_cuf, caps.cuf1, static_cast<int>(n));
     gap_move[n] = right.ok ? right.size : std::numeric_limits<std::size_t>::max();
   }
 }
 
+void term_writer::make_glyph_tables() {
+  for (int b = 0; b < 256; ++b) {
+    const term_glyph& g = glyphs[b];
+    any_alt = any_alt || g.alt;
+    glyph[b].blank = g.text == " " && !g.alt;
+    glyph[b].size = static_cast<std::uint8_t>(std::min<std::size_t>(g.text.size(), 255));
+    if (g.text.size() <= packed_size) {
+      std::memcpy(packed[b].bytes.data(), g.text.data(), g.text.size());
+      packed[b].length = static_cast<std::uint8_t>(g.text.size());
+    }
+    packed[b].alt = g.alt;
+  }
+}
+
+// The strings of each capability the terminal has: written out directly in the ECMA-48 form,
+// else made now, at start-up, for every parameter a frame may use, rather than in the middle
+// of a key (the terminal's own formatting is slow).
+void term_writer::make_param_strings() {
+  for (int cap = 0; cap < param_caps; ++cap) {
+    const bool has = !make_param(caps, cap, 1, 1).empty();
+    ecma_cap[cap] = has && is_ecma(caps, cap);
+    has_cap[cap] = has;
+    if (!has || ecma_cap[cap]) continue;
+    const bool two = two_params(cap);
+    const int first = two ? height : cap == cap_cuf || cap == cap_cub ? width : height;
+    const int second = cap == cap_cup ? width : cap == cap_csr ? height : 1;
+    auto& cache = cap_strings[cap];
+    cache.resize(static_cast<std::size_t>((first + 1) * second));
+    for (int a = two ? 0 : 1; a < first + (two ? 0 : 1); ++a)
+      for (int b = 0; b < second; ++b) cache[static_cast<std::size_t>(a * second + b)] = make_param(caps, cap, a, two ? b : 0);
+  }
+}
+
 void term_writer::invalidate() {
-  valid = false;
-  cursor_line = cursor_col = -1;
-  look_known = false;
-  alt_in_force = -1;
+  shown.valid = false;
+  shown.lose_cursor();
+  shown.look_known = false;
+  shown.alt = -1;
 }
 
 void term_writer::resize(int lines, int cols) {
@@ -172,6 +208,34 @@ void term_writer::resize(int lines, int cols) {
   caps.cols = cols;
   invalidate();
 }
+
+// What the terminal shows.
+
+bool term_writer::terminal_image::shows(int line, int col, const cell& c) const {
+  return known[line][col] && same_cell(cells[line][col], c);
+}
+
+void term_writer::terminal_image::forget(int line) {
+  known[line].fill(false);
+  whole[line] = false;
+  hashed[line] = false;
+}
+
+void term_writer::terminal_image::take(int to, int from) {
+  cells[to] = cells[from];
+  known[to] = known[from];
+  whole[to] = whole[from];
+  hash[to] = hash[from];
+  hashed[to] = hashed[from];
+}
+
+void term_writer::terminal_image::cursor_after(int line, int col, int cols) {
+  cursor_line = line;
+  cursor_col = col;
+  if (col >= cols) lose_cursor();
+}
+
+// Ways to move the cursor.
 
 // Where the cache of a capability holds its string for (a, b).
 const std::string* term_writer::cached(int cap, int a, int b) const {
@@ -237,31 +301,33 @@ term_writer::path term_writer::vertical(int from, int to) const {
 term_writer::path term_writer::horizontal(int line, int from, int to) const {
   if (from == to) return none();
   if (to < from) return steps(cap_cub, caps.cub1, from - to);
-  path best = steps(cap_cuf, caps.cuf1, to - from);
-  // Rewriting the cells in between moves right too, where they are in the colours and
-  // character set in force.
-  if (valid && look_known && line >= 0 && line < shown_lines && (!any_alt || alt_in_force >= 0)) {
-    std::size_t size = 0;
-    for (int k = from; k < to; ++k) {
-      if (!known[line][k]) return best;
-      const cell c = shown[line][k];
-      const term_glyph& g = glyphs[c.ch];
-      if (!(looks[c.attr & 0x7F] == look_in_force) || (any_alt && g.alt != (alt_in_force == 1))) return best;
-      size += g.text.size();
-      if (best.ok && size >= best.size) return best;
-    }
-    best = none();
-    best.line = line;
-    best.from = from;
-    best.to = to;
-    best.size = size;
+  return rewrite(line, from, to, steps(cap_cuf, caps.cuf1, to - from));
+}
+
+// Rewriting the cells from `from` to `to` moves right too, where they are known and in the
+// colours and character set in force: that way where it is shorter than `best`.
+term_writer::path term_writer::rewrite(int line, int from, int to, const path& best) const {
+  if (!shown.valid || !shown.look_known || line < 0 || line >= shown.lines || (any_alt && shown.alt < 0)) return best;
+  std::size_t size = 0;
+  for (int k = from; k < to; ++k) {
+    if (!shown.known[line][k]) return best;
+    const cell c = shown.cells[line][k];
+    const term_glyph& g = glyphs[c.ch];
+    if (!(looks[c.attr & 0x7F] == shown.look) || (any_alt && g.alt != (shown.alt == 1))) return best;
+    size += g.text.size();
+    if (best.ok && size >= best.size) return best;
   }
-  return best;
+  path p = none();
+  p.line = line;
+  p.from = from;
+  p.to = to;
+  p.size = size;
+  return p;
 }
 
 void term_writer::append(std::string& out, const path& p) const {
   if (p.line >= 0) {
-    for (int k = p.from; k < p.to; ++k) out += glyphs[shown[p.line][k].ch].text;
+    for (int k = p.from; k < p.to; ++k) out += glyphs[shown.cells[p.line][k].ch].text;
   } else if (p.text != nullptr) {
     repeat(out, *p.text, p.times);
   } else if (p.cap >= 0 && ecma_cap[p.cap]) {
@@ -272,30 +338,30 @@ void term_writer::append(std::string& out, const path& p) const {
   }
 }
 
-// The cheapest way from the cursor to (line, col), appended to out. The cursor is not
-// updated here.
+// The cheapest way from the cursor to (line, col), appended to out: an absolute move, or a
+// move up or down and then left or right, from where the cursor is or from column 0 after a
+// CR. The cursor is not updated here.
 void term_writer::move(std::string& out, int line, int col) const {
-  if (line == cursor_line && col == cursor_col) return;
+  if (line == shown.cursor_line && col == shown.cursor_col) return;
   const path jump = absolute(line, col);
   std::size_t best = jump.size;
   path v, h;
-  const std::string* via = nullptr;  // CR before h
-  if (cursor_line >= 0 && cursor_col >= 0) {
-    const path vv = vertical(cursor_line, line);
+  bool via_cr = false;
+  if (shown.cursor_line >= 0 && shown.cursor_col >= 0) {
+    const path vv = vertical(shown.cursor_line, line);
     if (vv.ok && vv.size < best) {
-      const path hh = horizontal(line, cursor_col, col);
+      const path hh = horizontal(line, shown.cursor_col, col);
       if (hh.ok && vv.size + hh.size < best) {
         best = vv.size + hh.size;
         v = vv;
         h = hh;
       }
-      if (!caps.cr.empty() && col < cursor_col) {
+      if (!caps.cr.empty() && col < shown.cursor_col) {
         const path hc = horizontal(line, 0, col);
         if (hc.ok && vv.size + caps.cr.size() + hc.size < best) {
-          best = vv.size + caps.cr.size() + hc.size;
           v = vv;
           h = hc;
-          via = &caps.cr;
+          via_cr = true;
         }
       }
     }
@@ -305,212 +371,196 @@ void term_writer::move(std::string& out, int line, int col) const {
     return;
   }
   append(out, v);
-  if (via != nullptr) out += *via;
+  if (via_cr) out += caps.cr;
   append(out, h);
 }
 
+// Colours and the line-drawing set.
+
 // The attribute change from the look in force to `to`.
 void term_writer::sgr(std::string& out, const term_look& to) const {
-  const bool reset = !look_known || (look_in_force.bold && !to.bold) || (look_in_force.reverse && !to.reverse);
-  const term_look from = reset ? term_look{} : look_in_force;
+  const bool reset = !shown.look_known || (shown.look.bold && !to.bold) || (shown.look.reverse && !to.reverse);
+  const term_look from = reset ? term_look{} : shown.look;
   if (caps.ansi_sgr) {
-    // Every parameter is below 100: at most "ESC [ 0 ; 1 ; 7 ; 97 ; 47 m".
-    char text[24] = {'\x1b', '['};
-    std::size_t n = 2;
-    auto add = [&](int p) {
-      if (n > 2) text[n++] = ';';
-      if (p >= 10) text[n++] = static_cast<char>('0' + p / 10);
-      text[n++] = static_cast<char>('0' + p % 10);
-    };
-    if (reset) add(0);
-    if (to.bold && !from.bold) add(1);
-    if (to.reverse && !from.reverse) add(7);
-    if (to.fg >= 0 && to.fg != from.fg) add(to.fg < 8 ? 30 + to.fg : 90 + to.fg - 8);
-    if (to.bg >= 0 && to.bg != from.bg) add(40 + to.bg);
-    if (n == 2) return;
-    text[n++] = 'm';
-    out.append(text, n);
+    append_ansi_sgr(out, from, to, reset);
     return;
   }
   if (reset) out += caps.sgr0;
   if (to.bold && !from.bold) out += caps.bold;
   if (to.reverse && !from.reverse) out += caps.rev;
-  if (to.fg >= 0 && to.fg != from.fg && caps.setaf) {
-    std::string& s = setaf_strings[static_cast<std::size_t>(to.fg & 0xFF)];
-    if (s.empty()) s = caps.setaf(to.fg);
-    out += s;
-  }
-  if (to.bg >= 0 && to.bg != from.bg && caps.setab) {
-    std::string& s = setab_strings[static_cast<std::size_t>(to.bg & 0xFF)];
-    if (s.empty()) s = caps.setab(to.bg);
-    out += s;
-  }
+  if (to.fg >= 0 && to.fg != from.fg && caps.setaf) append_colour(out, caps.setaf, setaf_strings[static_cast<std::size_t>(to.fg & 0xFF)], to.fg);
+  if (to.bg >= 0 && to.bg != from.bg && caps.setab) append_colour(out, caps.setab, setab_strings[static_cast<std::size_t>(to.bg & 0xFF)], to.bg);
 }
 
 void term_writer::set_look(std::string& out, const term_look& look) {
-  if (look_known && look == look_in_force) return;
-  const bool resets = !caps.ansi_sgr && (!look_known || (look_in_force.bold && !look.bold) || (look_in_force.reverse && !look.reverse));
+  if (shown.look_known && look == shown.look) return;
+  const bool resets = !caps.ansi_sgr && (!shown.look_known || (shown.look.bold && !look.bold) || (shown.look.reverse && !look.reverse));
   sgr(out, look);
-  look_in_force = look;
-  look_known = true;
-  if (resets) alt_in_force = -1;  // the terminal's sgr0 may leave the line-drawing set too
+  shown.look = look;
+  shown.look_known = true;
+  if (resets) shown.alt = -1;  // the terminal's sgr0 may leave the line-drawing set too
 }
+
+void term_writer::set_alt(std::string& out, bool alt) {
+  if (!any_alt || shown.alt == (alt ? 1 : 0)) return;
+  out += alt ? caps.smacs : caps.rmacs;
+  shown.alt = alt ? 1 : 0;
+}
+
+// Drawing the cells of a line.
 
 void term_writer::put(std::string& out, int line, int col, const cell& c) {
   // Where the last cell of the terminal scrolls it when written, it stays as it is.
   if (caps.margin_glitch && line == caps.lines - 1 && col == caps.cols - 1) return;
-  if (line != cursor_line || col != cursor_col) move(out, line, col);
+  if (line != shown.cursor_line || col != shown.cursor_col) move(out, line, col);
   const term_look& look = looks[c.attr & 0x7F];
-  if (!look_known || !(look == look_in_force)) set_look(out, look);
-  const term_glyph& g = glyphs[c.ch];
-  if (any_alt && alt_in_force != (g.alt ? 1 : 0)) {
-    out += g.alt ? caps.smacs : caps.rmacs;
-    alt_in_force = g.alt ? 1 : 0;
-  }
-  if (one_byte[c.ch] != '\0')
-    out.push_back(one_byte[c.ch]);
+  if (!shown.look_known || !(look == shown.look)) set_look(out, look);
+  set_alt(out, glyphs[c.ch].alt);
+  if (packed[c.ch].length == 1)
+    out.push_back(packed[c.ch].bytes[0]);
   else
-    out += g.text;
-  shown[line][col] = c;
-  known[line][col] = true;
-  cursor_line = line;
-  cursor_col = col + 1;
-  if (cursor_col >= caps.cols) cursor_line = cursor_col = -1;  // at the margin the terminal's cursor is its own affair
+    out += glyphs[c.ch].text;
+  shown.cells[line][col] = c;
+  shown.known[line][col] = true;
+  shown.cursor_after(line, col + 1, caps.cols);
+}
+
+// The column from which the line is blanks of one colour to its end, which erasing the rest
+// of the line can draw (only where the line ends at the terminal's right edge); width where
+// it has none.
+int term_writer::erasable_tail(const row& cells) const {
+  if (caps.el.empty() || caps.cols != width || !glyph[cells[width - 1].ch].blank) return width;
+  int tail = uniform(cells) ? 0 : width - 1;
+  while (tail > 0 && cells[tail - 1] == cells[width - 1]) --tail;
+  return tail;
 }
 
 // Where the rest of a line from col on is blanks of one colour (the caller knows), erasing it
 // is shorter than writing the blanks that changed.
 bool term_writer::erase_rest(std::string& out, const row& cells, int line, int col) {
-  const cell c = cells[col];
   const std::size_t enough = caps.el.size() + 1;
   std::size_t writing = 0;
-  for (int k = col; k < width && writing <= enough; ++k) {
-    if (!known[line][k] || !same_cell(shown[line][k], cells[k])) ++writing;
-  }
+  for (int k = col; k < width && writing <= enough; ++k) writing += !shown.shows(line, k, cells[k]);
   if (writing <= enough) return false;
   move(out, line, col);
-  const term_look& look = looks[c.attr & 0x7F];
-  if (!look_known || !(look == look_in_force)) {
-    if (!caps.ansi_sgr) alt_in_force = -1;
+  const term_look& look = looks[cells[col].attr & 0x7F];
+  if (!shown.look_known || !(look == shown.look)) {
+    if (!caps.ansi_sgr) shown.alt = -1;
     sgr(out, look);
-    look_in_force = look;
-    look_known = true;
+    shown.look = look;
+    shown.look_known = true;
   }
   out += caps.el;
-  for (int k = col; k < width; ++k) {
-    shown[line][k] = cells[k];
-    known[line][k] = true;
-  }
-  cursor_line = line;
-  cursor_col = col;
+  std::copy(cells.begin() + col, cells.end(), shown.cells[line].begin() + col);
+  std::fill(shown.known[line].begin() + col, shown.known[line].end(), true);
+  shown.cursor_line = line;
+  shown.cursor_col = col;
   return true;
 }
 
-// The changed cells of one line.
+// The changed cells of one line: each written after the cheapest move there, the changed
+// cells right after it as a run, a tail of blanks erased.
 void term_writer::draw_line(std::string& out, const row& cells, int line) {
-  const row& was = shown[line];
-  const auto& sure = known[line];
-  // The line's trailing blanks of one colour, which erasing the rest of the line can draw
-  // (only where the line ends at the terminal's right edge). Where erasing from the first
-  // changed cell among them is no shorter, it is not shorter from a later one either.
-  int tail = width;
-  if (!caps.el.empty() && caps.cols == width && blank_glyph[cells[width - 1].ch]) {
-    tail = uniform(cells) ? 0 : width - 1;
-    while (tail > 0 && cells[tail - 1] == cells[width - 1]) --tail;
-  }
+  // Where erasing from the first changed cell of the tail is no shorter than writing, it is
+  // not shorter from a later one either.
+  int tail = erasable_tail(cells);
+  const row& was = shown.cells[line];
+  const auto& sure = shown.known[line];
   // On a line the terminal wholly shows, the unchanged cells are passed over several at once.
-  const bool all_known = std::memchr(sure.data(), 0, sizeof sure) == nullptr;
+  const bool all_known = shown.whole[line];
   for (int col = 0; col < width; ++col) {
     if (all_known && (col = first_change(was, cells, col)) >= width) break;
-    const cell c = cells[col];
-    if (sure[col] && same_cell(was[col], c)) continue;
+    if (sure[col] && same_cell(was[col], cells[col])) continue;
     if (col >= tail) {
       if (erase_rest(out, cells, line, col)) break;
       tail = width;
     }
-    put(out, line, col, c);
-    // The changed cells right after it in the same look and character set: their bytes alone.
-    if (cursor_line != line) continue;
-    int attr = c.attr & 0x7F;
-    const int last = caps.margin_glitch && line == caps.lines - 1 ? width - 2 : width - 1;
-    // Gathered here and appended at once: every glyph fits its packed form. The tables are
-    // read through locals: the bytes written could otherwise be any of them to the compiler.
-    char run[width * packed_glyph];
-    std::size_t bytes = 0;
-    const int end = std::min(last + 1, tail);
-    const auto* const glyph_bytes = packed.data();
-    const std::uint8_t* const glyph_length = packed_length.data();
-    const bool alt_check = any_alt;
-    const bool alt_now = alt_in_force == 1;
-    // A colour change goes in the middle of the run where it cannot leave the line-drawing set.
-    const bool looks_in_run = caps.ansi_sgr || !any_alt;
-    const int first = col + 1;
-    int next = first;
-    while (next < end) {
-      const cell n = cells[next];
-      if (sure[next] && same_cell(was[next], n)) {
-        // A few unchanged cells before the next changed one of the run: written again where
-        // that is the shortest way over them, as the move there would find.
-        int ahead = next + 1;
-        while (ahead < end && ahead - next < 4 && sure[ahead] && same_cell(was[ahead], cells[ahead])) ++ahead;
-        if (ahead >= end || ahead - next >= 4 || (cells[ahead].attr & 0x7F) != attr) break;
-        // Rewritten where they are in the look and character set in force and their bytes are
-        // fewer than the move's (as horizontal finds).
-        std::size_t over = 0;
-        bool rewritable = true;
-        for (int k = next; k < ahead && rewritable; ++k) {
-          const cell g = was[k];
-          rewritable = glyph_length[g.ch] != 0 && looks[g.attr & 0x7F] == look_in_force && (!alt_check || glyphs[g.ch].alt == alt_now);
-          over += glyph_length[g.ch];
-        }
-        if (!rewritable || over >= gap_move[static_cast<std::size_t>(ahead - next)]) break;
-        for (int k = next; k < ahead; ++k) {
-          std::memcpy(run + bytes, glyph_bytes[was[k].ch].data(), packed_glyph);
-          bytes += glyph_length[was[k].ch];
-        }
-        next = ahead;
-        continue;
-      }
-      const std::uint8_t length = glyph_length[n.ch];
-      if (length == 0) break;
-      if (alt_check && glyphs[n.ch].alt != alt_now) break;
-      if ((n.attr & 0x7F) != attr) {
-        if (!looks_in_run) break;
-        // Another colour from this cell on: changed here, and the run goes on.
-        out.append(run, bytes);
-        bytes = 0;
-        attr = n.attr & 0x7F;
-        set_look(out, looks[attr]);
-      }
-      std::memcpy(run + bytes, glyph_bytes[n.ch].data(), packed_glyph);
-      bytes += length;
-      ++next;
-    }
-    out.append(run, bytes);
-    // The cells the run passed over unchanged are what the terminal shows already.
-    std::memcpy(shown[line].data() + first, cells.data() + first, sizeof(cell) * static_cast<std::size_t>(next - first));
-    std::fill(known[line].begin() + first, known[line].begin() + next, true);
-    col = next - 1;
-    cursor_col = next;
-    if (cursor_col >= caps.cols) cursor_line = cursor_col = -1;
+    put(out, line, col, cells[col]);
+    if (shown.cursor_line == line) col = draw_run(out, cells, line, col, tail);
   }
-  hash_ok[line] = false;
-  whole[line] = std::all_of(sure.begin(), sure.end(), [](bool k) { return k; });
+  shown.hashed[line] = false;
+  shown.whole[line] = std::all_of(sure.begin(), sure.end(), [](bool k) { return k; });
 }
 
-bool term_writer::blank_line(const row& cells) const { return blank_glyph[cells[0].ch] && uniform(cells); }
-
-void term_writer::forget_line(int line) {
-  known[line].fill(false);
-  whole[line] = false;
-  hash_ok[line] = false;
+// The cells after `col` (just written) up to `tail` that can follow it as their glyphs'
+// bytes alone: the changed ones in the character set in force, in its look or (where a colour
+// change cannot leave the line-drawing set) with the colour changed on the way, and a few
+// unchanged ones between that are cheaper to write again than to move over. Gathered and
+// appended at once, each glyph in its packed form. Returns the last column written.
+int term_writer::draw_run(std::string& out, const row& cells, int line, int col, int tail) {
+  const row& was = shown.cells[line];
+  const auto& sure = shown.known[line];
+  const int last = caps.margin_glitch && line == caps.lines - 1 ? width - 2 : width - 1;
+  const int end = std::min(last + 1, tail);
+  // The tables are read through locals: the bytes written could otherwise be any of them to
+  // the compiler.
+  const packed_glyph* const bytes_of = packed.data();
+  const bool alt_now = shown.alt == 1;  // never where no glyph is in the line-drawing set
+  const bool looks_in_run = caps.ansi_sgr || !any_alt;
+  char run[width * packed_size];
+  std::size_t bytes = 0;
+  int attr = cells[col].attr & 0x7F;
+  const int first = col + 1;
+  int next = first;
+  while (next < end) {
+    const cell n = cells[next];
+    if (sure[next] && same_cell(was[next], n)) {
+      const int ahead = rewritable_gap(cells, line, next, end, attr);
+      if (ahead < 0) break;
+      for (; next < ahead; ++next) {
+        std::memcpy(run + bytes, bytes_of[was[next].ch].bytes.data(), packed_size);
+        bytes += bytes_of[was[next].ch].length;
+      }
+      continue;
+    }
+    const std::uint8_t length = bytes_of[n.ch].length;
+    if (length == 0 || bytes_of[n.ch].alt != alt_now) break;
+    if ((n.attr & 0x7F) != attr) {
+      if (!looks_in_run) break;
+      // Another colour from this cell on: changed here, and the run goes on.
+      out.append(run, bytes);
+      bytes = 0;
+      attr = n.attr & 0x7F;
+      set_look(out, looks[attr]);
+    }
+    std::memcpy(run + bytes, bytes_of[n.ch].bytes.data(), packed_size);
+    bytes += length;
+    ++next;
+  }
+  out.append(run, bytes);
+  // The cells the run passed over unchanged are what the terminal shows already.
+  std::memcpy(shown.cells[line].data() + first, cells.data() + first, sizeof(cell) * static_cast<std::size_t>(next - first));
+  std::fill(shown.known[line].begin() + first, shown.known[line].begin() + next, true);
+  shown.cursor_after(line, next, caps.cols);
+  return next - 1;
 }
+
+// The unchanged cells from `at` on, fewer than four, before the next changed cell of a run in
+// attribute `attr`: the column after them where writing them again is the shortest way over
+// them (as the move there would find: they are in the look and character set in force, and
+// their bytes are fewer than the move's), else -1.
+int term_writer::rewritable_gap(const row& cells, int line, int at, int end, int attr) const {
+  int ahead = at + 1;
+  while (ahead < end && ahead - at < 4 && shown.shows(line, ahead, cells[ahead])) ++ahead;
+  if (ahead >= end || ahead - at >= 4 || (cells[ahead].attr & 0x7F) != attr) return -1;
+  std::size_t over = 0;
+  for (int k = at; k < ahead; ++k) {
+    const cell g = shown.cells[line][k];
+    if (packed[g.ch].length == 0 || !(looks[g.attr & 0x7F] == shown.look) || (any_alt && glyphs[g.ch].alt != (shown.alt == 1))) return -1;
+    over += packed[g.ch].length;
+  }
+  return over < gap_move[static_cast<std::size_t>(ahead - at)] ? ahead : -1;
+}
+
+bool term_writer::blank_line(const row& cells) const { return glyph[cells[0].ch].blank && uniform(cells); }
+
+// Lines the terminal moves.
 
 // The bytes that draw the changed cells of a line, roughly: its glyphs.
 std::size_t term_writer::redraw_cost(const row& cells, int line) const {
   std::size_t size = 0;
   for (int col = 0; col < width; ++col) {
-    if (!known[line][col] || !same_cell(shown[line][col], cells[col])) size += glyph_size[cells[col].ch];
+    if (!shown.shows(line, col, cells[col])) size += glyph[cells[col].ch].size;
   }
   return size;
 }
@@ -519,65 +569,10 @@ std::size_t term_writer::redraw_cost(const row& cells, int line) const {
 // trailing blanks, which are erased.
 std::size_t term_writer::fresh_cost(const row& cells) const {
   int end = width;
-  while (end > 0 && blank_glyph[cells[end - 1].ch] && cells[end - 1].attr == cells[width - 1].attr) --end;
+  while (end > 0 && glyph[cells[end - 1].ch].blank && cells[end - 1].attr == cells[width - 1].attr) --end;
   std::size_t size = end < width ? caps.el.size() + 4 : 0;
-  for (int col = 0; col < end; ++col) size += glyph_size[cells[col].ch];
+  for (int col = 0; col < end; ++col) size += glyph[cells[col].ch].size;
   return size;
-}
-
-// The shortest way the terminal has to move the lines top..bottom n lines up (the top n go, n
-// unknown lines come in at the bottom) or down; not ok where it has none. The cursor is
-// unknown afterwards.
-term_writer::line_move term_writer::region_scroll(int top, int bottom, int n, bool up) const {
-  line_move best;
-  auto keep = [&](const line_move& candidate) {
-    if (candidate.ok && (!best.ok || candidate.size < best.size)) best = candidate;
-  };
-  const path scroll = up ? steps(cap_indn, caps.ind, n) : steps(cap_rin, caps.ri, n);
-  const int at = up ? bottom : top;  // where the cursor must be for ind or ri
-  if (scroll.ok) {
-    line_move m;
-    if (top == 0 && bottom == caps.lines - 1) {
-      move(m.lead, at, 0);
-      m.add(scroll);
-    } else if (has_cap[cap_csr]) {
-      m.add(param(cap_csr, top, bottom));
-      m.add(absolute(at, 0));
-      m.add(scroll);
-      m.add(param(cap_csr, 0, caps.lines - 1));
-    }
-    m.size += m.lead.size();
-    m.ok = m.count > 0;
-    keep(m);
-  }
-  // Deleting lines at one end of the range and inserting as many at the other: the lines
-  // below the range come back where they were.
-  const path insert = steps(cap_il, caps.il1, n), remove = steps(cap_dl, caps.dl1, n);
-  if (insert.ok && remove.ok) {
-    line_move m;
-    const bool last = bottom == caps.lines - 1;
-    if (up) {
-      move(m.lead, top, 0);
-      m.add(remove);
-      if (!last) {
-        m.add(param(cap_cup, bottom - n + 1, 0));
-        m.add(insert);
-      }
-    } else {
-      if (!last) {
-        move(m.lead, bottom - n + 1, 0);
-        m.add(remove);
-        m.add(param(cap_cup, top, 0));
-      } else {
-        move(m.lead, top, 0);
-      }
-      m.add(insert);
-    }
-    m.size += m.lead.size();
-    m.ok = true;
-    keep(m);
-  }
-  return best;
 }
 
 void term_writer::line_move::add(const path& p) {
@@ -590,115 +585,236 @@ void term_writer::append(std::string& out, const line_move& m) const {
   for (int i = 0; i < m.count; ++i) append(out, m.parts[static_cast<std::size_t>(i)]);
 }
 
-// Where a run of changed lines shows lines of the terminal some lines higher or lower, the
-// terminal moves them itself when that costs less than drawing them. The lines are found by
-// their hashes (kept between frames for what the terminal shows) and then compared whole.
-void term_writer::scroll(std::string& out, const row* const* rows, int lines, std::array<bool, height>& differs) {
-  for (int l = 0; l < lines; ++l) {
-    if (whole[l] && !hash_ok[l]) {
-      line_hashes[l] = line_hash(shown[l]);
-      hash_ok[l] = true;
-    }
-    fresh[l] = differs[l] ? line_hash(*rows[l]) : line_hashes[l];  // a line that did not change is whole
+// The shortest way the terminal has to move the lines top..bottom n lines up (the top n go, n
+// unknown lines come in at the bottom) or down; not ok where it has none. The cursor is
+// unknown afterwards.
+term_writer::line_move term_writer::region_scroll(int top, int bottom, int n, bool up) const {
+  const line_move scrolled = scroll_region(top, bottom, n, up), shifted = delete_insert(top, bottom, n, up);
+  return shifted.ok && (!scrolled.ok || shifted.size < scrolled.size) ? shifted : scrolled;
+}
+
+// The lines moved by index or reverse index, in a scroll region where they are not the
+// whole terminal.
+term_writer::line_move term_writer::scroll_region(int top, int bottom, int n, bool up) const {
+  line_move m;
+  const path scroll = up ? steps(cap_indn, caps.ind, n) : steps(cap_rin, caps.ri, n);
+  if (!scroll.ok) return m;
+  const int at = up ? bottom : top;  // where the cursor must be for ind or ri
+  if (top == 0 && bottom == caps.lines - 1) {
+    move(m.lead, at, 0);
+    m.add(scroll);
+  } else if (has_cap[cap_csr]) {
+    m.add(param(cap_csr, top, bottom));
+    m.add(absolute(at, 0));
+    m.add(scroll);
+    m.add(param(cap_csr, 0, caps.lines - 1));
   }
-  // The shifts some changed line would take: shift k, line l shows what line l + k shows. A
-  // blank line shows again anywhere and is cheap to draw: it suggests no shift. The lines
-  // shown are looked up by their hashes in a small open table (a slot per line at most).
+  m.size += m.lead.size();
+  m.ok = m.count > 0;
+  return m;
+}
+
+// The lines moved by deleting lines at one end of the range and inserting as many at the
+// other: the lines below the range come back where they were.
+term_writer::line_move term_writer::delete_insert(int top, int bottom, int n, bool up) const {
+  line_move m;
+  const path insert = steps(cap_il, caps.il1, n), remove = steps(cap_dl, caps.dl1, n);
+  if (!insert.ok || !remove.ok) return m;
+  const bool last = bottom == caps.lines - 1;
+  if (up) {
+    move(m.lead, top, 0);
+    m.add(remove);
+    if (!last) {
+      m.add(param(cap_cup, bottom - n + 1, 0));
+      m.add(insert);
+    }
+  } else {
+    if (!last) {
+      move(m.lead, bottom - n + 1, 0);
+      m.add(remove);
+      m.add(param(cap_cup, top, 0));
+    } else {
+      move(m.lead, top, 0);
+    }
+    m.add(insert);
+  }
+  m.size += m.lead.size();
+  m.ok = true;
+  return m;
+}
+
+// The hashes of the frame's lines, and of the lines the terminal wholly shows where they are
+// not known yet.
+void term_writer::hash_lines(frame_lines& f) {
+  for (int l = 0; l < f.lines; ++l) {
+    if (shown.whole[l] && !shown.hashed[l]) {
+      shown.hash[l] = line_hash(shown.cells[l]);
+      shown.hashed[l] = true;
+    }
+    f.hash[l] = f.differs[l] ? line_hash(*f.rows[l]) : shown.hash[l];  // a line that did not change is whole
+  }
+  f.hashed = true;
+}
+
+// The shifts some changed line would take (shift k at k + height: line l shows what line
+// l + k shows). A blank line shows again anywhere and is cheap to draw: it suggests no shift.
+// The lines shown are looked up by their hashes in a small open table (a slot per line at
+// most).
+std::array<bool, 2 * height> term_writer::shifts(const frame_lines& f) const {
   constexpr std::size_t slots = 64;  // a power of two above twice the lines
   static_assert(slots >= 2 * height);
   std::array<std::int8_t, slots> table;
   table.fill(-1);
   auto slot_of = [](std::uint64_t h) { return static_cast<std::size_t>(h ^ (h >> 29)) & (slots - 1); };
-  for (int s = 0; s < lines; ++s) {
-    if (!hash_ok[s]) continue;
-    std::size_t at = slot_of(line_hashes[s]);
+  for (int s = 0; s < f.lines; ++s) {
+    if (!shown.hashed[s]) continue;
+    std::size_t at = slot_of(shown.hash[s]);
     while (table[at] >= 0) at = (at + 1) & (slots - 1);
     table[at] = static_cast<std::int8_t>(s);
   }
-  std::array<bool, 2 * height> candidate{};
-  bool any = false;
-  for (int l = 0; l < lines; ++l) {
-    if (!differs[l] || blank_line(*rows[l])) continue;
-    for (std::size_t at = slot_of(fresh[l]); table[at] >= 0; at = (at + 1) & (slots - 1)) {
+  std::array<bool, 2 * height> shift{};
+  for (int l = 0; l < f.lines; ++l) {
+    if (!f.differs[l] || blank_line(*f.rows[l])) continue;
+    for (std::size_t at = slot_of(f.hash[l]); table[at] >= 0; at = (at + 1) & (slots - 1)) {
       const int s = table[at];
-      if (s != l && line_hashes[s] == fresh[l]) candidate[static_cast<std::size_t>(s - l + height)] = any = true;
+      if (s != l && shown.hash[s] == f.hash[l]) shift[static_cast<std::size_t>(s - l + height)] = true;
     }
   }
-  if (!any) return;
-  // Line l shows what line l + k shows (it may be unchanged too: a run of equal lines).
-  auto moves = [&](int l, int k) {
-    const int s = l + k;
-    return s >= 0 && s < lines && hash_ok[s] && line_hashes[s] == fresh[l] && same_row(*rows[l], shown[s]);
-  };
-  // What drawing each line costs as it is, and on a line of unknown content: the same for
-  // every shift, so worked out once, where needed.
-  std::array<int, height> redraw, fresh_draw;
-  redraw.fill(-1);
-  fresh_draw.fill(-1);
-  auto cost_of = [&](int m, bool comes_in) {
-    if (comes_in) {
-      if (fresh_draw[m] < 0) fresh_draw[m] = static_cast<int>(fresh_cost(*rows[m]));
-      return fresh_draw[m];
-    }
-    // A line that did not change costs nothing to leave as it is.
-    if (redraw[m] < 0) redraw[m] = differs[m] ? static_cast<int>(redraw_cost(*rows[m], m)) : 0;
-    return redraw[m];
-  };
+  return shift;
+}
+
+// Line l of the frame is what the terminal shows on line l + k.
+bool term_writer::shows_moved(const frame_lines& f, int l, int k) const {
+  const int s = l + k;
+  return s >= 0 && s < f.lines && shown.hashed[s] && shown.hash[s] == f.hash[l] && same_row(*f.rows[l], shown.cells[s]);
+}
+
+// What drawing line m costs as the terminal shows it, or where it comes in unknown: the same
+// for every shift, so worked out once, where needed.
+int term_writer::line_costs::of(const term_writer& w, const frame_lines& f, int m, bool comes_in) {
+  if (comes_in) {
+    if (fresh[m] < 0) fresh[m] = static_cast<int>(w.fresh_cost(*f.rows[m]));
+    return fresh[m];
+  }
+  // A line that did not change costs nothing to leave as it is.
+  if (redraw[m] < 0) redraw[m] = f.differs[m] ? static_cast<int>(w.redraw_cost(*f.rows[m], m)) : 0;
+  return redraw[m];
+}
+
+// The run of lines l..end, which the terminal shows k lines lower (k > 0) or higher, moved
+// there: `best` where that saves more than drawing them than `best` does.
+void term_writer::weigh(const frame_lines& f, int l, int end, int k, line_costs& costs, lines_moved& best) const {
+  const int n = k > 0 ? k : -k;
+  const int top = k > 0 ? l : l - n, bottom = k > 0 ? end + n : end;
+  std::size_t without = 0, with = 0;
+  for (int m = top; m <= bottom; ++m) {
+    without += static_cast<std::size_t>(costs.of(*this, f, m, false));
+    const bool comes_in = k > 0 ? m > end : m < l;
+    if (comes_in) with += static_cast<std::size_t>(costs.of(*this, f, m, true));
+  }
   // No way of moving lines is shorter than this; a move that cannot save more is not worked out.
   const std::size_t least = 6;
-  std::size_t best_saving = 0;
-  int best_top = 0, best_bottom = 0, best_k = 0;
-  line_move best;
-  for (int k = -(lines - 1); k <= lines - 1; ++k) {
-    if (!candidate[static_cast<std::size_t>(k + height)]) continue;
-    for (int l = 0; l < lines;) {
-      if (!moves(l, k)) {
+  if (with + least >= without || without - with - least <= best.saving) return;
+  const line_move m = region_scroll(top, bottom, n, k > 0);
+  with += m.size + 4;  // and the move after it, from an unknown cursor
+  if (m.ok && with < without && without - with > best.saving) best = {top, bottom, k, without - with, m};
+}
+
+// Of the runs of lines that show again k lines higher or lower, for each shift k a changed
+// line suggests, the one that saves most.
+term_writer::lines_moved term_writer::cheapest_move(const frame_lines& f, const std::array<bool, 2 * height>& shift) const {
+  line_costs costs;
+  lines_moved best;
+  for (int k = -(f.lines - 1); k <= f.lines - 1; ++k) {
+    if (!shift[static_cast<std::size_t>(k + height)]) continue;
+    for (int l = 0; l < f.lines;) {
+      if (!shows_moved(f, l, k)) {
         ++l;
         continue;
       }
       int end = l;  // the run of lines l..end moved by k
-      while (end + 1 < lines && moves(end + 1, k)) ++end;
-      const int n = k > 0 ? k : -k;
-      const int top = k > 0 ? l : l - n, bottom = k > 0 ? end + n : end;
-      std::size_t without = 0, with = 0;
-      for (int m = top; m <= bottom; ++m) {
-        without += static_cast<std::size_t>(cost_of(m, false));
-        const bool comes_in = k > 0 ? m > end : m < l;
-        if (comes_in) with += static_cast<std::size_t>(cost_of(m, true));
-      }
-      if (with + least < without && without - with - least > best_saving) {
-        const line_move m = region_scroll(top, bottom, n, k > 0);
-        with += m.size + 4;  // and the move after it, from an unknown cursor
-        if (m.ok && with < without && without - with > best_saving) {
-          best_saving = without - with;
-          best_top = top;
-          best_bottom = bottom;
-          best_k = k;
-          best = m;
-        }
-      }
+      while (end + 1 < f.lines && shows_moved(f, end + 1, k)) ++end;
+      weigh(f, l, end, k, costs, best);
       l = end + 1;
     }
   }
-  if (!best.ok) return;
-  append(out, best);
-  const int n = best_k > 0 ? best_k : -best_k;
-  auto take = [&](int to, int from) {
-    shown[to] = shown[from];
-    known[to] = known[from];
-    whole[to] = whole[from];
-    line_hashes[to] = line_hashes[from];
-    hash_ok[to] = hash_ok[from];
-  };
-  if (best_k > 0) {
-    for (int l = best_top; l <= best_bottom - n; ++l) take(l, l + n);
-    for (int l = best_bottom - n + 1; l <= best_bottom; ++l) forget_line(l);
+  return best;
+}
+
+// The terminal moves the lines; what it shows follows, and what differs from the frame.
+void term_writer::move_lines(std::string& out, frame_lines& f, const lines_moved& m) {
+  append(out, m.how);
+  const int n = m.shift > 0 ? m.shift : -m.shift;
+  if (m.shift > 0) {
+    for (int l = m.top; l <= m.bottom - n; ++l) shown.take(l, l + n);
+    for (int l = m.bottom - n + 1; l <= m.bottom; ++l) shown.forget(l);
   } else {
-    for (int l = best_bottom; l >= best_top + n; --l) take(l, l - n);
-    for (int l = best_top; l < best_top + n; ++l) forget_line(l);
+    for (int l = m.bottom; l >= m.top + n; --l) shown.take(l, l - n);
+    for (int l = m.top; l < m.top + n; ++l) shown.forget(l);
   }
-  for (int l = best_top; l <= best_bottom; ++l) differs[l] = !whole[l] || !same_row(shown[l], *rows[l]);
-  cursor_line = cursor_col = -1;
+  for (int l = m.top; l <= m.bottom; ++l) f.differs[l] = !shown.whole[l] || !same_row(shown.cells[l], *f.rows[l]);
+  shown.lose_cursor();
+}
+
+// Where a run of changed lines shows lines of the terminal some lines higher or lower, the
+// terminal moves them itself when that costs less than drawing them. The lines are found by
+// their hashes (kept between frames for what the terminal shows) and then compared whole.
+void term_writer::scroll(std::string& out, frame_lines& f) {
+  hash_lines(f);
+  const lines_moved m = cheapest_move(f, shifts(f));
+  if (m.how.ok) move_lines(out, f, m);
+}
+
+// Frames.
+
+// The first frame after the terminal's content became unknown: it starts from the
+// terminal's own colours and character set, erased where it can be.
+void term_writer::start(std::string& out) {
+  out += caps.sgr0;
+  if (any_alt && !caps.rmacs.empty()) out += caps.rmacs;
+  shown.look_known = false;
+  shown.alt = any_alt ? 0 : -1;
+  if (!caps.clear.empty()) {
+    out += caps.clear;
+    shown.cursor_line = shown.cursor_col = 0;
+  } else {
+    shown.lose_cursor();
+  }
+  for (int l = 0; l < height; ++l) shown.forget(l);
+  shown.valid = true;
+}
+
+// The terminal shows the frame already. The rows of a whole screen model follow each other:
+// where the terminal shows every cell known, one compare tells.
+bool term_writer::unchanged(const row* const* rows, int lines) const {
+  bool all_known = true, contiguous = true;
+  for (int line = 0; line < lines; ++line) {
+    all_known &= shown.whole[line];
+    contiguous &= rows[line] == rows[0] + line;
+  }
+  return all_known && contiguous && std::memcmp(shown.cells.data(), rows[0], sizeof(row) * static_cast<std::size_t>(lines)) == 0;
+}
+
+// The lines that differ, moved by the terminal where lines show again higher or lower, then
+// drawn.
+void term_writer::draw(std::string& out, const row* const* rows, int lines) {
+  frame_lines f{rows, lines};
+  int changed = 0;
+  for (int line = 0; line < lines; ++line) {
+    f.differs[line] = !shown.whole[line] || !same_row(shown.cells[line], *rows[line]);
+    changed += f.differs[line];
+  }
+  // A window scrolled or a line inserted changes two lines at least.
+  if (changed >= 2) scroll(out, f);
+  for (int line = 0; line < lines; ++line) {
+    if (!f.differs[line]) continue;
+    draw_line(out, *rows[line], line);
+    // The line's hash, where this frame made it, holds for what the terminal shows now.
+    if (f.hashed && shown.whole[line] && same_row(shown.cells[line], *rows[line])) {
+      shown.hash[line] = f.hash[line];
+      shown.hashed[line] = true;
+    }
+  }
 }
 
 std::string term_writer::frame(const std::vector<row>& rows, int cur_line, int cur_col) {
@@ -711,58 +827,15 @@ std::string term_writer::frame(const std::vector<row>& rows, int cur_line, int c
 }
 
 void term_writer::frame(std::string& out, const row* const* rows, int lines, int cur_line, int cur_col) {
-  if (!valid) {
-    out += caps.sgr0;
-    if (any_alt && !caps.rmacs.empty()) out += caps.rmacs;
-    look_known = false;
-    alt_in_force = any_alt ? 0 : -1;
-    if (!caps.clear.empty()) {
-      out += caps.clear;
-      cursor_line = cursor_col = 0;
-    } else {
-      cursor_line = cursor_col = -1;
-    }
-    for (int l = 0; l < height; ++l) forget_line(l);
-    valid = true;
-  }
+  if (!shown.valid) start(out);
   lines = std::min(lines, height);
-  for (int line = shown_lines; line < lines; ++line) forget_line(line);
-  shown_lines = lines;
+  for (int line = shown.lines; line < lines; ++line) shown.forget(line);
+  shown.lines = lines;
+  if (!unchanged(rows, lines)) draw(out, rows, lines);
   const int col = std::min(cur_col, caps.cols - 1);
-  // The rows of a whole screen model follow each other: where the terminal shows every cell
-  // known, one compare finds a frame that changed nothing.
-  bool all_known = true, contiguous = true;
-  for (int line = 0; line < lines; ++line) {
-    all_known &= whole[line];
-    contiguous &= rows[line] == rows[0] + line;
-  }
-  if (all_known && contiguous && std::memcmp(shown.data(), rows[0], sizeof(row) * static_cast<std::size_t>(lines)) == 0) {
-    move(out, cur_line, col);
-    cursor_line = cur_line;
-    cursor_col = col;
-    return;
-  }
-  std::array<bool, height> differs{};
-  int changed = 0;
-  for (int line = 0; line < lines; ++line) {
-    differs[line] = !whole[line] || !same_row(shown[line], *rows[line]);
-    changed += differs[line];
-  }
-  // A window scrolled or a line inserted changes two lines at least.
-  const bool scrolled = changed >= 2;
-  if (scrolled) scroll(out, rows, lines, differs);
-  for (int line = 0; line < lines; ++line) {
-    if (!differs[line]) continue;
-    draw_line(out, *rows[line], line);
-    // The line's hash, where this frame made it, holds for what the terminal shows now.
-    if (scrolled && whole[line] && same_row(shown[line], *rows[line])) {
-      line_hashes[line] = fresh[line];
-      hash_ok[line] = true;
-    }
-  }
   move(out, cur_line, col);
-  cursor_line = cur_line;
-  cursor_col = col;
+  shown.cursor_line = cur_line;
+  shown.cursor_col = col;
 }
 
 void frame_model(term_writer& writer, std::string& out, const screen& m, const term_layout& layout) {
@@ -795,7 +868,7 @@ std::string term_writer::message(const std::string& text) {
 
 std::string term_writer::reset() {
   std::string out;
-  if (any_alt && alt_in_force != 0) out += caps.rmacs;
+  if (any_alt && shown.alt != 0) out += caps.rmacs;
   out += caps.sgr0;
   if (caps.colours > 0) out += caps.op;
   invalidate();

@@ -113,6 +113,87 @@ class term_writer {
     void add(const path& p);
   };
 
+  // How each model byte is sent, worked out once from the glyph set.
+  struct glyph_info {
+    bool blank = false;     // a plain blank outside the line-drawing set
+    std::uint8_t size = 0;  // its bytes (at most 255)
+  };
+  // The glyph's bytes in a slot of fixed size, for runs of cells (length 0 where they are
+  // more), and whether they are in the line-drawing set.
+  static constexpr std::size_t packed_size = 4;
+  struct alignas(8) packed_glyph {
+    std::array<char, packed_size> bytes{};
+    std::uint8_t length = 0;
+    bool alt = false;
+  };
+
+  // What the terminal shows, as far as the writer knows it. Every frame starts from it and
+  // leaves it true; these are its rules:
+  //  - cells[l][c] is what terminal line l shows in column c where known[l][c]; of a cell
+  //    not known nothing is (it is drawn whatever it shows);
+  //  - whole[l]: every cell of line l is known;
+  //  - hashed[l]: hash[l] is the hash of cells[l]; only on a whole line;
+  //  - the lines from `lines` on are forgotten before a frame takes them into use;
+  //  - while not `valid`, none of it holds: the next frame starts the terminal anew;
+  //  - the cursor is at (cursor_line, cursor_col), both -1 where it is not known (also where
+  //    it went past the last column: at the margin the terminal's cursor is its own affair);
+  //  - the colours and attributes in force are `look` where look_known; the line-drawing set
+  //    is in force where alt is 1, not where 0, unknown where -1.
+  // The cells of the lines follow each other: a frame that changed nothing is one compare.
+  struct terminal_image {
+    std::array<row, height> cells{};
+    std::array<std::array<bool, width>, height> known{};
+    std::array<bool, height> whole{};
+    std::array<std::uint64_t, height> hash{};
+    std::array<bool, height> hashed{};
+    int lines = 0;
+    bool valid = false;
+    int cursor_line = -1, cursor_col = -1;
+    bool look_known = false;
+    term_look look{};
+    int alt = -1;
+
+    // Line `line` shows cell c in column `col` already.
+    bool shows(int line, int col, const cell& c) const;
+    void forget(int line);
+    // Line `to` shows what line `from` showed.
+    void take(int to, int from);
+    void lose_cursor() { cursor_line = cursor_col = -1; }
+    // The cursor after a cell written at (line, col - 1).
+    void cursor_after(int line, int col, int cols);
+  };
+
+  // A frame being made: its rows, which lines differ from what the terminal shows, and
+  // where two lines or more do (and so lines may have moved) the hash of each row.
+  struct frame_lines {
+    frame_lines(const row* const* frame_rows, int frame_lines) : rows(frame_rows), lines(frame_lines) {}
+    const row* const* rows;
+    int lines;
+    std::array<bool, height> differs{};
+    std::array<std::uint64_t, height> hash;  // set by hash_lines
+    bool hashed = false;
+  };
+
+  // A run of lines the terminal moves: top..bottom by shift (line l shows what line l + shift
+  // showed), `saving` bytes fewer than drawing them, by `how`.
+  struct lines_moved {
+    int top = 0, bottom = 0, shift = 0;
+    std::size_t saving = 0;
+    line_move how;
+  };
+  // What drawing each line costs, -1 until worked out.
+  struct line_costs {
+    std::array<int, height> redraw = filled(), fresh = filled();
+    static std::array<int, height> filled() {
+      std::array<int, height> a;
+      a.fill(-1);
+      return a;
+    }
+    int of(const term_writer& w, const frame_lines& f, int m, bool comes_in);
+  };
+
+  void make_glyph_tables();
+  void make_param_strings();
   const std::string* cached(int cap, int a, int b) const;
   path param(int cap, int a, int b = 0) const;
   path text(const std::string& s, int times = 1) const;
@@ -120,30 +201,43 @@ class term_writer {
   path absolute(int line, int col) const;
   path vertical(int from, int to) const;
   path horizontal(int line, int from, int to) const;
+  path rewrite(int line, int from, int to, const path& best) const;
   void append(std::string& out, const path& p) const;
   void append(std::string& out, const line_move& m) const;
   void move(std::string& out, int line, int col) const;
+
   void sgr(std::string& out, const term_look& to) const;
   void set_look(std::string& out, const term_look& look);
+  void set_alt(std::string& out, bool alt);
+
+  void start(std::string& out);
+  bool unchanged(const row* const* rows, int lines) const;
+  void draw(std::string& out, const row* const* rows, int lines);
   void put(std::string& out, int line, int col, const cell& c);
+  int erasable_tail(const row& cells) const;
   bool erase_rest(std::string& out, const row& cells, int line, int col);
   void draw_line(std::string& out, const row& cells, int line);
-  void scroll(std::string& out, const row* const* rows, int lines, std::array<bool, height>& differs);
+  int draw_run(std::string& out, const row& cells, int line, int col, int tail);
+  int rewritable_gap(const row& cells, int line, int at, int end, int attr) const;
+
+  void hash_lines(frame_lines& f);
+  std::array<bool, 2 * height> shifts(const frame_lines& f) const;
+  bool shows_moved(const frame_lines& f, int l, int k) const;
+  void weigh(const frame_lines& f, int l, int end, int k, line_costs& costs, lines_moved& best) const;
+  lines_moved cheapest_move(const frame_lines& f, const std::array<bool, 2 * height>& shift) const;
+  void move_lines(std::string& out, frame_lines& f, const lines_moved& m);
+  void scroll(std::string& out, frame_lines& f);
   line_move region_scroll(int top, int bottom, int n, bool up) const;
+  line_move scroll_region(int top, int bottom, int n, bool up) const;
+  line_move delete_insert(int top, int bottom, int n, bool up) const;
   std::size_t redraw_cost(const row& cells, int line) const;
   std::size_t fresh_cost(const row& cells) const;
-  void forget_line(int line);
   bool blank_line(const row& cells) const;
 
   term_caps caps;
   std::array<term_glyph, 256> glyphs;
-  std::array<bool, 256> blank_glyph{};  // the glyph is a plain blank
-  std::array<char, 256> one_byte{};  // the glyph's one byte, '\0' where it has more
-  std::array<std::uint8_t, 256> glyph_size{};  // the glyph's bytes (at most 255)
-  // The glyph's bytes in a slot of fixed size, for runs of cells; length 0 where they are more.
-  static constexpr std::size_t packed_glyph = 4;
-  std::array<std::array<char, packed_glyph>, 256> packed{};
-  std::array<std::uint8_t, 256> packed_length{};
+  std::array<glyph_info, 256> glyph{};
+  std::array<packed_glyph, 256> packed{};
   std::array<term_look, 128> looks{};
   bool any_alt = false;
   // The bytes of a move right over 1 to 3 cells, the most when the terminal has none.
@@ -156,20 +250,7 @@ class term_writer {
   std::array<std::vector<std::string>, 10> cap_strings;
   mutable std::array<std::string, 256> setaf_strings, setab_strings;
 
-  // What the terminal shows. A cell is known only where known is set; whole says that
-  // every cell of the line is known. line_hashes is the line's hash where hash_ok says so.
-  std::array<row, height> shown{};
-  std::array<std::array<bool, width>, height> known{};
-  std::array<bool, height> whole{};
-  std::array<std::uint64_t, height> line_hashes{};
-  std::array<bool, height> hash_ok{};
-  std::array<std::uint64_t, height> fresh{};  // the hashes of the lines of the frame being made
-  int shown_lines = 0;  // lines of shown in use
-  bool valid = false;
-  int cursor_line = -1, cursor_col = -1;  // the cursor, -1: unknown
-  bool look_known = false;
-  term_look look_in_force{};
-  int alt_in_force = -1;  // line-drawing set in force: 1 on, 0 off, -1 unknown
+  terminal_image shown;
 };
 
 // The room kept for a frame's bytes between frames: a whole screen of coloured cells (3 KB
