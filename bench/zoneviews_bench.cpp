@@ -54,7 +54,7 @@ wld_table& world() { return thezone().items; }
 constexpr int middle = 105;  // a room in the middle of the grid
 
 void BM_roomdisplay(benchmark::State& state) {
-  tmudenv env(&world(), middle, zone);
+  tmudenv env;
   troom* room = room_at(world(), middle);
   for (auto _ : state) {
     room->look_at_item(env);

@@ -12,9 +12,6 @@
 #include "editor/areas.h"
 #include "world/format.h"
 
-tdescedit::tdescedit(wld_table* world, std::int32_t startroom, std::int16_t znumber)
-    : teditor(startroom, znumber), wld(world) {}
-
 namespace {
 
 // The frame line: a double rule with its corners.

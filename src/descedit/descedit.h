@@ -14,17 +14,15 @@
 #include "world/format.h"
 #include "world/room.h"
 
+// The description editor: it edits the text it is handed and knows no zone.
 class tdescedit : public teditor {
  public:
-  wld_table* wld;
   std::string desc;         // working copy of the description being edited or previewed
   std::string desc_colors;  // its colour array, same length
   editimage image;          // the 20 x 80 edit image, laid out by activate()
   // The base colour of the text in desc: 11 for a room description, 7 for exit and extra
   // descriptions. Blanks the editor makes and the line breaks it stores take it.
   std::uint8_t basecolor = ROOM_DESCRIPTION_COLOR;
-
-  tdescedit(wld_table* world, std::int32_t startroom, std::int16_t znumber);
 
   void activate() override;  // lays desc out into the image and shows rows 0-6
   void savepos() override;   // stores the image back into desc / desc_colors

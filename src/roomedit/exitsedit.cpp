@@ -148,13 +148,9 @@ void troomedit::drawexitsmenu(std::int16_t row, std::int16_t column, troom& room
   normalcolors();
 }
 
-void troomedit::runexitsedit(teditor& descedit) {
-  troom* found = room_in(*wld, char_in_room);
-  if (!found) return;
-  troom& room = *found;
+void troomedit::runexitsedit(troom& room, tdescedit& de) {
   // The list shows no description: each is read in when the view shows it or its editor
   // opens.
-  tdescedit& de = dynamic_cast<tdescedit&>(descedit);
 
   std::int16_t column = 0;
   listkeys list;

@@ -68,13 +68,9 @@ void troomedit::drawextradescmenu(std::int16_t row, troom& room) {
   normalcolors();
 }
 
-void troomedit::runextradescedit(teditor& descedit) {
-  troom* found = room_in(*wld, char_in_room);
-  if (!found) return;
-  troom& room = *found;
+void troomedit::runextradescedit(troom& room, tdescedit& de) {
   // The list shows keywords only: a description is read in when the view shows it or its
   // editor opens.
-  tdescedit& de = dynamic_cast<tdescedit&>(descedit);
 
   if (troomextra* first = room.roomextra[0].get()) {
     first->unfold();

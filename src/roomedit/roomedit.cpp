@@ -37,8 +37,6 @@ constexpr menuitem menu[itemcount] = {
 enum : std::int16_t { item_number, item_name, item_description, item_exits, item_sector,
                       item_flags, item_extras, item_exit };
 
-tdescedit& asdescedit(teditor& descedit) { return dynamic_cast<tdescedit&>(descedit); }
-
 // A row of the frame: its corners or joints at columns 1, 50 and 80, filled between them.
 std::array<char, 80> framerow(unsigned char left, unsigned char middle, unsigned char right, unsigned char fill) {
   std::array<char, 80> line;
@@ -77,7 +75,7 @@ std::string renumberedtext(int moved, long oldnumber, long newnumber) {
 
 // The number input of "Room number". A number outside the zone or taken by another room is
 // refused on the field line; a free number of the zone moves the room into its slot.
-void enterroomnumber(troomedit& editor, teditor& descedit, troom& room) {
+void enterroomnumber(tplace& here, troom& room) {
   cursorkeeper keep;
   const std::optional<std::string> line = readnumber();
   if (!line) {
@@ -90,19 +88,18 @@ void enterroomnumber(troomedit& editor, teditor& descedit, troom& room) {
     showfield(logformat("Room %ld is outside zone %d.", number, static_cast<int>(room.zonenumber)));
     return;
   }
-  if (slot != editor.char_in_room) {
-    auto& target = (*editor.wld)[static_cast<std::size_t>(slot)];
+  if (slot != here.char_in_room) {
+    auto& target = (*here.wld)[static_cast<std::size_t>(slot)];
     if (target) {
       showfield(logformat("Room %ld already exists.", number));
       return;
     }
-    target = std::move((*editor.wld)[static_cast<std::size_t>(editor.char_in_room)]);
-    editor.char_in_room = static_cast<std::int32_t>(slot);
-    descedit.char_in_room = editor.char_in_room;
+    target = std::move((*here.wld)[static_cast<std::size_t>(here.char_in_room)]);
+    here.char_in_room = static_cast<std::int32_t>(slot);
   }
   const std::int32_t oldnumber = room.vnum;
   room.vnum = static_cast<std::int32_t>(number);
-  if (const int moved = retargetexits(*editor.wld, room.zonenumber, oldnumber, room.vnum); moved > 0)
+  if (const int moved = retargetexits(*here.wld, room.zonenumber, oldnumber, room.vnum); moved > 0)
     showfield(renumberedtext(moved, oldnumber, room.vnum));
 }
 
@@ -148,10 +145,7 @@ void preview(troomedit& editor, tdescedit& descedit, troom& room) {
 
 }  // namespace
 
-troomedit::troomedit(wld_table* world, std::int32_t startroom, std::int16_t znumber)
-    : teditor(startroom, znumber), wld(world), activeitem(0) {}
-
-void troomedit::draw(teditor& descedit) {
+void troomedit::draw(tdescedit& descedit) {
   setwindow(roomeditorframe);
   normalcolors();
   static const std::array<char, 80> top = framerow(201, 203, 187, 205), middle = framerow(204, 202, 185, 205);
@@ -171,7 +165,7 @@ void troomedit::draw(teditor& descedit) {
   putframerow(13, middle);
   putvertical(1, 14);
   putvertical(80, 14);
-  asdescedit(descedit).draw();
+  descedit.draw();
 }
 
 void troomedit::drawmenu(std::int16_t item, troom& room) {
@@ -198,8 +192,8 @@ void troomedit::drawmenu(std::int16_t item, troom& room) {
   normalcolors();
 }
 
-void troomedit::runedit(teditor& descedit, const std::function<void()>& once_shown) {
-  troom* found = room_in(*wld, char_in_room);
+void troomedit::runedit(tplace& here, tdescedit& de, const std::function<void()>& once_shown) {
+  troom* found = here.room();
   if (!found) {
     quelmarfatal("Attempt to edit desc of invalid room\n");
     return;
@@ -208,12 +202,11 @@ void troomedit::runedit(teditor& descedit, const std::function<void()>& once_sho
   // The editor shows and edits the description; the exits' and extras' texts are read in by
   // their own editors.
   room.unfolddescription();
-  tdescedit& de = asdescedit(descedit);
 
   setwindow(commandarea);
   normalcolors();
   console::clrscr();
-  draw(descedit);
+  draw(de);
   showinview(de, room.roomdescription, room.roomdescription_colors);
   drawmenu(activeitem, room);
   {
@@ -243,16 +236,16 @@ void troomedit::runedit(teditor& descedit, const std::function<void()>& once_sho
         break;
       case console::key::enter:
         switch (activeitem) {
-          case item_number: enterroomnumber(*this, descedit, room); break;
+          case item_number: enterroomnumber(here, room); break;
           case item_name:
             enterroomname(room);
             change = true;
             break;
           case item_description: de.runedit(room.roomdescription, room.roomdescription_colors); break;
-          case item_exits: runexitsedit(descedit); break;
-          case item_sector: runsectoredit(descedit); break;
-          case item_flags: runroomflagedit(descedit); break;
-          case item_extras: runextradescedit(descedit); break;
+          case item_exits: runexitsedit(room, de); break;
+          case item_sector: runsectoredit(room); break;
+          case item_flags: runroomflagedit(room); break;
+          case item_extras: runextradescedit(room, de); break;
           default: done = true; break;
         }
         // The description editor and the side-panel editors leave their own window behind.

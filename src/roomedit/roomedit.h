@@ -1,5 +1,5 @@
-// The room editor: a menu screen for the room in slot char_in_room. Positions are 1-based
-// screen columns and rows; the screen's window is columns 1-80, rows 1-23 unless a step
+// The room editor: a menu screen for the current room of the place it is given. Positions
+// are 1-based screen columns and rows; the screen's window is columns 1-80, rows 1-23 unless a step
 // says otherwise.
 #pragma once
 
@@ -11,30 +11,32 @@
 
 class tdescedit;
 
+// The room editor. Its menu and side-panel lists edit one room, shown in the description
+// editor's view below them.
 class troomedit : public teditor {
  public:
-  wld_table* wld;
-  std::int16_t activeitem = 0;
+  std::int16_t activeitem = 0;  // the highlighted item of the menu, kept from one visit to the next
 
-  troomedit(wld_table* world, std::int32_t startroom, std::int16_t znumber);
   void activate() override {}
   void savepos() override {}
 
-  void draw(teditor& descedit);
+  void draw(tdescedit& descedit);
   void drawmenu(std::int16_t activeitem, troom& room);
-  // Runs the menu until Esc or "Exit room edit". once_shown, where given, runs when the
-  // screen is first drawn and shown, before the first key is read: work the first key needs
-  // done that the user need not wait for.
-  void runedit(teditor& descedit, const std::function<void()>& once_shown = {});
+  // Runs the menu on the current room of here until Esc or "Exit room edit". A new room
+  // number moves the room into its slot and makes that the current room of here. once_shown,
+  // where given, runs when the screen is first drawn and shown, before the first key is read:
+  // work the first key needs done that the user need not wait for.
+  void runedit(tplace& here, tdescedit& descedit, const std::function<void()>& once_shown = {});
 
+  // The side-panel lists, each on the room being edited.
   void drawexitsmenu(std::int16_t activeitem, std::int16_t subitem, troom& room);
-  void runexitsedit(teditor& descedit);
+  void runexitsedit(troom& room, tdescedit& descedit);
   void drawsectormenu(std::int16_t activeitem, troom& room);
-  void runsectoredit(teditor& descedit);
+  void runsectoredit(troom& room);
   void drawroomflagsmenu(std::int16_t activeitem, troom& room);
-  void runroomflagedit(teditor& descedit);
+  void runroomflagedit(troom& room);
   void drawextradescmenu(std::int16_t activeitem, troom& room);
-  void runextradescedit(teditor& descedit);
+  void runextradescedit(troom& room, tdescedit& descedit);
 };
 
 // F1 anywhere in the room editor (the menu, the lists, the field line, the number fields): a

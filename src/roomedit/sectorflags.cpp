@@ -78,19 +78,15 @@ void troomedit::drawroomflagsmenu(std::int16_t row, troom& room) {
   });
 }
 
-void troomedit::runsectoredit(teditor&) {
-  troom* room = room_in(*wld, char_in_room);
-  if (!room) return;
+void troomedit::runsectoredit(troom& room) {
   runpicklist(
-      sectorback + 1, [&](int row) { drawsectormenu(static_cast<std::int16_t>(row), *room); },
-      [&](int row) { room->sectortype = static_cast<std::int16_t>(row); });
+      sectorback + 1, [&](int row) { drawsectormenu(static_cast<std::int16_t>(row), room); },
+      [&](int row) { room.sectortype = static_cast<std::int16_t>(row); });
 }
 
-void troomedit::runroomflagedit(teditor&) {
-  troom* room = room_in(*wld, char_in_room);
-  if (!room) return;
-  const auto flags = roomflagtable(*room);
+void troomedit::runroomflagedit(troom& room) {
+  const auto flags = roomflagtable(room);
   runpicklist(
-      static_cast<int>(flags.size()) + 1, [&](int row) { drawroomflagsmenu(static_cast<std::int16_t>(row), *room); },
-      [&](int row) { room->roombitv ^= flags[static_cast<std::size_t>(row)].offset; });
+      static_cast<int>(flags.size()) + 1, [&](int row) { drawroomflagsmenu(static_cast<std::int16_t>(row), room); },
+      [&](int row) { room.roombitv ^= flags[static_cast<std::size_t>(row)].offset; });
 }

@@ -50,9 +50,10 @@ std::optional<std::int32_t> askstartroom(const wld_table& items, std::int16_t zo
 // The interactive phase on the zone. When the terminal goes away meanwhile, the zone as
 // edited (with the description in the editor as far as it got) goes to its rescue file
 // before the run ends; rescued receives the line that tells where it went.
-void editzone(twldfile& zone, const zonelock& lock, std::int32_t startroom, std::string& rescued) {
+void editzone(twldfile& zone, const zonelock& lock, std::int32_t startroom, std::string& rescued,
+              const sessionwatch& watch) {
   try {
-    interactive_phase(zone.items, startroom, zone.zonenumber);
+    interactive_phase(zone.items, startroom, zone.zonenumber, watch);
   } catch (const console::terminal_gone&) {
     rescued = rescueonabandon(zone, lock);
     throw;
@@ -61,7 +62,7 @@ void editzone(twldfile& zone, const zonelock& lock, std::int32_t startroom, std:
 
 // The whole run: the zone asked for, locked, read and backed up, the start room, the
 // interactive phase, the save, the log and the heap lines; returns the exit code.
-int runsteps(const std::optional<std::string>& zoneanswer, std::string& rescued) {
+int runsteps(const std::optional<std::string>& zoneanswer, const sessionwatch& watch, std::string& rescued) {
   save = 0;
   console::clrscr();
   console::stdout_write("Edit zone: ");
@@ -87,7 +88,7 @@ int runsteps(const std::optional<std::string>& zoneanswer, std::string& rescued)
     const std::optional<std::int32_t> startroom = askstartroom(zone->items, zone->zonenumber);
     zone->backedup();
     if (!startroom) return 1;
-    editzone(*zone, lock, *startroom, rescued);
+    editzone(*zone, lock, *startroom, rescued, watch);
   } else {
     zone->backedup();
     // No answer could name a room. The log is what the user sees next (showing it clears
@@ -115,11 +116,11 @@ int runsteps(const std::optional<std::string>& zoneanswer, std::string& rescued)
 
 int quelmar_run() { return quelmar_run(std::nullopt); }
 
-int quelmar_run(const std::optional<std::string>& zoneanswer) {
+int quelmar_run(const std::optional<std::string>& zoneanswer, const sessionwatch& watch) {
   std::string rescued;
   try {
     try {
-      return runsteps(zoneanswer, rescued);
+      return runsteps(zoneanswer, watch, rescued);
     } catch (const fatalerror& fatal) {
       // Nothing is saved and nothing more is read: the log, one key, the end.
       return endonfatal(fatal);

@@ -2,14 +2,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "world/room.h"
 
-class tmudenv;
-class tdescedit;
-class troomedit;
+class tsession;
+
+// What watches a run from outside (the random session tests): called with the session once
+// the interactive phase has made it, and with null when the phase ends, however it ends.
+using sessionwatch = std::function<void(const tsession*)>;
 
 // A whole run on the current console (the zone asked for and read, the start room, the
 // interactive phase, the save, the log); returns the exit code (1). Every end of a
@@ -17,17 +20,8 @@ class troomedit;
 // went away gets the zone as edited rescued and the terminal restored; neither saves.
 int quelmar_run();
 // The same, with the zone prompt answered by zoneanswer when one is given (the command line's
-// ZONE, at most 12 characters).
-int quelmar_run(const std::optional<std::string>& zoneanswer);
-// The interactive phase: the three screens, the start room, the command loop.
-void interactive_phase(wld_table& world, std::int32_t startroom, std::int16_t zonenumber);
-
-// The screens of the interactive phase while it runs, for what watches a run from outside
-// (the random session tests); every pointer is null outside the interactive phase.
-struct interactive_screens {
-  wld_table* world = nullptr;
-  tmudenv* mudenv = nullptr;
-  tdescedit* descedit = nullptr;
-  troomedit* roomedit = nullptr;
-};
-const interactive_screens& current_screens();
+// ZONE, at most 12 characters), and the session shown to watch when one is given.
+int quelmar_run(const std::optional<std::string>& zoneanswer, const sessionwatch& watch = {});
+// The interactive phase: the session on the zone, the start room, the command loop.
+void interactive_phase(wld_table& world, std::int32_t startroom, std::int16_t zonenumber,
+                       const sessionwatch& watch = {});

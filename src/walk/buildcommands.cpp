@@ -9,6 +9,7 @@
 #include "walk/commands.h"
 #include "walk/interpreter.h"
 #include "walk/mudenv.h"
+#include "walk/session.h"
 #include "world/zonelinks.h"
 
 namespace {
@@ -71,8 +72,8 @@ struct buildstart {
   int direction = -1;
 };
 
-buildstart startbuild(tmudenv& env, std::string_view arguments, bool complete, const char* usage) {
-  troom* room = room_at(*env.wld, env.char_in_room);
+buildstart startbuild(const tplace& here, std::string_view arguments, bool complete, const char* usage) {
+  troom* room = room_at(*here.wld, here.char_in_room);
   if (room == nullptr) return {};
   if (!complete) {
     say(usage);
@@ -85,11 +86,11 @@ buildstart startbuild(tmudenv& env, std::string_view arguments, bool complete, c
 
 // The current room's exit that way to the room in slot, and that room's opposite exit back;
 // returns the opposite direction.
-int joinbothways(tmudenv& env, int direction, int slot) {
-  wld_table& wld = *env.wld;
+int joinbothways(const tplace& here, int direction, int slot) {
+  wld_table& wld = *here.wld;
   const int back = oppositedirection(direction);
-  setexit(wld, env.zonenumber, env.char_in_room, direction, room_in(wld, slot)->vnum);
-  setexit(wld, env.zonenumber, slot, back, room_in(wld, env.char_in_room)->vnum);
+  setexit(wld, here.zonenumber, here.char_in_room, direction, room_in(wld, slot)->vnum);
+  setexit(wld, here.zonenumber, slot, back, room_in(wld, here.char_in_room)->vnum);
   return back;
 }
 
@@ -103,33 +104,33 @@ int parsedirection(std::string_view text) {
 }
 
 int digcommand(const commandcall& c) {
-  tmudenv& env = c.env;
+  const tplace& here = c.session;
   const std::string_view arguments = c.arguments;
-  wld_table& wld = *env.wld;
+  wld_table& wld = *here.wld;
   const auto [room, direction] =
-      startbuild(env, arguments, !arguments.empty(), "Dig which way? (dig <direction> [<number>])");
+      startbuild(here, arguments, !arguments.empty(), "Dig which way? (dig <direction> [<number>])");
   if (room == nullptr || !exitfree(*room, direction, true)) return 1;
 
   std::int32_t vnum;
   const std::string_view number = afterword(arguments);
   if (number.empty()) {
-    const int slot = lowestfreeslot(wld, env.zonenumber);
+    const int slot = lowestfreeslot(wld, here.zonenumber);
     if (slot < 0) {
-      say("Zone " + std::to_string(env.zonenumber) + " is full: it has no free room number.");
+      say("Zone " + std::to_string(here.zonenumber) + " is full: it has no free room number.");
       return 1;
     }
-    vnum = 100 * std::int32_t{env.zonenumber} + slot;
+    vnum = 100 * std::int32_t{here.zonenumber} + slot;
   } else {
-    vnum = zonenumberargument(number, env.zonenumber);
+    vnum = zonenumberargument(number, here.zonenumber);
     if (vnum < 0) return 1;
-    if (room_in(wld, roomslot(vnum, env.zonenumber))) {
+    if (room_in(wld, roomslot(vnum, here.zonenumber))) {
       say("Room " + std::to_string(vnum) + " already exists.");
       return 1;
     }
   }
 
-  const int slot = roomslot(vnum, env.zonenumber);
-  auto fresh = std::make_unique<troom>(vnum, env.zonenumber, &wld);
+  const int slot = roomslot(vnum, here.zonenumber);
+  auto fresh = std::make_unique<troom>(vnum, here.zonenumber, &wld);
   fresh->roomname = "An unfinished room";
   fresh->roomdescription_colors = std::string();
   fresh->sectortype = room->sectortype;
@@ -137,22 +138,22 @@ int digcommand(const commandcall& c) {
   fresh->morebitv = room->morebitv;
   fresh->forms = room->forms;  // written the way its file writes rooms
   wld[static_cast<std::size_t>(slot)] = std::move(fresh);
-  const int back = joinbothways(env, direction, slot);
+  const int back = joinbothways(here, direction, slot);
   say("New room " + std::to_string(vnum) + ": the exit " + directionnames[direction] + " leads there and its exit " +
       directionnames[back] + " leads back.");
   return 1;
 }
 
 int linkcommand(const commandcall& c) {
-  tmudenv& env = c.env;
+  const tplace& here = c.session;
   const std::string_view arguments = c.arguments;
-  wld_table& wld = *env.wld;
-  const auto [room, direction] = startbuild(env, arguments, !afterword(arguments).empty(),
+  wld_table& wld = *here.wld;
+  const auto [room, direction] = startbuild(here, arguments, !afterword(arguments).empty(),
                                             "Link which way, to what room? (link <direction> <number>)");
   if (room == nullptr) return 1;
-  const std::int32_t vnum = zonenumberargument(afterword(arguments), env.zonenumber);
+  const std::int32_t vnum = zonenumberargument(afterword(arguments), here.zonenumber);
   if (vnum < 0) return 1;
-  const int slot = roomslot(vnum, env.zonenumber);
+  const int slot = roomslot(vnum, here.zonenumber);
   troom* other = room_at(wld, slot);
   if (other == nullptr) {
     say("Room " + std::to_string(vnum) + " does not exist.");
@@ -160,27 +161,27 @@ int linkcommand(const commandcall& c) {
   }
   const int back = oppositedirection(direction);
   if (!exitfree(*room, direction, true) || !exitfree(*other, back, other == room)) return 1;
-  joinbothways(env, direction, slot);
+  joinbothways(here, direction, slot);
   say(std::string("Linked: ") + directionnames[direction] + " to room " + std::to_string(vnum) + ", and " +
       directionnames[back] + " from there back here.");
   return 1;
 }
 
 int unlinkcommand(const commandcall& c) {
-  tmudenv& env = c.env;
+  const tplace& here = c.session;
   const std::string_view arguments = c.arguments;
-  wld_table& wld = *env.wld;
-  const auto [room, direction] = startbuild(env, arguments, !arguments.empty(), "Unlink which way? (unlink <direction>)");
+  wld_table& wld = *here.wld;
+  const auto [room, direction] = startbuild(here, arguments, !arguments.empty(), "Unlink which way? (unlink <direction>)");
   if (room == nullptr) return 1;
   if (!room->dirfield[direction]) {
     say(std::string("There is no exit ") + directionnames[direction] + ".");
     return 1;
   }
   const int back = oppositedirection(direction);
-  const int target = exittarget(wld, env.zonenumber, env.char_in_room, direction);
+  const int target = exittarget(wld, here.zonenumber, here.char_in_room, direction);
   room->dirfield[direction].reset();
   troom* other = room_at(wld, target);
-  if (other && exittarget(wld, env.zonenumber, target, back) == env.char_in_room) {
+  if (other && exittarget(wld, here.zonenumber, target, back) == here.char_in_room) {
     other->dirfield[back].reset();
     say(std::string("The exit ") + directionnames[direction] + " is removed, and so is the exit " +
         directionnames[back] + " of room " + std::to_string(other->vnum) + " back here.");

@@ -3,8 +3,8 @@
 // rooms on a full screen, map draws the zone. Each takes its call (the words after its
 // command word in c.arguments),
 // writes its messages into the command screen's window (each beginning with "\r\n") and
-// returns 1, as every command but quit does. A command that goes to another room moves all
-// three screens there and shows it.
+// returns 1, as every command but quit does. A command that goes to another room makes it
+// the session's current room and shows it.
 #pragma once
 
 #include <string>

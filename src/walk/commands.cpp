@@ -9,10 +9,11 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "editor/areas.h"
 #include "core/fatal.h"
+#include "editor/areas.h"
 #include "walk/buildcommands.h"
 #include "walk/mudenv.h"
+#include "walk/session.h"
 #include "world/zonelinks.h"
 
 namespace {
@@ -37,19 +38,12 @@ char readanswer() {
 // The current room. The commands that need one end the program with a fatal message where
 // there is none (the screens never leave the current room empty).
 troom& currentroom(const commandcall& c) {
-  troom* room = room_in(*c.env.wld, c.env.char_in_room);
+  troom* room = c.session.room();
   if (!room) quelmarfatal("Char in nonexisting room!!!!\n");
   return *room;
 }
 
-// Makes slot the current room of all three screens.
-void moveall(const commandcall& c, std::int32_t slot) {
-  c.env.char_in_room = slot;
-  c.descedit.char_in_room = slot;
-  c.roomedit.char_in_room = slot;
-}
-
-void showroom(const commandcall& c) { room_in(*c.env.wld, c.env.char_in_room)->look_at_item(c.env); }
+void showroom(const commandcall& c) { c.session.room()->look_at_item(c.env); }
 
 int huh() {
   console::cputs("\r\nHuh?!?");
@@ -61,13 +55,13 @@ int repeat(const commandcall& c) {
   if (c.line != "!") return huh();
   if (!c.env.oldcommandstr.empty() && c.env.oldcommandstr.front() == '!') return 1;
   const std::string line = c.env.oldcommandstr;  // the command may replace oldcommandstr
-  return c.env.execcmd(line, c.descedit, c.roomedit);
+  return c.env.execcmd(line, c.session);
 }
 
 // Through the exit that way, or building a room behind it where there is none.
 template <std::int16_t direction>
 int walkto(const commandcall& c) {
-  if (c.env.move_to_direction(direction, c.descedit, c.roomedit) == 0) c.env.createroom(direction, c.descedit, c.roomedit);
+  if (c.env.move_to_direction(direction, c.session) == 0) c.env.createroom(direction, c.session);
   return 1;
 }
 
@@ -77,13 +71,13 @@ int gotoroom(const commandcall& c) {
     console::cputs("\r\nGo where?");
     return 1;
   }
-  const int target = roomslot(leadingnumber(c.arguments), c.env.zonenumber);
+  const int target = roomslot(leadingnumber(c.arguments), c.session.zonenumber);
   if (target < 0) {
     console::cputs("\r\nYou cannot travel out of the zone.");
-  } else if (!(*c.env.wld)[target]) {
+  } else if (!(*c.session.wld)[target]) {
     console::cputs("\r\nThis room does not exist.");
   } else {
-    moveall(c, target);
+    c.session.char_in_room = target;
     showroom(c);
   }
   return 1;
@@ -132,7 +126,7 @@ troomextra* extrabykeyword(troom& room, std::string_view arguments) {
 
 // The room, the description of a direction, or an extra description by its keyword.
 int look(const commandcall& c) {
-  troom* room = room_in(*c.env.wld, c.env.char_in_room);
+  troom* room = c.session.room();
   if (c.arguments.empty()) {
     currentroom(c).look_at_item(c.env);
     return 1;
@@ -164,7 +158,7 @@ int look(const commandcall& c) {
 
 // The room editor, then the room again with what was changed in it.
 int edit(const commandcall& c) {
-  c.env.runroomeditor(c.descedit, c.roomedit);
+  c.env.runroomeditor(c.session);
   currentroom(c);
   showroom(c);
   return 1;
@@ -172,10 +166,10 @@ int edit(const commandcall& c) {
 
 int purge(const commandcall& c) {
   currentroom(c);
-  wld_table& wld = *c.env.wld;
+  wld_table& wld = *c.session.wld;
   int others = 0;
   for (int slot = 0; slot < worldsize; ++slot) {
-    if (slot != c.env.char_in_room && wld[slot]) ++others;
+    if (slot != c.session.char_in_room && wld[slot]) ++others;
   }
   if (others == 0) {
     console::cputs("\r\nYou cannot purge the last room of the zone.");
@@ -183,14 +177,14 @@ int purge(const commandcall& c) {
   }
   console::cputs("\r\nAre you sure you want to purge this room [Y/n]? ");
   if (readanswer() == 'n') return 1;
-  if (const int incoming = static_cast<int>(exitsinto(wld, c.env.zonenumber, c.env.char_in_room).size()); incoming > 0) {
+  if (const int incoming = static_cast<int>(exitsinto(wld, c.session.zonenumber, c.session.char_in_room).size()); incoming > 0) {
     console::cputs("\r\n" + incomingquestion(incoming));
-    if (readanswer() != 'n') removeexitsinto(wld, c.env.zonenumber, c.env.char_in_room);
+    if (readanswer() != 'n') removeexitsinto(wld, c.session.zonenumber, c.session.char_in_room);
   }
-  wld[c.env.char_in_room].reset();
+  wld[c.session.char_in_room].reset();
   for (int slot = 0; slot < worldsize; ++slot) {
     if (wld[slot]) {
-      moveall(c, slot);
+      c.session.char_in_room = slot;
       break;
     }
   }

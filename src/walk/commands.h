@@ -10,15 +10,14 @@
 
 #include "walk/interpreter.h"
 
-class teditor;
+class tsession;
 class tmudenv;
 
-// What a command works with: the command screen, the other two screens, the whole line and
-// what follows the command's word.
+// What a command works with: the session (the zone, the current room, the screens; env is
+// its command screen), the whole line and what follows the command's word.
 struct commandcall {
+  tsession& session;
   tmudenv& env;
-  teditor& descedit;
-  teditor& roomedit;
   const std::string& line;
   std::string_view arguments;
 };

@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "walk/mudenv.h"
+#include "walk/session.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ bool isalnum_ascii(std::uint8_t c) {
 
 }  // namespace
 
-void tmudenv::fetch(teditor& descedit, teditor& roomedit) {
+void tmudenv::fetch(tsession& session) {
   for (;;) {
     // commandstr holds the line up to its terminator; after Backspace it keeps one blank
     // past index, which covers the erased character when the line is redrawn.
@@ -48,8 +49,8 @@ void tmudenv::fetch(teditor& descedit, teditor& roomedit) {
       } else if (ch == console::key::f3) {
         // A room the editor changed is shown again with its changes, and the line typed so far
         // goes on at a new prompt after it.
-        if (runroomeditor(descedit, roomedit)) {
-          room_in(*wld, char_in_room)->look_at_item(*this);
+        if (runroomeditor(session)) {
+          session.room()->look_at_item(*this);
           prompt();
           oldx = console::wherex();
           oldy = console::wherey();
@@ -78,7 +79,7 @@ void tmudenv::fetch(teditor& descedit, teditor& roomedit) {
 
     commandstr.resize(index);
     if (commandstr != "!") oldcommandstr = commandstr;
-    if (execcmd(commandstr, descedit, roomedit) == 0) return;
+    if (execcmd(commandstr, session) == 0) return;
     // The prompt comes after whatever the command wrote: a message left where it stands would
     // be written over by the prompt's row.
     savepos();

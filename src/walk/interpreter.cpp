@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "walk/commands.h"
 #include "walk/mudenv.h"
+#include "walk/session.h"
 
 std::int16_t save = 0;
 
@@ -63,7 +64,7 @@ std::int32_t leadingnumber(std::string_view text) {
   return static_cast<std::int32_t>(value);
 }
 
-int tmudenv::execcmd(const std::string& commandstr, teditor& descedit, teditor& roomedit) {
+int tmudenv::execcmd(const std::string& commandstr, tsession& session) {
   if (commandstr.empty()) return 1;
   std::string_view arguments;
   const int cmd = findcommand(commandstr, arguments);
@@ -71,5 +72,5 @@ int tmudenv::execcmd(const std::string& commandstr, teditor& descedit, teditor& 
     console::cputs("\r\nHuh?!?");
     return 1;
   }
-  return cmdlist[static_cast<std::size_t>(cmd)].fn({*this, descedit, roomedit, commandstr, arguments});
+  return cmdlist[static_cast<std::size_t>(cmd)].fn({session, *this, commandstr, arguments});
 }

@@ -8,6 +8,7 @@
 #include "core/fatal.h"
 #include "walk/interpreter.h"
 #include "walk/mudenv.h"
+#include "walk/session.h"
 
 namespace {
 
@@ -36,8 +37,9 @@ bool validdirection(std::int16_t direction) { return direction >= 0 && direction
 
 }  // namespace
 
-int tmudenv::move_to_direction(std::int16_t direction, teditor& descedit, teditor& roomedit) {
-  troom* room = room_in(*wld, char_in_room);
+int tmudenv::move_to_direction(std::int16_t direction, tsession& session) {
+  wld_table& wld = *session.wld;
+  troom* room = session.room();
   if (room == nullptr) quelmarfatal("Char in nonexisting room!!!!\n");
   tdirfield* exit = validdirection(direction) ? room->dirfield[direction].get() : nullptr;
   if (exit == nullptr) {
@@ -45,8 +47,8 @@ int tmudenv::move_to_direction(std::int16_t direction, teditor& descedit, tedito
     return 0;
   }
   if (exit->roomlinked != -1) {
-    if (troom* target = room_in(*wld, exit->rroomlinked)) {
-      char_in_room = descedit.char_in_room = roomedit.char_in_room = exit->rroomlinked;
+    if (troom* target = room_in(wld, exit->rroomlinked)) {
+      session.char_in_room = exit->rroomlinked;
       target->look_at_item(*this);
       return 1;
     }
@@ -56,13 +58,15 @@ int tmudenv::move_to_direction(std::int16_t direction, teditor& descedit, tedito
   return 1;
 }
 
-void tmudenv::createroom(std::int16_t direction, teditor& descedit, teditor& roomedit) {
-  troom* room = room_at(*wld, char_in_room);
+void tmudenv::createroom(std::int16_t direction, tsession& session) {
+  wld_table& wld = *session.wld;
+  const std::int16_t zonenumber = session.zonenumber;
+  troom* room = room_at(wld, session.char_in_room);
   if (room == nullptr) quelmarfatal("Char in nonexisting room!!!!\n");
   if (!validdirection(direction)) return;
   const std::int32_t zonebase = 100 * static_cast<std::int32_t>(zonenumber);
 
-  const std::int32_t newfreeroom = zonebase + highestslot(*wld) + 1;
+  const std::int32_t newfreeroom = zonebase + highestslot(wld) + 1;
   console::cprintf("\r\nCreate new room [%li/(n)o]? ", static_cast<long>(newfreeroom));
   std::string answer = readanswer();
   if (isno(answer)) return;
@@ -73,18 +77,18 @@ void tmudenv::createroom(std::int16_t direction, teditor& descedit, teditor& roo
     return;
   }
   // Building into an occupied slot would destroy the room there.
-  if (room_in(*wld, newslot)) {
+  if (room_in(wld, newslot)) {
     console::cputs("\r\nThat room already exists!");
     return;
   }
 
   // The highest-numbered room of the zone, found before the new room exists.
-  const std::int32_t copyproposal = zonebase + highestslot(*wld);
+  const std::int32_t copyproposal = zonebase + highestslot(wld);
   console::cprintf("\r\nCopy what room [%li/(n)one]? ", static_cast<long>(copyproposal));
   answer = readanswer();
   if (isno(answer)) return;
   const std::int32_t sourceslot = answernumber(answer, copyproposal) - zonebase;
-  troom* source = room_at(*wld, sourceslot);
+  troom* source = room_at(wld, sourceslot);
   if (source == nullptr) {
     console::cputs("\r\nCannot copy from nonexisting room");
     return;
@@ -92,7 +96,7 @@ void tmudenv::createroom(std::int16_t direction, teditor& descedit, teditor& roo
 
   auto copy = std::make_unique<troom>(*source);
   copy->vnum = newroom;
-  (*wld)[newslot] = std::move(copy);
+  wld[newslot] = std::move(copy);
 
   auto& exit = room->dirfield[direction];
   if (!exit) exit = std::make_unique<tdirfield>();
@@ -100,5 +104,5 @@ void tmudenv::createroom(std::int16_t direction, teditor& descedit, teditor& roo
   exit->rroomlinked = newslot;
 
   console::cputs("\r\n");
-  move_to_direction(direction, descedit, roomedit);
+  move_to_direction(direction, session);
 }

@@ -10,15 +10,14 @@
 #include "console/console.h"
 #include "editor/areas.h"
 #include "editor/handover.h"
-#include "roomedit/roomedit.h"
 #include "walk/commands.h"
+#include "walk/session.h"
 #include "world/zonecompare.h"
 
 std::int16_t tmudenv::x = 1;
 std::int16_t tmudenv::y = 1;
 
-tmudenv::tmudenv(wld_table* world, std::int32_t startroom, std::int16_t znumber)
-    : teditor(startroom, znumber), wld(world) {
+tmudenv::tmudenv() {
   // The first output of a new command screen begins at the top left of its window.
   x = 1;
   y = 1;
@@ -66,9 +65,9 @@ bool changedsince(const tmudenv::roomsnapshot& before, wld_table& wld, std::int3
 
 }  // namespace
 
-void tmudenv::takesnapshot() {
-  before.slot = char_in_room;
-  troom* room = room_in(*wld, char_in_room);
+void tmudenv::takesnapshot(const tplace& here) {
+  before.slot = here.char_in_room;
+  troom* room = here.room();
   before.present = room != nullptr;
   if (!room) return;
   // Every text of the room is read in, here and so in the copy: the check afterwards then
@@ -82,13 +81,10 @@ void tmudenv::takesnapshot() {
     before.room = std::make_unique<troom>(*room);
 }
 
-bool tmudenv::runroomeditor(teditor& descedit, teditor& roomedit) {
-  auto& editor = dynamic_cast<troomedit&>(roomedit);
+bool tmudenv::runroomeditor(tsession& session) {
   // The copy of the room is taken once the editor is on the terminal, before its first key.
-  handover(*this, [&] { editor.runedit(descedit, [this] { takesnapshot(); }); });
-  char_in_room = editor.char_in_room;
-  descedit.char_in_room = editor.char_in_room;
-  return changedsince(before, *wld, char_in_room);
+  handover(*this, [&] { session.roomedit.runedit(session, session.descedit, [&] { takesnapshot(session); }); });
+  return changedsince(before, *session.wld, session.char_in_room);
 }
 
 void tmudenv::showhelp() {

@@ -10,17 +10,19 @@
 #include "editor/editor.h"
 #include "world/room.h"
 
-// The command screen, the MUD-like environment the builder walks the zone in.
+class tsession;
+
+// The command screen, the MUD-like environment the builder walks the zone in. What it does
+// to the zone it does to the session's (walk/session.h), which it is given.
 class tmudenv : public teditor {
  public:
   std::array<std::uint8_t, 80 * 23 * 2> buf{};  // saved image of screen rows 1-23
   std::string commandstr;                       // the line being typed (at most 78 characters)
   std::string oldcommandstr;                    // the line "!" repeats
-  wld_table* wld;
 
   static std::int16_t x, y;  // saved cursor of the command screen
 
-  tmudenv(wld_table* world, std::int32_t startroom, std::int16_t znumber);
+  tmudenv();
   void activate() override;
   void savepos() override;
   void savescr();
@@ -30,16 +32,16 @@ class tmudenv : public teditor {
   // cursor; the cursor after the ">" is saved as the start of the next line.
   void prompt();
   // The command loop; returns when the user has quit.
-  void fetch(teditor& descedit, teditor& roomedit);
+  void fetch(tsession& session);
   // Runs one command line; 0 when the user confirmed quitting, else 1.
-  int execcmd(const std::string& commandstr, teditor& descedit, teditor& roomedit);
+  int execcmd(const std::string& commandstr, tsession& session);
   // 0 when the current room has no exit that way (after the message), else 1.
-  int move_to_direction(std::int16_t direction, teditor& descedit, teditor& roomedit);
-  void createroom(std::int16_t direction, teditor& descedit, teditor& roomedit);
-  // Lends the console to the room editor and takes over its current room afterwards (the
-  // editor may have renumbered the room and moved it to another slot). True when the editor
-  // changed the room: its number, slot or anything its record holds.
-  bool runroomeditor(teditor& descedit, teditor& roomedit);
+  int move_to_direction(std::int16_t direction, tsession& session);
+  void createroom(std::int16_t direction, tsession& session);
+  // Lends the console to the room editor on the current room (which the editor may renumber
+  // into another slot: the session's current room follows it). True when the editor changed
+  // the room: its number, slot or anything its record holds.
+  bool runroomeditor(tsession& session);
   // Lends the console to the help screen (runhelp) until a key is pressed (F1, "help").
   void showhelp();
 
@@ -55,5 +57,5 @@ class tmudenv : public teditor {
   roomsnapshot before;
 
  private:
-  void takesnapshot();
+  void takesnapshot(const tplace& here);
 };

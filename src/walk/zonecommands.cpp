@@ -8,6 +8,7 @@
 #include "walk/commands.h"
 #include "walk/maps.h"
 #include "walk/mudenv.h"
+#include "walk/session.h"
 #include "walk/zonelists.h"
 #include "world/zonelinks.h"
 
@@ -21,9 +22,9 @@ template <typename View>
 void lendandgo(const commandcall& c, View view) {
   int slot = -1;
   handover(c.env, [&] { slot = view(); });
-  troom* room = room_at(*c.env.wld, slot);
+  troom* room = room_at(*c.session.wld, slot);
   if (room == nullptr) return;
-  c.env.char_in_room = c.descedit.char_in_room = c.roomedit.char_in_room = slot;
+  c.session.char_in_room = slot;
   room->look_at_item(c.env);
 }
 
@@ -40,20 +41,20 @@ std::string_view trimmed(std::string_view text) {
 }  // namespace
 
 int roomscommand(const commandcall& c) {
-  showlist(c, roomslist(*c.env.wld, c.env.zonenumber));
+  showlist(c, roomslist(*c.session.wld, c.session.zonenumber));
   return 1;
 }
 
 int findroomscommand(const commandcall& c) {
-  const tmudenv& env = c.env;
+  const tplace& here = c.session;
   const std::string_view text = trimmed(c.arguments);
   if (text.empty()) {
     say("Find what? (find <text>)");
     return 1;
   }
-  const roomlist list = findlist(*env.wld, env.zonenumber, text);
+  const roomlist list = findlist(*here.wld, here.zonenumber, text);
   if (list.rows.empty()) {
-    say("No room of zone " + std::to_string(env.zonenumber) + " holds '" + std::string(text) + "'.");
+    say("No room of zone " + std::to_string(here.zonenumber) + " holds '" + std::string(text) + "'.");
     return 1;
   }
   showlist(c, list);
@@ -61,9 +62,9 @@ int findroomscommand(const commandcall& c) {
 }
 
 int linkscommand(const commandcall& c) {
-  const tmudenv& env = c.env;
-  if (!room_at(*env.wld, env.char_in_room)) return 1;
-  const roomlist list = linkslist(*env.wld, env.zonenumber, env.char_in_room);
+  const tplace& here = c.session;
+  if (!room_at(*here.wld, here.char_in_room)) return 1;
+  const roomlist list = linkslist(*here.wld, here.zonenumber, here.char_in_room);
   if (list.rows.empty()) {
     say("No exit leads here, and none leads out of the zone.");
     return 1;
@@ -73,10 +74,10 @@ int linkscommand(const commandcall& c) {
 }
 
 int zcheckcommand(const commandcall& c) {
-  const tmudenv& env = c.env;
-  const roomlist list = zchecklist(*env.wld, env.zonenumber);
+  const tplace& here = c.session;
+  const roomlist list = zchecklist(*here.wld, here.zonenumber);
   if (list.rows.empty()) {
-    say("No problems found in zone " + std::to_string(env.zonenumber) + ".");
+    say("No problems found in zone " + std::to_string(here.zonenumber) + ".");
     return 1;
   }
   showlist(c, list);
@@ -84,8 +85,8 @@ int zcheckcommand(const commandcall& c) {
 }
 
 int mapcommand(const commandcall& c) {
-  const tmudenv& env = c.env;
-  if (!room_at(*env.wld, env.char_in_room)) return 1;
-  lendandgo(c, [&] { return runmap(*env.wld, env.zonenumber, env.char_in_room); });
+  const tplace& here = c.session;
+  if (!room_at(*here.wld, here.char_in_room)) return 1;
+  lendandgo(c, [&] { return runmap(*here.wld, here.zonenumber, here.char_in_room); });
   return 1;
 }

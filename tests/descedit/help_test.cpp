@@ -79,7 +79,7 @@ class deschelp : public ::testing::Test {
   void TearDown() override { console::use_headless(); }
 
   photographer* camera = nullptr;
-  tdescedit editor{nullptr, 0, 30};
+  tdescedit editor;
 };
 
 TEST_F(deschelp, F1ShowsTheKeysAndTheColourLetters) {

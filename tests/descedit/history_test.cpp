@@ -122,7 +122,7 @@ TEST(undolimits, anundonerunstoresthetextitopenedwith) {
   for (std::uint16_t k : repeated(6, edit)) keyboard.push(k);
   for (std::uint16_t k : repeated(200, z)) keyboard.push(k);
   keyboard.push(key::esc);
-  tdescedit editor(nullptr, 0, 30);
+  tdescedit editor;
   const std::string original = "   An old room.\nIts walls are bare.\n\n   A door leads out.\n";
   std::string text = original;
   colorarray colors = std::string(text.size(), '\x0B');

@@ -110,7 +110,7 @@ TEST_P(keepstext, savedtext) {
   console::headless& keyboard = console::use_headless();
   for (std::uint16_t k : c.input) keyboard.push(k);
   keyboard.push(key::tab);
-  tdescedit editor(nullptr, 0, 30);
+  tdescedit editor;
   std::string text = c.text;
   colorarray colors = std::string(text.size(), '\x0B');
   ASSERT_TRUE(editor.runedit(text, colors));

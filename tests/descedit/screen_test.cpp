@@ -69,7 +69,7 @@ class descscreen : public ::testing::Test {
   }
 
   recorder* keys = nullptr;
-  tdescedit editor{nullptr, 0, 30};
+  tdescedit editor;
 };
 
 TEST_F(descscreen, drawshowstheframelineandthelegend) {

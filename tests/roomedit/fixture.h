@@ -94,6 +94,7 @@ class editorfixture : public ::testing::Test {
  protected:
   wld_table wld{};
   fieldrecorder* keys = nullptr;
+  std::unique_ptr<tplace> here;  // the zone and the room being edited
   std::unique_ptr<tdescedit> descedit;
   std::unique_ptr<troomedit> roomedit;
 
@@ -119,8 +120,9 @@ class editorfixture : public ::testing::Test {
 
   // The room editor and the description editor standing in room vnum.
   void open(std::int32_t vnum) {
-    descedit = std::make_unique<tdescedit>(&wld, vnum - 100 * zone, zone);
-    roomedit = std::make_unique<troomedit>(&wld, vnum - 100 * zone, zone);
+    here = std::make_unique<tplace>(wld, zone, vnum - 100 * zone);
+    descedit = std::make_unique<tdescedit>();
+    roomedit = std::make_unique<troomedit>();
   }
 
   void push(std::initializer_list<std::uint16_t> codes) { keys->push(codes); }
@@ -129,7 +131,7 @@ class editorfixture : public ::testing::Test {
 
   // Runs one visit of the room editor; every scripted key must have been read.
   void run() {
-    roomedit->runedit(*descedit);
+    roomedit->runedit(*here, *descedit);
     EXPECT_EQ(keys->remaining(), 0u) << "keys left unread";
   }
 };

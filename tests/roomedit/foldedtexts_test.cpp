@@ -85,7 +85,7 @@ TEST_F(foldedroom, ListsReadInWhatTheyShowAndEdit) {
     play(c.keys);
     // Whatever is open is left with Esc, each screen in turn, as far as the main menu's end.
     keys->push({esc, esc, esc});
-    roomedit->runedit(*descedit);
+    roomedit->runedit(*here, *descedit);
     EXPECT_EQ(console::row_text(16), pad(c.view, 80)) << c.name;
     EXPECT_EQ(console::attr_at(c.viewcolumn, 16), c.viewcolor) << c.name;
     // Every text is as the file holds it, read in or not.

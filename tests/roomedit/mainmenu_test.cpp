@@ -29,7 +29,7 @@ class mainmenu : public editorfixture {
     addroom(3003, "Other");
     open(3001);
   }
-  troom& temple() { return *room_at(wld, roomedit->char_in_room); }
+  troom& temple() { return *room_at(wld, here->char_in_room); }
 };
 
 TEST_F(mainmenu, OpeningDrawsFrameHeaderMenuAndFieldLine) {
@@ -157,7 +157,7 @@ TEST_F(mainmenu, WorkOnceShownRunsWhenTheScreenIsShownBeforeTheFirstKey) {
   push({esc});
   const std::size_t readbefore = keys->reads();
   std::size_t shownthen = 0, readthen = 0;
-  roomedit->runedit(*descedit, [&] {
+  roomedit->runedit(*here, *descedit, [&] {
     shownthen = keys->shown.size();
     readthen = keys->reads();
   });
@@ -206,7 +206,7 @@ TEST_F(mainmenu, TooLongDescriptionIsRefusedAndKeptWhole) {
 
 TEST_F(mainmenu, InvalidCurrentRoomIsFatal) {
   open(3050);
-  EXPECT_THROW(roomedit->runedit(*descedit), fatalerror);
+  EXPECT_THROW(roomedit->runedit(*here, *descedit), fatalerror);
   EXPECT_NE(logtext().find("Attempt to edit desc of invalid room"), std::string::npos);
 }
 
@@ -233,8 +233,7 @@ TEST_P(roomnumber, RefusesOrMovesTheRoom) {
   const std::int32_t slot = c.vnum - 100 * zone;
   EXPECT_EQ(edited->vnum, c.vnum);
   EXPECT_EQ(roomat(c.vnum), edited) << "the room stands in the slot of its number";
-  EXPECT_EQ(roomedit->char_in_room, slot);
-  EXPECT_EQ(descedit->char_in_room, slot);
+  EXPECT_EQ(here->char_in_room, slot);
   if (c.vnum != 3001) {
     EXPECT_EQ(roomat(3001), nullptr);
   }

@@ -27,6 +27,7 @@
 #include "walk/display.h"
 #include "walk/interpreter.h"
 #include "walk/mudenv.h"
+#include "walk/session.h"
 #include "world/zonecompare.h"
 #include "world/zonefile.h"
 
@@ -115,15 +116,16 @@ class driver : public console::backend {
   }
 
   std::uint16_t wait_key() override {
-    const interactive_screens& s = current_screens();
-    if (s.world != nullptr) {
+    if (watched != nullptr) {
       inside = true;
-      check(s);
-      if (cursorrow().find(savequestion) != std::string::npos) snapshot(s);
+      check(*watched);
+      if (cursorrow().find(savequestion) != std::string::npos) snapshot(*watched);
     }
-    if (count == 0) plan(s);
+    if (count == 0) plan(watched);
     return take();
   }
+
+  const tsession* watched = nullptr;  // the run's session during its interactive phase
 
 
   wld_table expected;           // the zone as it was at the save question
@@ -187,19 +189,12 @@ class driver : public console::backend {
                        " keys, " + modename(current) + ")"};
   }
 
-  void check(const interactive_screens& s) {
-    const std::int32_t room = s.roomedit->char_in_room;
-    if (s.descedit->char_in_room != room)
-      fail("the description editor stands in slot " + std::to_string(s.descedit->char_in_room) +
-           ", the room editor in slot " + std::to_string(room));
-    if (room_at(*s.world, room) == nullptr) fail("the screens stand in slot " + std::to_string(room) + ", which holds no room");
-    // The command screen takes the room editor's room over when the editor returns.
-    if (!roomeditorshown() && !keyspageshown() && s.mudenv->char_in_room != room)
-      fail("the command screen stands in slot " + std::to_string(s.mudenv->char_in_room) + ", the other screens in slot " +
-           std::to_string(room));
-    zonenumber = s.mudenv->zonenumber;
+  void check(const tsession& s) {
+    const std::int32_t room = s.char_in_room;
+    if (room_at(*s.wld, room) == nullptr) fail("the session stands in slot " + std::to_string(room) + ", which holds no room");
+    zonenumber = s.zonenumber;
     for (int slot = 0; slot < worldsize; ++slot) {
-      const troom* r = room_at(*s.world, slot);
+      const troom* r = room_at(*s.wld, slot);
       if (r == nullptr) continue;
       if (r->vnum != 100 * zonenumber + slot || r->zonenumber != zonenumber)
         fail("slot " + std::to_string(slot) + " holds room " + std::to_string(r->vnum) + " of zone " +
@@ -213,8 +208,8 @@ class driver : public console::backend {
                std::to_string(e->roomlinked) + " but to slot " + std::to_string(e->rroomlinked));
       }
     }
-    if (s.descedit->editing) {
-      const editstate& st = *s.descedit->editing->state;
+    if (s.descedit.editing) {
+      const editstate& st = *s.descedit.editing->state;
       const bool holds = st.relpos == st.curpos - st.topleft && st.relpos >= 0 && st.relpos <= lastrelpos &&
                          st.topleft >= 0 && st.topleft <= lasttopleft && st.topleft % imagecols == 0 &&
                          st.curpos >= 0 && st.curpos <= lastcell;
@@ -224,11 +219,11 @@ class driver : public console::backend {
     }
   }
 
-  void snapshot(const interactive_screens& s) {
+  void snapshot(const tsession& s) {
     for (auto& slot : expected) slot.reset();
     const unsigned long before = freeheap();
     for (int slot = 0; slot < worldsize; ++slot) {
-      const troom* r = room_at(*s.world, slot);
+      const troom* r = room_at(*s.wld, slot);
       if (r == nullptr) continue;
       auto copy = std::make_unique<troom>(*r);
       // The file keeps the extra descriptions in their order, not their slots: a slot
@@ -245,19 +240,19 @@ class driver : public console::backend {
     }
     snapshotbytes = static_cast<long>(before) - static_cast<long>(freeheap());
     snapshotted = true;
-    zone = s.mudenv->zonenumber;
+    zone = s.zonenumber;
   }
 
   // --- what comes next ---
-  mode detect(const interactive_screens& s) const {
-    if (s.world == nullptr) return mode::outside;
-    if (s.descedit->editing) return mode::desc;
+  mode detect(const tsession* s) const {
+    if (s == nullptr) return mode::outside;
+    if (s->descedit.editing) return mode::desc;
     if (roomeditorshown()) return console::model().cur_y == 14 ? mode::field : mode::menu;
     if (keyspageshown()) return mode::menu;  // the room editor's, over its menu or a field
     return cursorrow()[0] == '>' ? mode::command : mode::question;
   }
 
-  void plan(const interactive_screens& s) {
+  void plan(const tsession* s) {
     current = detect(s);
     if (current == mode::outside) {
       if (inside && !ended) {
@@ -499,7 +494,7 @@ outcome run(const options& opts) {
   logreset();
   forgetdisplaywarnings();
   try {
-    if (quelmar_run() != 1) result.fault = "the run did not end with exit code 1";
+    if (quelmar_run(std::nullopt, [&keys](const tsession* s) { keys.watched = s; }) != 1) result.fault = "the run did not end with exit code 1";
   } catch (const sessionfault& f) {
     result.fault = f.what + "\n" + screendump();
     return result;

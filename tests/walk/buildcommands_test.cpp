@@ -15,7 +15,6 @@
 namespace {
 
 using walktest::expecttexts;
-using walktest::stubscreen;
 
 enum : int { north, east, south, west, up, down };
 
@@ -87,7 +86,7 @@ TEST_F(building, DigBuildsAnUnfinishedRoomWithExitsBothWays) {
   EXPECT_EQ(exit(4, east)->rroomlinked, 1);
   for (int d : {north, south, west, up, down}) EXPECT_EQ(exit(4, d), nullptr) << d;
   EXPECT_TRUE(fresh->triggers.empty());
-  EXPECT_EQ(env.char_in_room, 1) << "dig does not walk";
+  EXPECT_EQ(session.char_in_room, 1) << "dig does not walk";
 
   console::use_headless();
   EXPECT_EQ(exec("di u 3150"), 1);
@@ -160,9 +159,8 @@ TEST(builderzone, DigInAFullZoneIsRefused) {
   console::use_headless();
   wld_table wld{};
   for (int slot = 0; slot < worldsize; ++slot) wld[slot] = std::make_unique<troom>(3000 + slot, 30, &wld);
-  tmudenv env{&wld, 0, 30};
-  stubscreen other{0, 30};
-  EXPECT_EQ(env.execcmd("dig n", other, other), 1);
+  tsession session{wld, 30, 0};
+  EXPECT_EQ(session.mudenv.execcmd("dig n", session), 1);
   expecttexts(2, {"Zone 30 is full: it has no free room number."});
   EXPECT_EQ(room_at(wld, 0)->dirfield[north], nullptr);
 }
@@ -220,7 +218,7 @@ TEST_F(building, PurgeAsksWhetherToRemoveTheExitsThatLeadIn) {
     addexit(*room_at(wld, 0), east, 3001);
     addexit(*room_at(wld, 2), south, 3001);
     addexit(*room_at(wld, 3), up, 3001);
-    env.char_in_room = descedit.char_in_room = roomedit.char_in_room = 1;
+    session.char_in_room = 1;
     console::reset();
     auto script = std::make_unique<snapshotting>();
     snapshotting& keys = *script;
@@ -233,7 +231,7 @@ TEST_F(building, PurgeAsksWhetherToRemoveTheExitsThatLeadIn) {
     for (auto [slot, direction] : {std::pair{0, east}, {2, south}, {3, up}})
       EXPECT_EQ(exit(slot, direction) == nullptr, c.removed) << slot;
     EXPECT_EQ(exit(2, north), nullptr);
-    EXPECT_EQ(env.char_in_room, 0);
+    EXPECT_EQ(session.char_in_room, 0);
   }
 }
 
@@ -244,7 +242,7 @@ TEST_F(building, PurgeAsksNothingMoreWhenNoExitLeadsIn) {
   EXPECT_EQ(exec("purge"), 1);
   EXPECT_EQ(room_at(wld, 1), nullptr);
   EXPECT_EQ(keys->remaining(), 0u);
-  EXPECT_EQ(env.char_in_room, 0);
+  EXPECT_EQ(session.char_in_room, 0);
 }
 
 TEST(builderwords, TheIncomingQuestionCountsItsExits) {

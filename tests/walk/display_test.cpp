@@ -38,7 +38,7 @@ int cursory() { return console::wherey(); }
 class roomdisplay : public walktest::zonetest {
  protected:
   troom* here = nullptr;
-  tmudenv env{&wld, 5, zone};
+  tmudenv env;
 
   void SetUp() override {
     zonetest::SetUp();

@@ -11,9 +11,8 @@
 
 #include "console/headless.h"
 #include "core/log.h"
-#include "descedit/descedit.h"
-#include "roomedit/roomedit.h"
 #include "walk/mudenv.h"
+#include "walk/session.h"
 #include "walkscreen.h"
 
 namespace {
@@ -91,7 +90,7 @@ TEST(LeadingNumber, ReadsSignAndDigitsAndStopsAtTheRest) {
   for (const auto& c : cases) EXPECT_EQ(leadingnumber(c.text), c.value) << '"' << c.text << '"';
 }
 
-// One room of zone 30 in slot 0 and the three screens standing in it.
+// One room of zone 30 in slot 0 and a session standing in it.
 class commandscreen : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -102,13 +101,11 @@ class commandscreen : public ::testing::Test {
     room->roomdescription = "A gate.\n";
     room->roomdescription_colors = std::string(8, '\x0b');
     world[0] = std::move(room);
-    mudenv = std::make_unique<tmudenv>(&world, 0, 30);
-    descedit = std::make_unique<tdescedit>(&world, 0, 30);
-    roomedit = std::make_unique<troomedit>(&world, 0, 30);
+    session = std::make_unique<tsession>(world, 30, 0);
   }
   void TearDown() override { logreset(); }
 
-  int exec(const std::string& line) { return mudenv->execcmd(line, *descedit, *roomedit); }
+  int exec(const std::string& line) { return session->mudenv.execcmd(line, *session); }
 
   static std::string trimmed(int row) {
     std::string text = console::row_text(row);
@@ -117,8 +114,7 @@ class commandscreen : public ::testing::Test {
   }
 
   wld_table world;
-  std::unique_ptr<tmudenv> mudenv;
-  std::unique_ptr<teditor> descedit, roomedit;
+  std::unique_ptr<tsession> session;
 };
 
 TEST_F(commandscreen, RepeatNeverRunsALineThatRepeatsAgain) {
@@ -136,7 +132,7 @@ TEST_F(commandscreen, RepeatNeverRunsALineThatRepeatsAgain) {
   };
   for (const auto& c : cases) {
     console::use_headless();
-    mudenv->oldcommandstr = c.stored;
+    session->mudenv.oldcommandstr = c.stored;
     EXPECT_EQ(exec(c.line), 1) << c.stored << " / " << c.line;
     EXPECT_EQ(trimmed(2), c.row2) << c.stored << " / " << c.line;
   }

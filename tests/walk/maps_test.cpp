@@ -14,7 +14,6 @@ namespace {
 
 using walktest::expectrows;
 using walktest::row;
-using walktest::stubscreen;
 
 enum : int { north, east, south, west, up, down };
 
@@ -184,13 +183,11 @@ TEST_F(zonemap, EnterStaysInTheRoomReachedAndEscGoesBack) {
   keys->push({console::key::up, console::key::left, console::key::esc});
   EXPECT_EQ(exec("map"), 1);
   EXPECT_EQ(console::model().cells, before);
-  EXPECT_EQ(env.char_in_room, 1);
+  EXPECT_EQ(session.char_in_room, 1);
 
   keys->push({console::key::up, console::key::left, console::key::enter});
   EXPECT_EQ(exec("m"), 1);
-  EXPECT_EQ(env.char_in_room, 5);
-  EXPECT_EQ(descedit.char_in_room, 5);
-  EXPECT_EQ(roomedit.char_in_room, 5);
+  EXPECT_EQ(session.char_in_room, 5);
   EXPECT_EQ(console::row_text(2).substr(0, 16), "Room 3005 [3005]");
   EXPECT_EQ(keys->remaining(), 0u);
 }

@@ -16,13 +16,11 @@
 namespace {
 
 using walktest::expecttexts;
-using walktest::stubscreen;
 
 class walking : public walktest::zonetest {
  protected:
-  tmudenv env{&wld, 5, zone};
-  stubscreen descedit{5, zone};
-  stubscreen roomedit{5, zone};
+  tsession session{wld, zone, 5};
+  tmudenv& env = session.mudenv;
   troom* here = nullptr;
 
   void SetUp() override {
@@ -36,7 +34,7 @@ class walking : public walktest::zonetest {
     logreset();
     forgetdisplaywarnings();
     for (auto& slot : wld) slot.reset();
-    env.char_in_room = descedit.char_in_room = roomedit.char_in_room = 5;
+    session.char_in_room = 5;
     tmudenv::x = 1;
     tmudenv::y = 1;
     for (int slot = 0; slot <= 5; ++slot) addroom(slot, "Room " + std::to_string(3000 + slot));
@@ -54,11 +52,7 @@ class walking : public walktest::zonetest {
     return n;
   }
 
-  void expectstanding(int slot) const {
-    EXPECT_EQ(env.char_in_room, slot);
-    EXPECT_EQ(descedit.char_in_room, slot);
-    EXPECT_EQ(roomedit.char_in_room, slot);
-  }
+  void expectstanding(int slot) const { EXPECT_EQ(session.char_in_room, slot); }
 };
 
 TEST_F(walking, MoveGoesOnlyIntoBuiltRoomsOfTheZone) {
@@ -93,7 +87,7 @@ TEST_F(walking, MoveGoesOnlyIntoBuiltRoomsOfTheZone) {
     if (c.storedslot) here->dirfield[c.direction]->rroomlinked = *c.storedslot;
     if (c.targetpurged) wld[2].reset();
 
-    EXPECT_EQ(env.move_to_direction(c.direction, descedit, roomedit), c.result);
+    EXPECT_EQ(env.move_to_direction(c.direction, session), c.result);
 
     expecttexts(1, {">n"});
     expecttexts(2, c.rows);
@@ -108,8 +102,8 @@ TEST_F(walking, StandingInAnEmptySlotIsFatal) {
     std::function<void()> run;
   };
   const fatalcase cases[] = {
-      {"move", [&] { env.move_to_direction(1, descedit, roomedit); }},
-      {"build", [&] { env.createroom(0, descedit, roomedit); }},
+      {"move", [&] { env.move_to_direction(1, session); }},
+      {"build", [&] { env.createroom(0, session); }},
   };
   for (const fatalcase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -162,7 +156,7 @@ TEST_F(walking, BuildingAsksTwiceAndRefusesWithoutChangingTheZone) {
     troom* const standing = room_at(wld, 2);
     keys->type(c.keys);
 
-    env.createroom(0, descedit, roomedit);
+    env.createroom(0, session);
 
     EXPECT_EQ(keys->remaining(), 0u);
     expecttexts(1, {">n"});
@@ -207,7 +201,7 @@ TEST_F(walking, BuildingCopiesTheSourceLinksTheExitAndWalksIn) {
       if (source.dirfield[d]) exitsbefore[d] = source.dirfield[d]->roomlinked;
     keys->type(c.keys);
 
-    env.createroom(c.direction, descedit, roomedit);
+    env.createroom(c.direction, session);
 
     EXPECT_EQ(keys->remaining(), 0u);
     troom* built = room_at(wld, c.newslot);
@@ -247,7 +241,7 @@ TEST_F(walking, BuildingCopiesTheSourceLinksTheExitAndWalksIn) {
 
 TEST_F(walking, NorthIntoNothingBuildsTheNextRoomAndShowsIt) {
   keys->type("\r\r");
-  if (env.move_to_direction(0, descedit, roomedit) == 0) env.createroom(0, descedit, roomedit);
+  if (env.move_to_direction(0, session) == 0) env.createroom(0, session);
 
   // The display begins at the saved prompt position, over the messages and questions
   // written below the prompt, and leaves nothing of them.

@@ -28,21 +28,20 @@ void paintpattern() {
 
 class mudenvscreen : public walktest::zonetest {
  protected:
-  tmudenv env{&wld, 5, zone};
+  tmudenv env;
 };
 
 TEST_F(mudenvscreen, ConstructionStartsTheSavedCursorAtTheTopLeft) {
   tmudenv::x = 9;
   tmudenv::y = 7;
-  std::unique_ptr<teditor> screen = std::make_unique<tmudenv>(&wld, 12, 31);
+  const auto session = std::make_unique<tsession>(wld, 31, 12);
   EXPECT_EQ(tmudenv::x, 1);
   EXPECT_EQ(tmudenv::y, 1);
-  EXPECT_EQ(screen->char_in_room, 12);
-  EXPECT_EQ(screen->zonenumber, 31);
-  const auto& made = static_cast<tmudenv&>(*screen);
-  EXPECT_EQ(made.wld, &wld);
-  EXPECT_EQ(made.commandstr, "");
-  EXPECT_EQ(made.oldcommandstr, "");
+  EXPECT_EQ(session->char_in_room, 12);
+  EXPECT_EQ(session->zonenumber, 31);
+  EXPECT_EQ(session->wld, &wld);
+  EXPECT_EQ(session->mudenv.commandstr, "");
+  EXPECT_EQ(session->mudenv.oldcommandstr, "");
 }
 
 TEST_F(mudenvscreen, ActivateTakesWindowAndCursorAndChangesNothingElse) {

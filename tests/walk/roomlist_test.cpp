@@ -15,7 +15,6 @@ namespace {
 using walktest::expectrows;
 using walktest::row;
 using walktest::span;
-using walktest::stubscreen;
 
 enum : int { north, east, south, west, up, down };
 
@@ -138,9 +137,7 @@ TEST_F(lists, EnterGoesToTheRoomAndEscGivesTheScreenBack) {
 
   keys->push({console::key::down, console::key::down, console::key::enter});
   EXPECT_EQ(exec("rooms"), 1);
-  EXPECT_EQ(env.char_in_room, 2);
-  EXPECT_EQ(descedit.char_in_room, 2);
-  EXPECT_EQ(roomedit.char_in_room, 2);
+  EXPECT_EQ(session.char_in_room, 2);
   EXPECT_EQ(console::row_text(2).substr(0, 21), "Cellar [3002] [!!INVA") << "the room is shown";
 }
 
@@ -205,12 +202,12 @@ TEST_F(lists, LinksListsTheExitsIntoTheRoomAndOutOfTheZone) {
   // Enter on the row of another zone goes nowhere; Esc then leaves.
   keys->push({console::key::end, console::key::enter, console::key::esc});
   EXPECT_EQ(exec("links"), 1);
-  EXPECT_EQ(env.char_in_room, 1);
+  EXPECT_EQ(session.char_in_room, 1);
   EXPECT_EQ(keys->remaining(), 0u);
 
   troom& alone = addroom(20, "Alone");
   (void)alone;
-  env.char_in_room = 20;
+  session.char_in_room = 20;
   console::use_headless();
   EXPECT_EQ(exec("links"), 1);
   walktest::expecttexts(2, {"No exit leads here, and none leads out of the zone."});
@@ -228,7 +225,7 @@ TEST_F(lists, ZcheckListsTheProblemsAndGoesToTheirRooms) {
   EXPECT_EQ(console::row_text(5).substr(0, 60), "\xBA  3001  Long Hall              exit down to 3002 is one-way");
   keys->push({console::key::down, console::key::enter});
   EXPECT_EQ(exec("zcheck"), 1);
-  EXPECT_EQ(env.char_in_room, 1);
+  EXPECT_EQ(session.char_in_room, 1);
 
   room_at(wld, 1)->dirfield[east].reset();
   addexit(*room_at(wld, 2), up, 3001);

@@ -43,7 +43,7 @@ TEST_F(viewhelp, F1ShowsTheViewsKeysAndAnyKeyGivesTheViewBack) {
     showmainbar();
     console::cputs(">");
     env.savepos();
-    env.char_in_room = 1;
+    session.char_in_room = 1;
     keys->push(pressed);
     EXPECT_THROW(exec(command), console::script_exhausted);
     return console::model();
@@ -69,10 +69,10 @@ TEST_F(viewhelp, F1ShowsTheViewsKeysAndAnyKeyGivesTheViewBack) {
     keys = &console::use_headless();
     console::cputs(">");
     env.savepos();
-    env.char_in_room = 1;
+    session.char_in_room = 1;
     keys->push({console::key::f1, console::ascii_keycode('x'), c.next, console::key::enter});
     EXPECT_EQ(exec(c.command), 1);
-    EXPECT_EQ(env.char_in_room, c.room);
+    EXPECT_EQ(session.char_in_room, c.room);
     EXPECT_EQ(keys->remaining(), 0u);
   }
 }

@@ -1,6 +1,6 @@
 // Shared pieces of the command screen tests: a headless console with a catchable fatal end,
-// a small zone to walk in, stand-ins for the other two screens and rows described as runs
-// of text in one colour. Rows and columns are 1-based screen positions.
+// a small zone to walk in, a session standing in it and rows described as runs of text in
+// one colour. Rows and columns are 1-based screen positions.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,17 +20,10 @@
 #include "walk/display.h"
 #include "walk/interpreter.h"
 #include "walk/mudenv.h"
+#include "walk/session.h"
 #include "world/room.h"
 
 namespace walktest {
-
-// A screen that only counts how often it was asked to take or record the console.
-struct stubscreen : teditor {
-  int activations = 0, saves = 0;
-  stubscreen(std::int32_t room, std::int16_t zone) : teditor(room, zone) {}
-  void activate() override { ++activations; }
-  void savepos() override { ++saves; }
-};
 
 // A run of characters written in one foreground colour.
 struct span {
@@ -124,19 +117,18 @@ class zonetest : public ::testing::Test {
   }
 };
 
-// Zone 30 with the command screen and stand-ins for the other two screens, all standing in
-// slot 1, and the saved cursor at the top left of the window.
+// Zone 30 with a session standing in slot 1, and the command screen's saved cursor at the
+// top left of its window.
 class standingtest : public zonetest {
  protected:
-  tmudenv env{&wld, 1, zone};
-  stubscreen descedit{1, zone};
-  stubscreen roomedit{1, zone};
+  tsession session{wld, zone, 1};
+  tmudenv& env = session.mudenv;
 
   void SetUp() override {
     zonetest::SetUp();
     tmudenv::x = tmudenv::y = 1;
   }
-  int exec(const std::string& line) { return env.execcmd(line, descedit, roomedit); }
+  int exec(const std::string& line) { return env.execcmd(line, session); }
   void link(int from, int direction, std::int32_t to) { addexit(*room_at(wld, from), direction, to); }
 };
 
