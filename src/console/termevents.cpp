@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include "console/termbackend.h"
@@ -28,8 +29,13 @@ void terminal::handle_events() {
 }
 
 void terminal::follow_resize() {
+  // ncurses keeps windows of the terminal's size, cell by cell: a size it cannot make (65535
+  // lines does not fit its 16 bits) fails, and so does every resize after it, and one it can
+  // make may take gigabytes. Nothing past 80 x 25 is drawn, so it is told no more than this.
+  constexpr unsigned short largest = 1000;
   winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) resizeterm(size.ws_row, size.ws_col);
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+    resizeterm(std::min(size.ws_row, largest), std::min(size.ws_col, largest));
   // The terminal may have reflowed or dropped what it showed: draw everything again.
   writer->resize(LINES, COLS);
   request_shown = false;

@@ -84,7 +84,13 @@ struct recordspan {
   std::size_t before = 0;  // the lines between the previous record and this one start here
   std::size_t begin = 0;   // its "#" line
   std::size_t end = 0;     // just after its last line ("S", or its last "T" line)
+  // For a record read with its texts ending only at a "~" that ends a line: where the reading
+  // that also ends them at a "~" with blanks after it gave up on it. Past end, what followed
+  // the record in the file decided how it reads; 0 for a record read the first way.
+  std::size_t decidedto = 0;
   bool empty() const { return end == 0; }
+  // Whether bytes after the record took part in deciding how it reads.
+  bool readwithwhatfollows() const { return decidedto > end; }
 };
 
 // A text of a room read from its zone file: where it stands in the file's bytes (its lines up

@@ -133,6 +133,7 @@ void remover::wait() {
 // went: the old backup linked aside, and where the log stood before the rooms were read.
 struct twldfile::backupjob {
   std::string path;
+  bool earlier;  // a backup was there before
   std::string aside;
   atomicfile file;
   logmark beforereading;
@@ -140,7 +141,11 @@ struct twldfile::backupjob {
   std::thread writing;
 
   backupjob(const std::string& name, const writeoptions& options)
-      : path(name), aside(setaside(name)), file(name, options) {}
+      : path(name), earlier(exists(name)), aside(setaside(name)), file(name, options) {}
+  static bool exists(const std::string& name) {
+    struct stat st {};
+    return ::lstat(name.c_str(), &st) == 0;
+  }
   // Not waited for by backedup (the run ended before): the old backup's second name goes too.
   ~backupjob() {
     finish();
@@ -189,9 +194,20 @@ std::int16_t twldfile::loadbehind() {
   try {
     loaded = readrooms();
   } catch (...) {
-    // A zone that cannot be read still gets its backup.
-    write();
-    backedup();
+    // A zone that cannot be read does not replace a backup there, which may be the last good
+    // copy of it: the bytes are written all the same, so that a backup that cannot be written
+    // is told first as ever, and then let go with the old one's second name. Where there was
+    // none, the zone gets its backup.
+    if (job.earlier) {
+      if (!job.file.write(source)) {
+        rewindlog(job.beforereading);
+        job.fail();
+      }
+      backingup.reset();
+    } else {
+      write();
+      backedup();
+    }
     throw;
   }
   job.writing = std::thread(write);
@@ -254,7 +270,12 @@ std::int16_t twldfile::readrooms() {
     // a "~" that ends it: a record is read the first way, and the second where it cannot be
     // read so (its line after such a "~" is then no flags line, keyword line or "~").
     auto [room, r] = reading(true);
-    if (r < -2) std::tie(room, r) = reading(false);
+    std::size_t decidedto = 0;
+    if (r < -2) {
+      // Where the first reading gave up; at the file's end, the end itself decided.
+      decidedto = in.position() < source.size() ? in.position() : source.size() + 1;
+      std::tie(room, r) = reading(false);
+    }
     if (r < -2) quelmarfatal(logformat("Bad format of room in .wld file, line %d.", linesparsed));
     if (r < 0) {
       endmarker = r == -1;
@@ -278,6 +299,7 @@ std::int16_t twldfile::readrooms() {
       room->source.before = room->source.begin;
       first = false;
     }
+    room->source.decidedto = decidedto;
     lastend = room->source.end;
     if (fileflags == flagwords::unsaid) fileflags = room->forms.flags;
     const int s = roomslot(r, zonenumber);
@@ -390,38 +412,97 @@ class saveout {
 
 }  // namespace
 
-void twldfile::savepieces(const std::function<void(std::string_view)>& put, saving how) {
-  const std::string_view file = source;
-  saveout out(file, put);
-  out.copy(0, prefixend);
-  std::string made;
+// One piece of a save, in the order written.
+struct twldfile::savepiece {
+  enum kind { copy, made, lineend, endmarker } what;
+  std::size_t from = 0, to = 0;  // copy: the file's bytes [from, to)
+  titem* item = nullptr;         // made: the room written anew
+  troom* kept = nullptr;         // copy: the room whose record these bytes are, if they are one
+  bool crlf = false;             // lineend, endmarker: the line end to write
+};
+
+std::vector<twldfile::savepiece> twldfile::saveplan(saving how) {
+  std::vector<savepiece> plan;
+  plan.reserve(static_cast<std::size_t>(2 * roomsread + 4));
+  auto copy = [&plan](std::size_t from, std::size_t to, troom* kept = nullptr) {
+    if (from < to) plan.push_back({savepiece::copy, from, to, nullptr, kept});
+  };
+  copy(0, prefixend);
   for (auto& item : items) {
     if (!item) continue;
     troom* room = dynamic_cast<troom*>(item.get());
     if (room && !room->source.empty()) {
       const recordspan& span = room->source;
-      out.copy(span.before, span.begin);
+      copy(span.before, span.begin);
       if (how == saving::keepunchanged && unchanged(*room)) {
-        out.copy(span.begin, span.end);
-        out.endline(room->forms.crlf);
+        copy(span.begin, span.end, room);
+        plan.push_back({savepiece::lineend, 0, 0, nullptr, nullptr, room->forms.crlf});
         continue;
       }
     }
-    made.clear();
-    if (item->save(made) == 0) quelmarfatal("Error saving .wld file.\n");
-    out.add(made);
+    plan.push_back({savepiece::made, 0, 0, item.get()});
   }
+  // What the save ends with stands for the file's end: its blank lines left out, a line end
+  // or an end marker added make no line a record reads on with.
+  std::size_t tailend = source.size();
   if (endmarker) {
-    out.copy(tailstart, file.size());
+    copy(tailstart, tailend);
   } else {
     // A file read to its end without an end marker gets one, after what it had there
     // (comment lines) but in place of its last blank lines.
-    const std::string_view tail = withouttrailingblanklines(file.substr(tailstart));
-    out.copy(tailstart, tailstart + tail.size());
-    out.endline(crlf);
-    out.add(crlf ? "$\r\n" : "$\n");
+    tailend = tailstart + withouttrailingblanklines(std::string_view(source).substr(tailstart)).size();
+    copy(tailstart, tailend);
+    plan.push_back({savepiece::lineend, 0, 0, nullptr, nullptr, crlf});
+    plan.push_back({savepiece::endmarker, 0, 0, nullptr, nullptr, crlf});
   }
-  out.endline(crlf);
+  plan.push_back({savepiece::lineend, 0, 0, nullptr, nullptr, crlf});
+
+  // A room read with what followed it in the file is copied only where the same bytes follow
+  // it again, as far as they decided (the file's end: the save's end). Elsewhere it is written
+  // anew, in a form read the same whatever follows; that changes what follows the room before
+  // it, so the rooms are weighed from the last one up. What follows the piece weighed: the
+  // file's bytes from chainfrom up to chainto (past the file's size: and then its end), or
+  // none of them (chainfrom npos).
+  constexpr std::size_t none = std::string_view::npos;
+  std::size_t chainfrom = tailend, chainto = source.size() + 1;
+  for (std::size_t k = plan.size(); k-- > 0;) {
+    savepiece& piece = plan[k];
+    if (piece.what == savepiece::lineend || piece.what == savepiece::endmarker) continue;
+    if (piece.what == savepiece::copy && piece.kept && piece.kept->source.readwithwhatfollows()) {
+      const std::size_t follows = piece.to == chainfrom ? chainto : piece.to;
+      if (follows < piece.kept->source.decidedto) piece = {savepiece::made, 0, 0, piece.kept};
+    }
+    if (piece.what == savepiece::made) {
+      chainfrom = none;
+      continue;
+    }
+    if (piece.to != chainfrom) chainto = piece.to;
+    chainfrom = piece.from;
+  }
+  return plan;
+}
+
+void twldfile::savepieces(const std::function<void(std::string_view)>& put, saving how) {
+  saveout out(source, put);
+  std::string made;
+  for (const savepiece& piece : saveplan(how)) {
+    switch (piece.what) {
+      case savepiece::copy:
+        out.copy(piece.from, piece.to);
+        break;
+      case savepiece::made:
+        made.clear();
+        if (piece.item->save(made) == 0) quelmarfatal("Error saving .wld file.\n");
+        out.add(made);
+        break;
+      case savepiece::lineend:
+        out.endline(piece.crlf);
+        break;
+      case savepiece::endmarker:
+        out.add(piece.crlf ? "$\r\n" : "$\n");
+        break;
+    }
+  }
 }
 
 std::string twldfile::savetext(saving how) {

@@ -64,7 +64,9 @@ class twldfile : public titemfile {
   std::int16_t load() override;
   // Makes the backup and reads every room, as load does, but leaves the backup's bytes being
   // written in a thread of their own: a backup that cannot be made is fatal here, one whose
-  // writing fails is told by backedup. A save, and the end of the object, wait for it.
+  // writing fails is told by backedup. A save, and the end of the object, wait for it. A
+  // zone whose reading is fatal leaves the backup that was there as it was (its new bytes are
+  // written, to tell a backup that cannot be written first, but not put in its place).
   std::int16_t loadbehind();
   // Waits until the backup is written; one that could not be written is fatal ("Cannot open
   // .bak file!" and the line that says why), told instead of anything the rooms' reading
@@ -124,6 +126,9 @@ class twldfile : public titemfile {
  private:
   // The rooms of source read into the table.
   std::int16_t readrooms();
+  // What a save writes, piece by piece.
+  struct savepiece;
+  std::vector<savepiece> saveplan(saving how);
 
   std::string source;         // the file's bytes as read; the rooms read know their lines in it
   std::size_t prefixend = 0;  // the text before the first record ends here

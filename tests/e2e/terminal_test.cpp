@@ -164,6 +164,31 @@ TEST(Terminal, TooSmallTerminalAsksToBeEnlargedAndTheScreenComesBack) {
   EXPECT_EQ(s.row(1), padded("Edit zone: 30"));
 }
 
+// A size no terminal has, as a terminal may report it for a moment: the size that follows
+// is taken all the same, and keys count there.
+TEST(Terminal, ASizeTooLargeToKeepIsFollowedByTheNextOne) {
+  for (const int huge : {65535, 32768, 20000}) {
+    SCOPED_TRACE(huge);
+    pty::session s;
+    ASSERT_TRUE(s.wait_for("Edit zone: "));
+    s.send("3");
+    ASSERT_TRUE(s.wait_idle());
+    s.report_size(huge, huge);
+    ASSERT_TRUE(s.wait_idle());
+    s.resize(80, 25);
+    ASSERT_TRUE(s.wait_idle());
+    s.resize(70, 20);
+    ASSERT_TRUE(s.wait_idle());
+    EXPECT_EQ(s.row(1), padded("Enlarge the terminal to 80 x 24 or more (now 70 x 20).", 70));
+    s.resize(80, 25);
+    ASSERT_TRUE(s.wait_idle());
+    EXPECT_EQ(s.row(1), padded("Edit zone: 3"));
+    s.send("0");
+    ASSERT_TRUE(s.wait_idle());
+    EXPECT_EQ(s.row(1), padded("Edit zone: 30"));
+  }
+}
+
 // What the zone prompt's line input shows for keys as a terminal sends them: the decoding of
 // Backspace, Left, UTF-8 and function keys, and control characters drawn as their PC glyphs.
 TEST(Terminal, KeysTypedAtTheZonePrompt) {

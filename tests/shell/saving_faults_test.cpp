@@ -384,14 +384,17 @@ TEST_F(saving, ABackupThatFailsIsToldBeforeAnythingTheReadingFound) {
     const char* what;
     std::string zone;
     scenario::script answers;
+    const char* earlier;  // the backup there before, or nullptr
   } cases[] = {
-      {"a warning", "#3002\nTwo~\n~\n30 0 0\nS\n#3001\nOne~\n~\n30 0 0\nS\n$\n", {"30\r", "\r", "x"}},
-      {"a bad record", "#3001\nOne~\n~\n30 0 0\nX\n", {"30\r", "x"}},
+      {"a warning", "#3002\nTwo~\n~\n30 0 0\nS\n#3001\nOne~\n~\n30 0 0\nS\n$\n", {"30\r", "\r", "x"}, nullptr},
+      {"a bad record", "#3001\nOne~\n~\n30 0 0\nX\n", {"30\r", "x"}, nullptr},
+      {"a bad record, a backup there before", "#3001\nOne~\n~\n30 0 0\nX\n", {"30\r", "x"}, "the last good copy\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::error_code ec;
     fs::remove("30.bak", ec);
+    if (c.earlier != nullptr) write("30.bak", c.earlier);
     write("30.wld", c.zone);
     logreset();
     set_write_fault([](writestep s) { return s == writestep::write; });
@@ -399,6 +402,42 @@ TEST_F(saving, ABackupThatFailsIsToldBeforeAnythingTheReadingFound) {
     set_write_fault(nullptr);
     EXPECT_EQ(logrows(), (std::vector<std::string>{"Cannot open .bak file!", "30.bak: Input/output error"}));
     EXPECT_EQ(left_over, 0u);
+    EXPECT_EQ(read("30.wld"), c.zone);
+    if (c.earlier != nullptr) {
+      EXPECT_EQ(read("30.bak"), c.earlier);
+    }
+    expectnoleftovers();
+  }
+}
+
+// A zone file another tool damaged (cut short) beside a good backup: the run ends with the
+// reader's message, as ever, and the backup is still the good copy. A zone read without a
+// fatal message replaces it.
+TEST_F(saving, AZoneFileThatCannotBeReadLeavesTheBackupThere) {
+  const struct {
+    const char* what;
+    std::string zone;
+    scenario::script answers;
+    bool replaced;
+  } cases[] = {
+      {"cut to 3,000 bytes", original.substr(0, 3000), {"30\r", "x"}, false},
+      {"read", original, {"30\r", "\r", "quit\r", "y", "n", "x"}, true},
+  };
+  const std::string earlier = original + "* as it was the week before\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write("30.bak", earlier);
+    write("30.wld", c.zone);
+    logreset();
+    ASSERT_TRUE(runwith(c.answers, "", [] {}));
+    EXPECT_EQ(endedonfatal(), !c.replaced);
+    EXPECT_EQ(left_over, 0u);
+    if (!c.replaced) {
+      const std::vector<std::string> log = logrows();
+      ASSERT_EQ(log.size(), 1u);
+      EXPECT_EQ(log[0].rfind("Bad format of room in .wld file, line ", 0), 0u) << log[0];
+    }
+    EXPECT_EQ(read("30.bak"), c.replaced ? c.zone : earlier);
     EXPECT_EQ(read("30.wld"), c.zone);
     expectnoleftovers();
   }

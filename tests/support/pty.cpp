@@ -402,10 +402,14 @@ bool session::blocked_writing() const {
 }
 
 void session::resize(int cols, int rows) {
-  mark_woken();
   width = cols;
   height = rows;
   vterm_set_size(vt, rows, cols);
+  report_size(cols, rows);
+}
+
+void session::report_size(int cols, int rows) {
+  mark_woken();
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(cols);

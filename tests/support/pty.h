@@ -86,6 +86,9 @@ class session {
   // --- what the user does ---
   void send(std::string_view bytes);  // as typed: see keys
   void resize(int cols, int rows);    // the program gets SIGWINCH
+  // The terminal says it has that size (the program gets SIGWINCH) but goes on drawing at
+  // the size it has, as a terminal that reports a size it cannot have.
+  void report_size(int cols, int rows);
   void signal(int sig);
   // Closes the terminal as a closed terminal window does: the program gets SIGHUP and its
   // input ends. The screen stays as it was last seen.

@@ -70,6 +70,9 @@ std::string checkwritten(twldfile& first, const std::string& bytes) {
     return "the zone saved unchanged is not the file read: " + firstdifference(bytes, kept);
   twldfile keptzone("fuzz.wld");
   if (std::string fault = loadsagain(first, kept, "unchanged", keptzone); !fault.empty()) return fault;
+  const std::string keptagain = keptzone.savetext();
+  if (keptagain != kept)
+    return "the zone saved unchanged, read and saved again, gives other bytes: " + firstdifference(kept, keptagain);
 
   // Every room written by the writer, in its forms: it reads back the same, without a warning,
   // and the writer gives the same bytes again, kept or rewritten.

@@ -12,7 +12,8 @@ struct roundtripresult {
 };
 
 // Where the bytes load, checks that saving the zone unchanged gives the bytes back (where
-// they were in order and ended with an end marker and a line end) and reads back the same;
+// they were in order and ended with an end marker and a line end), reads back the same and
+// saved again gives the same bytes;
 // that the zone with every room rewritten loads again without a fatal end and without a
 // warning (except "Empty .wld file.\n" for a zone without rooms), equals the zone first read
 // in every field, and gives the same bytes again, saved unchanged or rewritten.

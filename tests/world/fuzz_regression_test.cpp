@@ -42,6 +42,15 @@ TEST(fuzzregression, foundinputsroundtrip) {
       {"carriage return in a crlf file", "#3001\r\nHall~\r\nA hall.\r\r\n~\r\n30 0 0\r\nS\r\n", true},
       // A last line without a line end that ends in a NUL byte still gets its line end.
       {"last line ending in a NUL byte", std::string("*$\x03\0\0\0\0\xFF\xFF\0\0\xFF\xFF\xFF" "b\xBE\0", 17), true},
+      // Room 3001 came last: its "~" with a blank after it cannot end the lever's text there,
+      // as the file ends before the record would. Copied before room 3002 by the save, it
+      // would read on into that room and take it in as its exit 0, or stop the next run.
+      {"room read on to the file's end, saved before another (taken in)",
+       "#3002\n~\nD0\nThe gate is shut.~ \ngate~\n1 0 3001\nS\n#3001\nGatehouse~\n~\n30 0 0\nE\nlever~\n"
+       "Pull it.~ \nE\nsign~\nS\n$\n",
+       true},
+      {"room read on to the file's end, saved before another (no zone)",
+       "#3002\nYard~\nS\n~\n30 0 0\nS\n#3001\nGatehouse~\n~\n30 0 0\nE\nlever~\nPull it.~ \nE\n~\nS\n", true},
   };
   for (const auto& c : cases) {
     const roundtripresult r = zoneroundtrip(c.bytes);

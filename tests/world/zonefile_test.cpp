@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 #include "core/log.h"
 #include "world/atomicwrite.h"
@@ -183,12 +184,36 @@ TEST_F(zonefile, backupholdsthefileasitwas) {
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"30.bak", "30.wld"}));
 }
 
-// A zone that cannot be read still has its backup, and the older backup goes all the same.
+// A zone that cannot be read leaves the backup there as it was: it may be the last good copy
+// of the zone (another program cut the zone file short). Without one, the zone gets its
+// backup. Nothing else is left in the directory either way.
 TEST_F(zonefile, backupofazonethatcannotbereadleavesnothingelse) {
-  dir.write("30.bak", "an older backup\n");
-  expectfatalload("#3001\nHall\n", "Bad format of room in .wld file, line 2.");
-  EXPECT_EQ(dir.read("30.bak"), "#3001\nHall\n");
-  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"30.bak", "30.wld"}));
+  const std::string good = room(3001) + room(3002) + "$\n";
+  const std::string cut = good.substr(0, good.size() - 12);
+  const struct {
+    const char* what;
+    std::optional<std::string> earlier;  // the backup before the run, if any
+    std::string zone;
+    std::string fatal;
+    std::string backup;  // afterwards
+  } cases[] = {
+      {"a good backup and a zone cut short", good, cut, "Bad format of room in .wld file, line 10.", good},
+      {"an older backup and a bad record", "an older backup\n", "#3001\nHall\n", "Bad format of room in .wld file, line 2.",
+       "an older backup\n"},
+      {"no backup before", std::nullopt, "#3001\nHall\n", "Bad format of room in .wld file, line 2.", "#3001\nHall\n"},
+      {"a duplicate room number", "an older backup\n", room(3001) + room(3001),
+       "Incorrect order of room vnums in .wld file.\nDuplicite room vnums in .wld file!, line 12.\n", "an older backup\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    logreset();
+    std::filesystem::remove(dir.path("30.bak"));
+    if (c.earlier) dir.write("30.bak", *c.earlier);
+    expectfatalload(c.zone, c.fatal);
+    EXPECT_EQ(dir.read("30.bak"), c.backup);
+    EXPECT_EQ(dir.read("30.wld"), c.zone);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"30.bak", "30.wld"}));
+  }
 }
 
 // The backup is flushed to the disk by the save, not at start: a disk that cannot flush does
