@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "console/headless.h"
 #include "figures.h"
+#include "walk/display.h"
 #include "walk/maps.h"
 #include "walk/mudenv.h"
 #include "walk/roomlist.h"
@@ -57,7 +58,7 @@ void BM_roomdisplay(benchmark::State& state) {
   tmudenv env;
   troom* room = room_at(world(), middle);
   for (auto _ : state) {
-    room->look_at_item(env);
+    look_at_item(*room, env);
     benchmark::DoNotOptimize(console::model().cells.data());
   }
 }

@@ -43,7 +43,7 @@ void interactive_phase(wld_table& world, std::int32_t startroom, std::int16_t zo
   console::textattr(0x07);
   console::clrscr();
 
-  session->room()->look_at_item(session->mudenv);
+  look_at_item(*session->room(), session->mudenv);
 
   showmainbar();
 

@@ -12,6 +12,7 @@
 #include "core/fatal.h"
 #include "editor/areas.h"
 #include "walk/buildcommands.h"
+#include "walk/display.h"
 #include "walk/mudenv.h"
 #include "walk/session.h"
 #include "world/zonelinks.h"
@@ -43,7 +44,7 @@ troom& currentroom(const commandcall& c) {
   return *room;
 }
 
-void showroom(const commandcall& c) { c.session.room()->look_at_item(c.env); }
+void showroom(const commandcall& c) { look_at_item(*c.session.room(), c.env); }
 
 int huh() {
   console::cputs("\r\nHuh?!?");
@@ -128,7 +129,7 @@ troomextra* extrabykeyword(troom& room, std::string_view arguments) {
 int look(const commandcall& c) {
   troom* room = c.session.room();
   if (c.arguments.empty()) {
-    currentroom(c).look_at_item(c.env);
+    look_at_item(currentroom(c), c.env);
     return 1;
   }
   std::string_view rest;
@@ -136,7 +137,7 @@ int look(const commandcall& c) {
     if (!isabbrev(c.arguments, lookdirections[d], rest)) continue;
     if (!room) quelmarfatal("Char in room out of range of zone!\n");
     if (room->dirfield[d]) {
-      room->dirfield[d]->look_at_item(c.env);
+      look_at_item(*room->dirfield[d], c.env);
     } else {
       console::cputs("\r\nYou see nothing special that way.");
     }
@@ -144,7 +145,7 @@ int look(const commandcall& c) {
   }
   if (room) {
     if (troomextra* extra = extrabykeyword(*room, c.arguments)) {
-      extra->look_at_item(c.env);
+      look_at_item(*extra, c.env);
       return 1;
     }
   }

@@ -15,7 +15,7 @@
 #include "core/fatal.h"
 #include "core/log.h"
 #include "core/vformat.h"
-#include "editor/editor.h"
+#include "walk/mudenv.h"
 
 namespace {
 
@@ -199,45 +199,45 @@ void printsectortype(std::int16_t sector, bool tbamud) {
   console::cputs(name ? name : "!!INVALID SECTOR TYPE!!");
 }
 
-int troom::look_at_item(teditor& mudenv) {
+int look_at_item(troom& room, tmudenv& mudenv) {
   // What it shows of its texts: the description (its exits' and extras' stay folded).
-  unfolddescription();
+  room.unfolddescription();
   mudenv.activate();
   console::cputs("\r\n");
 
   console::textcolor(brown);
-  console::cputglyphs(roomname);
+  console::cputglyphs(room.roomname);
   console::cputs(" ");
   console::textcolor(darkgrey);
   console::cputs("[");
   console::textcolor(white);
-  console::cputs(std::to_string(vnum));
+  console::cputs(std::to_string(room.vnum));
   console::textcolor(darkgrey);
   console::cputs("] [");
   console::textcolor(lightgrey);
-  printsectortype(sectortype, tbamudroom(*this));
+  printsectortype(room.sectortype, tbamudroom(room));
   console::textcolor(darkgrey);
   console::cputs("]\r\n");
 
   console::cputs("[ ");
   console::textcolor(lightgrey);
-  printroombitvector(roombitv, tbamudroom(*this));
+  printroombitvector(room.roombitv, tbamudroom(room));
   console::textcolor(darkgrey);
   console::cputs("]\r\n");
 
-  colorprint(roomdescription, roomdescription_colors);
+  colorprint(room.roomdescription, room.roomdescription_colors);
   // A description read from a file that ends it on its last line has no line break of its
   // own; what follows it still starts a row.
-  if (!roomdescription.empty() && roomdescription.back() != '\n') console::cputs("\r\n");
-  printextras(*this);
-  printtriggers(*this);
+  if (!room.roomdescription.empty() && room.roomdescription.back() != '\n') console::cputs("\r\n");
+  printextras(room);
+  printtriggers(room);
 
   console::textcolor(lightgrey);
   console::cputs("Exits:\r\n");
   bool any = false;
   for (int direction = 0; direction < direction_count; ++direction) {
-    if (!dirfield[direction]) continue;
-    printexit(*this, direction, *dirfield[direction]);
+    if (!room.dirfield[direction]) continue;
+    printexit(room, direction, *room.dirfield[direction]);
     any = true;
   }
   if (!any) {
@@ -249,18 +249,23 @@ int troom::look_at_item(teditor& mudenv) {
   return 1;
 }
 
-void tdirfield::look_at_item(teditor& mudenv) {
-  unfold();
+namespace {
+
+void showdescription(const std::string& description, const colorarray& colors, tmudenv& mudenv) {
   mudenv.activate();
   console::cputs("\r\n");
-  colorprint(description, description_colors);
+  colorprint(description, colors);
   mudenv.savepos();
 }
 
-void troomextra::look_at_item(teditor& mudenv) {
-  unfold();
-  mudenv.activate();
-  console::cputs("\r\n");
-  colorprint(description, description_colors);
-  mudenv.savepos();
+}  // namespace
+
+void look_at_item(tdirfield& exit, tmudenv& mudenv) {
+  exit.unfold();
+  showdescription(exit.description, exit.description_colors, mudenv);
+}
+
+void look_at_item(troomextra& extra, tmudenv& mudenv) {
+  extra.unfold();
+  showdescription(extra.description, extra.description_colors, mudenv);
 }

@@ -1,11 +1,22 @@
-// Output routines of the room display. All write through the console's formatted output in
-// the current window (the command screen's, rows 1-23).
+// The room display of the command screen: a whole room, one exit's description and one extra
+// description, and the output routines they share. All write through the console's formatted
+// output in the current window (the command screen's, rows 1-23).
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
 #include "world/room.h"
+
+class tmudenv;
+
+// Each takes the command screen's console at its saved cursor, writes from a new line and
+// saves the cursor after it. The room: its name, number, sector, flags, description (read
+// in), extras, triggers and exits; returns 1.
+int look_at_item(troom& room, tmudenv& mudenv);
+// An exit's or an extra's description (read in).
+void look_at_item(tdirfield& exit, tmudenv& mudenv);
+void look_at_item(troomextra& extra, tmudenv& mudenv);
 
 // A text with its colour array; "\n" is written as "\r\n". Characters without a colour
 // (a missing or short array) take the current colour.

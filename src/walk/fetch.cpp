@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "walk/display.h"
 #include "walk/mudenv.h"
 #include "walk/session.h"
 
@@ -50,7 +51,7 @@ void tmudenv::fetch(tsession& session) {
         // A room the editor changed is shown again with its changes, and the line typed so far
         // goes on at a new prompt after it.
         if (runroomeditor(session)) {
-          session.room()->look_at_item(*this);
+          look_at_item(*session.room(), *this);
           prompt();
           oldx = console::wherex();
           oldy = console::wherey();

@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "core/fatal.h"
+#include "walk/display.h"
 #include "walk/interpreter.h"
 #include "walk/mudenv.h"
 #include "walk/session.h"
@@ -49,7 +50,7 @@ int tmudenv::move_to_direction(std::int16_t direction, tsession& session) {
   if (exit->roomlinked != -1) {
     if (troom* target = room_in(wld, exit->rroomlinked)) {
       session.char_in_room = exit->rroomlinked;
-      target->look_at_item(*this);
+      look_at_item(*target, *this);
       return 1;
     }
   }

@@ -6,6 +6,7 @@
 #include "editor/handover.h"
 #include "walk/buildcommands.h"
 #include "walk/commands.h"
+#include "walk/display.h"
 #include "walk/maps.h"
 #include "walk/mudenv.h"
 #include "walk/session.h"
@@ -25,7 +26,7 @@ void lendandgo(const commandcall& c, View view) {
   troom* room = room_at(*c.session.wld, slot);
   if (room == nullptr) return;
   c.session.char_in_room = slot;
-  room->look_at_item(c.env);
+  look_at_item(*room, c.env);
 }
 
 void showlist(const commandcall& c, const roomlist& list) {

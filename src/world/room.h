@@ -17,7 +17,6 @@
 #include <utility>
 #include <vector>
 
-class teditor;
 class titem;
 class linereader;
 
@@ -130,7 +129,6 @@ class tdirfield {
   tdirfield& operator=(const tdirfield&) = default;
   ~tdirfield() = default;
 
-  void look_at_item(teditor& mudenv);  // defined with the room display
   void unfold();
 };
 
@@ -147,7 +145,6 @@ class troomextra {
   troomextra& operator=(const troomextra&) = default;
   ~troomextra() = default;
 
-  void look_at_item(teditor& mudenv);  // defined with the room display
   void unfold();
 };
 
@@ -188,10 +185,6 @@ class troom : public titem {
 
   std::int32_t load(linereader& in, int& linesparsed) override;
   std::int32_t save(std::string& out) override;
-  // Shows the room on the command screen. Like the exits' and extra descriptions', it is
-  // defined with the room display (walk/display.cpp): the records know no screen, so the
-  // zone model links without one.
-  int look_at_item(teditor& mudenv);
   const char* getitemname() override { return roomname.c_str(); }
 
   void setroomname(std::string_view rn) { roomname = rn; }

@@ -47,7 +47,7 @@ class roomdisplay : public walktest::zonetest {
     addroom(2, "Hall of 100%d");
   }
 
-  void show() { here->look_at_item(env); }
+  void show() { look_at_item(*here, env); }
   int colour() const { return console::model().attr & 0x0F; }
 };
 
@@ -353,10 +353,10 @@ TEST_F(roomdisplay, ExitIntoAnotherZoneIsLoggedOncePerRoomAndTarget) {
   show();
   EXPECT_EQ(logtext(), head + "  (Link to room 2950 in room 3005).\n");
 
-  hall.look_at_item(env);
+  look_at_item(hall, env);
   addexit(*here, 1, 2951);
   show();
-  hall.look_at_item(env);
+  look_at_item(hall, env);
   show();
   EXPECT_EQ(logtext(), head + "  (Link to room 2950 in room 3005).\n" + head + "  (Link to room 2950 in room 3001).\n" +
                            head + "  (Link to room 2951 in room 3005).\n");
@@ -425,11 +425,11 @@ TEST_F(roomdisplay, ExitAndExtraDescriptionsStartOnTheRowAfterTheSavedCursor) {
   extra.description_colors = fog.colors;
   struct recordcase {
     const char* name;
-    std::function<void(teditor&)> look;
+    std::function<void(tmudenv&)> look;
   };
   const recordcase cases[] = {
-      {"exit", [&](teditor& s) { exit.look_at_item(s); }},
-      {"extra description", [&](teditor& s) { extra.look_at_item(s); }},
+      {"exit", [&](tmudenv& s) { look_at_item(exit, s); }},
+      {"extra description", [&](tmudenv& s) { look_at_item(extra, s); }},
   };
   for (const recordcase& c : cases) {
     SCOPED_TRACE(c.name);
