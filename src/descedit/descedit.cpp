@@ -65,8 +65,9 @@ void tdescedit::draw() {
 
 void tdescedit::activate() {
   setwindow(desceditarea);
-  image.base = basecolor;
-  layoutimage(image, desc, desc_colors);
+  opened.image.base = basecolor;
+  opentext(opened, desc, desc_colors);
+  image = opened.image;
   console::puttext(1, 16, 80, 15 + viewrows, image.data());
 }
 
@@ -78,6 +79,6 @@ void tdescedit::copytext(const std::string& text, const colorarray& colors) {
     desc_colors.clear();
 }
 
-void tdescedit::savepos() { storeimage(image, desc, desc_colors); }
+void tdescedit::savepos() { storeimage(image, opened, desc, desc_colors); }
 
 bool tdescedit::fits(const std::string& text) { return layoutcells(text) <= imagecells; }

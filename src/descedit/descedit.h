@@ -20,12 +20,13 @@ class tdescedit : public teditor {
   std::string desc;         // working copy of the description being edited or previewed
   std::string desc_colors;  // its colour array, same length
   editimage image;          // the 20 x 80 edit image, laid out by activate()
+  openedtext opened;        // desc as activate() laid it out, for storing back what no edit touched
   // The base colour of the text in desc: 11 for a room description, 7 for exit and extra
   // descriptions. Blanks the editor makes and the line breaks it stores take it.
   std::uint8_t basecolor = ROOM_DESCRIPTION_COLOR;
 
   void activate() override;  // lays desc out into the image and shows rows 0-6
-  void savepos() override;   // stores the image back into desc / desc_colors
+  void savepos() override;   // stores the image back into desc / desc_colors (storeimage with opened)
   void draw();               // frame line, legend, mode indicator
   // desc and desc_colors take a copy of the text and its colours (an absent colour array as
   // an empty one), in the storage they hold.
@@ -35,7 +36,9 @@ class tdescedit : public teditor {
   void showkeys();
 
   // Edits a description until Tab or Esc and hands back the new text and colours; typing
-  // starts in the text's base colour. A text that does not fit the 20 rows of the image is
+  // starts in the text's base colour. A text left as it was opened (nothing typed, or all of
+  // it undone) is handed back as it came, byte for byte (an absent colour array as an empty
+  // one). A text that does not fit the 20 rows of the image is
   // refused with a message on the field line (screen row 14) and left whole: the result is
   // then false.
   bool runedit(std::string& pdesc, colorarray& pdesc_colors, std::uint8_t base = ROOM_DESCRIPTION_COLOR);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "world/format.h"
 
@@ -58,7 +59,7 @@ class editimage {
     for (int c = count; c < imagecols; ++c) blank(row * imagecols + c);
   }
   void blank(int n) { put(n, ' ', base); }
-  // Every cell a blank in the base colour, every row ending in a wrap.
+  // Every cell a blank in the base colour, every row ending in a wrap and made by no lay-out.
   void clear();
   // True when the 80 cells of the row are all spaces.
   bool rowempty(int row) const;
@@ -66,6 +67,16 @@ class editimage {
   const std::uint8_t* data() const { return bytes.data(); }
   rowend end(int row) const { return ends[static_cast<std::size_t>(row)]; }
   void setend(int row, rowend e) { ends[static_cast<std::size_t>(row)] = e; }
+  // The row of the image as the editor laid the text out that this row is, or -1 for a row
+  // an edit made: it tells which rows may still be lines of the text as it was read.
+  std::int8_t origin(int row) const { return origins[static_cast<std::size_t>(row)]; }
+  void setorigin(int row, std::int8_t o) { origins[static_cast<std::size_t>(row)] = o; }
+  // True when both images hold the same characters in the same colours.
+  bool samecells(const editimage& other) const { return bytes == other.bytes; }
+  bool samerow(int row, const editimage& other, int otherrow) const {
+    return std::memcmp(&bytes[static_cast<std::size_t>(2 * row * imagecols)],
+                       &other.bytes[static_cast<std::size_t>(2 * otherrow * imagecols)], 2 * imagecols) == 0;
+  }
   bool operator==(const editimage&) const = default;
 
   // The text's base colour: the colour of the blanks the editor makes and of the line breaks
@@ -76,6 +87,7 @@ class editimage {
  private:
   std::array<std::uint8_t, 2 * imagecells> bytes;
   std::array<rowend, imagerows> ends;
+  std::array<std::int8_t, imagerows> origins;
 };
 
 // The state of one editing run. curpos is the cursor's cell, topleft the first cell of the
@@ -99,11 +111,35 @@ void placecursor(editstate& st, int n);
 // The number of image cells the text takes when laid out (may be more than 1600).
 int layoutcells(const std::string& text);
 // Lays the text out into the image, whose base colour it keeps: a line break ends a row (an
-// empty line is a blank row), a line of more than 80 characters goes on in the next row (the
-// row ends in a split). Only the first 1600 cells are placed; the rest is blank. A colour
-// missing from colors counts as the base colour.
+// empty line is a blank row). A line whose text is longer than a row goes on over the next
+// rows by whole words, each row's text within 79 columns, the blanks between two rows at the
+// end of the first as far as they fit; only a word longer than a row fills its row and goes
+// on in the next (the row ends in a split). Only the first 1600 cells are placed; the rest is
+// blank. A colour missing from colors counts as the base colour. Each row the text fills is
+// its own origin.
 void layoutimage(editimage& img, const std::string& text, const std::string& colors);
 // The image as a description: each row with text becomes a line without its trailing blanks,
 // a blank row between rows with text an empty line, blank rows at the end are dropped; every
 // line break has the image's base colour.
 void storeimage(const editimage& img, std::string& text, std::string& colors);
+
+// A description as the editor opened it: its text and colours, the image they were laid out
+// into, and the rows each of its lines took there.
+struct openedtext {
+  struct line {
+    std::size_t begin = 0, end = 0;  // its characters, its line break included when it has one
+    int firstrow = 0, rows = 0;
+  };
+  std::string text, colors;
+  editimage image;
+  std::vector<line> lines;
+  std::array<std::int16_t, imagerows> lineof{};  // the line each row of the image holds, -1: none
+};
+// Lays the text out into opened.image (in its base colour) and keeps text and colours.
+void opentext(openedtext& opened, const std::string& text, const std::string& colors);
+// The image as a description, keeping what no edit touched as it was read: with every cell as
+// laid out, the text and colours as opened, byte for byte; otherwise each line of the text
+// whose rows are all still there, in order and unchanged, as it was read (a long line as one,
+// trailing blanks and the colour of its line break kept), and every other row as storeimage
+// above stores it.
+void storeimage(const editimage& img, const openedtext& opened, std::string& text, std::string& colors);

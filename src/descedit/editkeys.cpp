@@ -197,8 +197,12 @@ void enter(editimage& img, editstate& st) {
   std::vector<imagecell> tail(cells.begin() + col, cells.end());
   const rowend was = rows[row].end;
   cells.resize(static_cast<std::size_t>(col));
-  rows[row] = rows.rowof(std::move(cells), rowend::typed);
-  rows.insert(row + 1, rows.rowof(std::move(tail), was));
+  // The row's text goes on being the row it was, in the upper row or, broken before all of
+  // it, in the lower one.
+  const std::int8_t origin = rows[row].origin;
+  const bool moved = col == 0;
+  rows[row] = rows.rowof(std::move(cells), rowend::typed, moved ? -1 : origin);
+  rows.insert(row + 1, rows.rowof(std::move(tail), was, moved ? origin : -1));
   if (!rows.store(img)) return;
   st.typingcolor = color;
   placecursor(st, (row + 1) * imagecols);
@@ -244,13 +248,13 @@ void joinup(editimage& img, editstate& st, int row) {
   joined.push_back(imagecell{' ', rows.base});
   joined.insert(joined.end(), cur.cells.begin(), cur.cells.begin() + take);
   if (take == length) {
-    above = rows.rowof(std::move(joined), cur.end);
+    above = rows.rowof(std::move(joined), cur.end, above.origin);
     rows.erase(row);
   } else {
     int rest = take;
     while (cur.cells[static_cast<std::size_t>(rest)].ch == ' ') ++rest;
-    above = rows.rowof(std::move(joined), rowend::wrap);
-    cur = rows.rowof(std::vector<imagecell>(cur.cells.begin() + rest, cur.cells.end()), cur.end);
+    above = rows.rowof(std::move(joined), rowend::wrap, above.origin);
+    cur = rows.rowof(std::vector<imagecell>(cur.cells.begin() + rest, cur.cells.end()), cur.end, cur.origin);
   }
   if (rows.store(img)) placecursor(st, (row - 1) * imagecols + start);
 }

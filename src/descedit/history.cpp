@@ -24,13 +24,13 @@ namespace {
 
 bool samerow(const editimage& a, const editimage& b, int row) {
   const std::size_t at = 2 * static_cast<std::size_t>(row) * imagecols;
-  return a.end(row) == b.end(row) && std::memcmp(a.data() + at, b.data() + at, 2 * imagecols) == 0;
+  return a.end(row) == b.end(row) && a.origin(row) == b.origin(row) && std::memcmp(a.data() + at, b.data() + at, 2 * imagecols) == 0;
 }
 
 }  // namespace
 
 edithistory::rowcontent edithistory::rowof(const editimage& img, int row) {
-  rowcontent r{row, img.end(row), {}};
+  rowcontent r{row, img.end(row), img.origin(row), {}};
   std::memcpy(r.cells.data(), img.data() + 2 * static_cast<std::size_t>(row) * imagecols, sizeof r.cells);
   return r;
 }
@@ -40,6 +40,7 @@ void edithistory::swaprows(step& s) {
     const rowcontent was = rowof(now, r.row);
     now.putrow(r.row, r.cells.data(), imagecols);
     now.setend(r.row, r.end);
+    now.setorigin(r.row, r.origin);
     r = was;
   }
   std::swap(now.base, s.base);

@@ -35,6 +35,7 @@ class edithistory {
   struct rowcontent {
     int row = 0;
     rowend end = rowend::wrap;
+    std::int8_t origin = -1;
     std::array<imagecell, imagecols> cells;
   };
   // A step holds the rows its key changed as they are on the side of the step the image is

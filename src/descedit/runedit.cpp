@@ -84,13 +84,18 @@ bool tdescedit::runedit(std::string& pdesc, colorarray& pdesc_colors, std::uint8
   }
 
   protocol.savepos();
+  if (image.samecells(opened.image)) {
+    // Nothing to store: the text stays as it came.
+    if (!pdesc_colors) pdesc_colors = std::string();
+    return true;
+  }
   pdesc = desc;
   pdesc_colors = desc_colors;
   return true;
 }
 
 void tdescedit::handback() {
-  if (!editing) return;
-  storeimage(image, *editing->desc, desc_colors);
+  if (!editing || image.samecells(opened.image)) return;
+  storeimage(image, opened, *editing->desc, desc_colors);
   *editing->colors = desc_colors;
 }

@@ -54,6 +54,7 @@ textrows::textrows(const editimage& img) : base(img.base) {
     row.cells.reserve(imagecols + 1);
     row.cells.assign(line.begin(), line.end());
     row.end = img.end(r);
+    row.origin = img.origin(r);
   }
 }
 
@@ -68,6 +69,7 @@ bool textrows::store(editimage& img) {
     const textrow& row = (*this)[r];
     img.putrow(r, row.cells.data(), std::min(static_cast<int>(row.cells.size()), imagecols));
     img.setend(r, row.end);
+    img.setorigin(r, row.origin);
   }
   return true;
 }
@@ -76,10 +78,10 @@ textrow textrows::blankrow(rowend end) const {
   return textrow{std::vector<imagecell>(imagecols, imagecell{' ', base}), end};
 }
 
-textrow textrows::rowof(std::vector<imagecell> cells, rowend end) const {
+textrow textrows::rowof(std::vector<imagecell> cells, rowend end, std::int8_t origin) const {
   if (static_cast<int>(cells.size()) > imagecols && lengthof(cells) <= imagecols) cells.resize(imagecols);
   while (static_cast<int>(cells.size()) < imagecols) cells.push_back(imagecell{' ', base});
-  return textrow{std::move(cells), end};
+  return textrow{std::move(cells), end, origin};
 }
 
 void textrows::insert(int at, textrow row) { rows.insert(rows.begin() + at, std::move(row)); }
@@ -113,14 +115,14 @@ void textrows::rewrap(int r, textpos& mark) {
     const int length = row.length();
     const std::optional<rowbreak> br = findbreak(row.cells, length, i);
     if (!br) {
-      row = rowof(std::move(row.cells), row.end);
+      row = rowof(std::move(row.cells), row.end, row.origin);
       return;
     }
     const rowend was = row.end;
     const bool goeson = continues(i);
     std::vector<imagecell> tail(row.cells.begin() + br->resume, row.cells.begin() + length);
     row.cells.resize(static_cast<std::size_t>(br->keep));
-    row = rowof(std::move(row.cells), br->kind);
+    row = rowof(std::move(row.cells), br->kind, row.origin);
     if (!goeson) {
       // A new row after the paragraph: a blank row there takes the carry when another blank
       // row or the image's end follows it (the paragraphs after keep their places), else
@@ -158,14 +160,14 @@ void textrows::joinat(int r, int col) {
   line.insert(line.end(), next.cells.begin(), next.cells.begin() + next.length());
   const std::optional<rowbreak> br = findbreak(line, static_cast<int>(line.size()), r);
   if (!br) {
-    cur = rowof(std::move(line), next.end);
+    cur = rowof(std::move(line), next.end, cur.origin);
     erase(r + 1);
     return;
   }
   std::vector<imagecell> rest(line.begin() + br->resume, line.end());
   line.resize(static_cast<std::size_t>(br->keep));
-  cur = rowof(std::move(line), br->kind);
-  next = textrow{std::move(rest), next.end};
+  cur = rowof(std::move(line), br->kind, cur.origin);
+  next = textrow{std::move(rest), next.end, next.origin};
   textpos unused{r, 0};
   rewrap(r + 1, unused);
 }
@@ -206,6 +208,8 @@ bool textrows::reflow(int r, textpos& mark) {
   }
 
   std::vector<textrow> laid;
+  // The rows laid out keep the origins of the paragraph's rows, one by one.
+  const auto originat = [&](int row) -> std::int8_t { return row <= last ? (*this)[row].origin : -1; };
   textpos newmark = mark;
   std::size_t pos = 0;
   for (int row = first;; ++row) {
@@ -215,12 +219,12 @@ bool textrows::reflow(int r, textpos& mark) {
     if (marked && markat >= pos && markat < pos + keep) newmark = {row, static_cast<int>(markat - pos)};
     if (!br) {
       if (marked && markat >= pos + keep) newmark = {row, static_cast<int>(markat - pos)};
-      laid.push_back(rowof(std::move(cells), (*this)[last].end));
+      laid.push_back(rowof(std::move(cells), (*this)[last].end, originat(row)));
       break;
     }
     if (marked && markat >= pos + keep && markat < pos + static_cast<std::size_t>(br->resume)) newmark = {row + 1, 0};
     cells.resize(keep);
-    laid.push_back(rowof(std::move(cells), br->kind));
+    laid.push_back(rowof(std::move(cells), br->kind, originat(row)));
     pos += static_cast<std::size_t>(br->resume);
   }
 

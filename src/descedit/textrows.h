@@ -30,6 +30,7 @@ inline int longwordwidth(int row) { return row == imagerows - 1 ? imagecols - 1 
 struct textrow {
   std::vector<imagecell> cells;
   rowend end = rowend::wrap;
+  std::int8_t origin = -1;  // the row's origin in the image (editimage::origin), kept through edits
 
   // The number of cells up to and including the last non-blank one (0 for a blank row).
   int length() const;
@@ -66,8 +67,9 @@ class textrows {
   int count() const { return static_cast<int>(rows.size()); }
   // A row of 80 blanks in the base colour.
   textrow blankrow(rowend end = rowend::wrap) const;
-  // Puts cells at the start of a row, padded with blanks to 80 cells.
-  textrow rowof(std::vector<imagecell> cells, rowend end) const;
+  // Puts cells at the start of a row, padded with blanks to 80 cells. A row that an edit
+  // remakes keeps its origin; one made anew has none.
+  textrow rowof(std::vector<imagecell> cells, rowend end, std::int8_t origin = -1) const;
   void insert(int at, textrow row);  // rows from `at` on move down one
   void erase(int at);                // rows after `at` move up one; a blank row comes in last
 

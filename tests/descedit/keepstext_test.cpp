@@ -1,7 +1,9 @@
-// Editing runs that must keep every character of the text, in order: a description, the keys
-// of one run of the editor (from the cursor on cell 0 to Tab), the text and colours handed
-// back. Each case is one where text used to be lost, duplicated, moved out of order or
-// scattered with runs of blanks.
+// Editing runs that must keep every character of the text, in order, and change only what
+// was typed: a description, the keys of one run of the editor (from the cursor on cell 0 to
+// Tab), the text and colours handed back. Each case is one where text used to be lost,
+// duplicated, moved out of order or scattered with runs of blanks, or where text nobody
+// typed changed: lines cut, blanks and colours lost, typed characters reordered, swallowed
+// or left behind.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +12,7 @@
 #include "console/console.h"
 #include "console/headless.h"
 #include "descedit/descedit.h"
+#include "descedit/editkeys.h"
 #include "imagehelpers.h"
 
 namespace {
@@ -29,6 +32,8 @@ struct keptcase {
   keys input;        // Tab is added
   std::string saved;
   std::string savedcolors = "";  // hex digits, one per character of saved; empty: all 11
+  std::string colors = "";       // hex digits, one per character of text; empty: all 11
+  std::size_t unread = 0;        // keys left unread (the editor was left before them)
 };
 
 void PrintTo(const keptcase& c, std::ostream* os) { *os << c.name; }
@@ -97,11 +102,54 @@ const std::vector<keptcase> keptcases = {
      "4BBB"},
 };
 
+const keys z{desckey::ctrl_z};
+
+// A line of 105 characters: laid out by words, its first row ends after "at", and the 80th
+// character is inside "its".
+const std::string river =
+    "   The river runs wide and brown past the landing, where a flat ferry rides at its rope beside the jetty.";
+
+// Only what was typed changes.
+const std::vector<keptcase> typedcases = {
+    // Opening and leaving.
+    {"nothing typed: a long line, trailing blanks and the colours of line breaks stay", river + "  \nA bell.   \n", {},
+     river + "  \nA bell.   \n", times(60, 'B') + times(47, '4') + "7" + "CCCCCCC" + "BBB" + "2",
+     times(60, 'B') + times(47, '4') + "7" + "CCCCCCC" + "BBB" + "2"},
+    {"a long line is laid out by words: its second row starts with a whole word", river + "\n",
+     keys{key::down, key::home} + typed("X"),
+     "   The river runs wide and brown past the landing, where a flat ferry rides at\nXits rope beside the jetty.\n"},
+    {"typing in another paragraph leaves a long line whole, its blanks and colours kept", "A hall.\n\n" + river + "   \n",
+     typed("Q"), "QA hall.\n\n" + river + "   \n", times(10, 'B') + times(108, '3') + "5",
+     times(9, 'B') + times(108, '3') + "5"},
+    {"an untouched last line without its line break stays so", "One.\n\nTwo  ", typed("Q"), "QOne.\n\nTwo  "},
+    {"four letters typed and undone give the text back", "  ab  \nxy", typed("abcd") + repeat(4, desckey::ctrl_z),
+     "  ab  \nxy"},
+};
+
+// Which lines are still as they were read: all of a line's rows, in order and unchanged.
+const std::vector<keptcase> linecases = {
+    {"a line after an untouched last line gets a line break", "One", keys{key::end, key::enter} + typed("Two"),
+     "One\nTwo\n"},
+    {"a long line with a row deleted is stored as its rows", river + "\nEnd.\n", keys{key::down, key::ctrl_y},
+     "   The river runs wide and brown past the landing, where a flat ferry rides at\nEnd.\n"},
+    {"two rows of a long line swapped round are stored as rows", river + "\n",
+     keys{key::ctrl_y, key::down, key::enter, key::up} + typed("   The river runs"),
+     "its rope beside the jetty.\n   The river runs\n"},
+    {"a letter typed and deleted again leaves the line as read", "Old  \nNew  \n",
+     keys{key::down} + typed("x") + keys{key::backspace, key::up} + typed("Q"), "QOld\nNew  \n"},
+};
+
 class keepstext : public ::testing::TestWithParam<keptcase> {};
 
 std::string hexof(const std::string& colors) {
   std::string s;
   for (char c : colors) s.push_back("0123456789ABCDEF"[static_cast<unsigned char>(c) & 0x0F]);
+  return s;
+}
+
+std::string fromhex(const std::string& digits) {
+  std::string s;
+  for (char d : digits) s.push_back(static_cast<char>(std::stoi(std::string(1, d), nullptr, 16)));
   return s;
 }
 
@@ -112,14 +160,17 @@ TEST_P(keepstext, savedtext) {
   keyboard.push(key::tab);
   tdescedit editor;
   std::string text = c.text;
-  colorarray colors = std::string(text.size(), '\x0B');
+  ASSERT_TRUE(c.colors.empty() || c.colors.size() == c.text.size());
+  colorarray colors = c.colors.empty() ? std::string(text.size(), '\x0B') : fromhex(c.colors);
   ASSERT_TRUE(editor.runedit(text, colors));
-  EXPECT_EQ(keyboard.remaining(), 0u);
+  EXPECT_EQ(keyboard.remaining(), c.unread);
   EXPECT_EQ(text, c.saved);
   ASSERT_TRUE(colors.has_value());
   EXPECT_EQ(hexof(*colors), c.savedcolors.empty() ? std::string(c.saved.size(), 'B') : c.savedcolors);
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, keepstext, ::testing::ValuesIn(keptcases));
+INSTANTIATE_TEST_SUITE_P(typedonly, keepstext, ::testing::ValuesIn(typedcases));
+INSTANTIATE_TEST_SUITE_P(lines, keepstext, ::testing::ValuesIn(linecases));
 
 }  // namespace

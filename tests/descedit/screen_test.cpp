@@ -165,12 +165,12 @@ struct leavecase {
   std::string storedcolors;
 };
 
-TEST_F(descscreen, escatoncehandsbackthestoredform) {
+TEST_F(descscreen, escatoncehandsbackthetextasitcame) {
   const std::vector<leavecase> cases = {
-      {"a last line gets its line break, trailing blanks go", "  ab  \nxy", std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09", 9),
-       "  ab\nxy\n", std::string("\x01\x02\x03\x04\x0B\x08\x09\x0B", 8)},
+      {"a last line without its line break, trailing blanks", "  ab  \nxy", std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09", 9),
+       "  ab  \nxy", std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09", 9)},
       {"no colour array: an empty image and an empty colour array", "", std::nullopt, "", ""},
-      {"blank rows at the end are dropped", "one\n\n\n", std::string(6, '\x0E'), "one\n", std::string("\x0E\x0E\x0E\x0B", 4)},
+      {"blank lines at the end", "one\n\n\n", std::string(6, '\x0E'), "one\n\n\n", std::string(6, '\x0E')},
   };
   for (const leavecase& c : cases) {
     std::string text = c.text;

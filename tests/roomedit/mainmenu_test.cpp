@@ -187,10 +187,10 @@ TEST_F(mainmenu, EveryVisitStartsOnRoomNumber) {
 TEST_F(mainmenu, DescriptionItemStoresTheEditedText) {
   temple().roomdescription = "A small room.";
   temple().roomdescription_colors = std::string(13, '\x0b');
-  push({down, down, enter, esc, esc});
+  push({down, down, enter, console::ascii_keycode('X'), esc, esc});
   run();
-  EXPECT_EQ(temple().roomdescription, "A small room.\n");
-  EXPECT_EQ(temple().roomdescription_colors, std::string(14, '\x0b'));
+  EXPECT_EQ(temple().roomdescription, "XA small room.\n");
+  EXPECT_EQ(temple().roomdescription_colors, std::string(15, '\x0b'));
 }
 
 TEST_F(mainmenu, TooLongDescriptionIsRefusedAndKeptWhole) {
