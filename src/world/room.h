@@ -41,9 +41,9 @@ using colorarray = std::optional<std::string>;
 // Abstract base of the items of a world (titem: an item of the world table).
 class titem {
  public:
-  wld_table* wld;
-  std::int32_t vnum;
-  std::int16_t zonenumber;
+  wld_table* wld;           // the world table the item stands in
+  std::int32_t vnum;        // its number (a room's "#" line)
+  std::int16_t zonenumber;  // the zone whose table holds it
 
   titem(std::int32_t vn, std::int16_t znumber, wld_table* world);
   titem(const titem&) = default;
@@ -55,10 +55,12 @@ class titem {
   virtual std::int32_t load(linereader& in, int& linesparsed) = 0;
   // Appends the record to out, lines ending in "\n"; returns 1.
   virtual std::int32_t save(std::string& out) = 0;
-  virtual const char* getitemname() = 0;
+  virtual const char* getitemname() = 0;  // its name: a room's roomname
 
   void setzonenumber(std::int16_t znumber) { zonenumber = znumber; }
+  // A flag word's bits: "a" is bit 0 ... "v" bit 21; a "0" in it stands for no flag.
   static std::int32_t bitvtonum(std::string_view bitv);
+  // The flag word of the bits, one letter per bit from "a" for bit 0; "0" for none.
   static std::string bitvtostr(std::int32_t bitv);
 };
 
@@ -153,8 +155,8 @@ class troom : public titem {
  public:
   std::string roomname;
   std::int16_t roomextrasused = -1;   // the reader's fill cursor over roomextra
-  std::int32_t roombitv = 0;
-  std::int16_t sectortype = 0;
+  std::int32_t roombitv = 0;     // the room flags, bit n for flag n of the flag table
+  std::int16_t sectortype = 0;   // the terrain: an index into the sector table
   std::string roomdescription;
   colorarray roomdescription_colors;
   foldedtext roomdescription_source;

@@ -20,7 +20,7 @@
 class tfile {
  public:
   std::string filename;
-  int linesparsed = 0;
+  int linesparsed = 0;  // the lines read so far: the messages of a bad record name the line
   std::int16_t zonenumber = -1;
 
   explicit tfile(std::string fname) : filename(std::move(fname)) {}
