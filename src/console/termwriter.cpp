@@ -443,13 +443,7 @@ bool term_writer::erase_rest(std::string& out, const row& cells, int line, int c
   for (int k = col; k < width && writing <= enough; ++k) writing += !shown.shows(line, k, cells[k]);
   if (writing <= enough) return false;
   move(out, line, col);
-  const term_look& look = looks[cells[col].attr & 0x7F];
-  if (!shown.look_known || !(look == shown.look)) {
-    if (!caps.ansi_sgr) shown.alt = -1;
-    sgr(out, look);
-    shown.look = look;
-    shown.look_known = true;
-  }
+  set_look(out, looks[cells[col].attr & 0x7F]);
   out += caps.el;
   std::copy(cells.begin() + col, cells.end(), shown.cells[line].begin() + col);
   std::fill(shown.known[line].begin() + col, shown.known[line].end(), true);
@@ -712,9 +706,7 @@ void term_writer::weigh(const frame_lines& f, int l, int end, int k, line_costs&
     const bool comes_in = k > 0 ? m > end : m < l;
     if (comes_in) with += static_cast<std::size_t>(costs.of(*this, f, m, true));
   }
-  // No way of moving lines is shorter than this; a move that cannot save more is not worked out.
-  const std::size_t least = 6;
-  if (with + least >= without || without - with - least <= best.saving) return;
+  if (with >= without || without - with <= best.saving) return;  // cannot save more, moved however
   const line_move m = region_scroll(top, bottom, n, k > 0);
   with += m.size + 4;  // and the move after it, from an unknown cursor
   if (m.ok && with < without && without - with > best.saving) best = {top, bottom, k, without - with, m};

@@ -228,18 +228,38 @@ TEST(TermWriter, ColourChanges) {
   }
 }
 
-TEST(TermWriter, TerminalsWithoutTheEcmaForms) {
+// A terminal of 8 colours whose attribute strings are not in the ECMA-48 form, each written
+// as a tag: <f3>, <b4>, <0> (reset), <B> (bold).
+term_caps tagged_colour_caps() {
   term_caps caps = ansi_caps(8);
   caps.ansi_sgr = false;
   caps.setaf = [](int n) { return "<f" + std::to_string(n) + ">"; };
   caps.setab = [](int n) { return "<b" + std::to_string(n) + ">"; };
   caps.sgr0 = "<0>";
   caps.bold = "<B>";
-  drawn d(caps);
+  return caps;
+}
+
+TEST(TermWriter, TerminalsWithoutTheEcmaForms) {
+  drawn d(tagged_colour_caps());
   put_text(d.f, 0, 0, "a", 0x1E);  // yellow (bold) on blue
   EXPECT_EQ(d.w.frame(d.f, 0, 1), "<B><f3><b4>a");
   put_text(d.f, 0, 1, "b", 0x16);  // brown on blue: bold off
   EXPECT_EQ(d.w.frame(d.f, 0, 2), "<0><f3><b4>b");
+}
+
+// A colour change that is no reset leaves the character set as it was, also where the rest of
+// a line is erased in that colour: the line-drawing set stays in force for what follows.
+TEST(TermWriter, ErasingInAnotherColourKeepsTheCharacterSet) {
+  std::array<term_glyph, 256> g = utf8_glyphs();
+  g[0xC4] = {"q", true};
+  term_writer w(tagged_colour_caps(), g);
+  frame_rows f = blank_frame();
+  w.frame(f, 0, 0);
+  f[0][0] = f[0][1] = {0xC4, 0x07};
+  for (int col = 2; col < width; ++col) f[0][col] = {' ', 0x17};  // blue from here on
+  f[1][0] = {0xC4, 0x17};
+  EXPECT_EQ(w.frame(f, 1, 1), "\x1b(0qq<b4>\x1b[K\n\rq");
 }
 
 TEST(TermWriter, FirstFrameAfterAMessageAndAtTheEnd) {
