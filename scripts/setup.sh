@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need. As root it installs what is
 # missing; as another user it prints the apt-get line to run and fails if anything is missing.
 set -eu
-packages="g++ clang cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev \
+packages="g++ clang cmake make pkg-config libncurses-dev libgtest-dev \
 libbenchmark-dev libvterm-dev libclang-rt-14-dev ncurses-term man-db groff-base libxxhash-dev"
 # `setup.sh bench` adds what the benchmarks compare against.
 [ "${1:-}" = bench ] && packages="$packages vim"

@@ -2,8 +2,10 @@
 // terminal's capability strings. Terminal lines and columns are 0-based.
 #include "console/termwriter.h"
 
-// The hash of a line is taken in the middle of a key: compiled in here, for a line's fixed
-// length, rather than called in the library.
+// The hash of a line is taken in the middle of a key: XXH3, compiled in here for a line's
+// fixed length rather than called in the library. libstdc++'s std::hash of the same bytes
+// made a frame that scrolls the description editor's view 13-18 % slower, walking into a
+// room 2-7 %.
 #define XXH_INLINE_ALL
 #include <xxhash.h>
 
