@@ -52,9 +52,11 @@ bool fill(const std::string& path, const std::string& text) {
   return false;
 }
 
+// The zone file's permission bits, and reading and writing for the owner whatever they are:
+// a zone made unreadable meanwhile must not make its rescue unreadable to the builder.
 mode_t zonemode(const std::string& zonefile) {
   struct stat st {};
-  if (::stat(zonefile.c_str(), &st) == 0) return st.st_mode & 0666;
+  if (::stat(zonefile.c_str(), &st) == 0) return (st.st_mode & 0666) | 0600;
   return 0600;
 }
 

@@ -18,7 +18,8 @@ std::string rescuename(const std::string& zonefile);
 // would take it). Beside the zone file the first free name of 30.wld.rescue,
 // 30.wld.rescue.1, ... is taken (a file already holding exactly text is taken as it is);
 // then $TMPDIR (or /tmp) with a unique name. The file gets the zone file's permission bits
-// beside it, and is private to the user in the temporary directory.
+// beside it (and is always readable and writable by its owner), and is private to the user
+// in the temporary directory.
 std::string writerescue(const std::string& zonefile, const std::string& text);
 // The zone as it is now, written as above.
 std::string writerescue(twldfile& zone);

@@ -45,6 +45,11 @@ std::string savezone(twldfile& zone, const zonelock& lock) {
   const std::string& name = zone.filename;
   teller report{{}, zone, lock};
   const zonelock::change change = lock.since(name, zone.readbytes());
+  if (change == zonelock::change::unreadable) {
+    report.tell(unreadablemessage(name));
+    report.rescue();
+    return report.told;
+  }
   if (change == zonelock::change::changed) {
     report.tell(logformat("%s was changed by another program during editing; it was left as it is.\n", name.c_str()));
     report.rescue();
@@ -56,13 +61,24 @@ std::string savezone(twldfile& zone, const zonelock& lock) {
     report.rescue();
     return report.told;
   }
-  if (const writeresult written = zone.writezone(); !written) {
-    if (deleted) report.tell(logformat("%s was deleted during editing.\n", name.c_str()));
+  // Where the zone file is a link that stayed, the file it leads to is what was deleted, and
+  // what is written anew.
+  const std::string target = writtenpath(name);
+  auto deletion = [&](const char* then) {
+    if (target == name) return logformat("%s was deleted during editing%s.\n", name.c_str(), then);
+    return logformat("%s leads to %s, which was deleted during editing%s.\n", name.c_str(), target.c_str(), then);
+  };
+  const writeresult written = zone.writezone();
+  if (!written) {
+    if (deleted) report.tell(deletion(""));
     report.tell("Error saving .wld file.\n" + written.reason(name) + "\n");
     report.rescue();
     return report.told;
   }
-  if (deleted) report.tell(logformat("%s was deleted during editing; it was written anew.\n", name.c_str()));
+  if (deleted) report.tell(deletion("; it was written anew"));
+  if (const std::string why = written.unflushed(); !why.empty())
+    report.tell(logformat("%s was saved, but its directory could not be flushed to the disk:\n%s\n", name.c_str(),
+                          why.c_str()));
   // Written: what a CircleMUD server would not read is told, room by room.
   for (const std::int32_t vnum : zone.circletilderooms())
     report.tell(logformat("Room %ld: a \"~\" in a description ends it early on CircleMUD.\n", static_cast<long>(vnum)));

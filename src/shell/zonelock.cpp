@@ -59,8 +59,14 @@ zonelock::change zonelock::since(const std::string& path, std::string_view read)
   // put back (touch -r, rsync --inplace -t, a coarse clock) looks the same to stat.
   if (!S_ISREG(info.st_mode) || static_cast<std::size_t>(info.st_size) != read.size()) return change::changed;
   const ownedfd now(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!now.valid()) return change::changed;
+  if (!now.valid()) return change::unreadable;
   return holds(now.get(), read) ? change::none : change::changed;
+}
+
+std::string unreadablemessage(const std::string& zonefile) {
+  const ownedfd fd(::open(zonefile.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  const char* why = fd.valid() ? "it could not be read" : std::strerror(errno);
+  return logformat("%s can no longer be read (%s); it was left as it is.\n", zonefile.c_str(), why);
 }
 
 std::string busymessage(const std::string& zonefile) {

@@ -19,7 +19,12 @@ class zonelock {
     unlockable,  // the file system takes no lock; editing goes on without one
     missing,     // the file cannot be opened (the zone file reader says so)
   };
-  enum class change { none, deleted, changed };
+  enum class change {
+    none,
+    deleted,
+    changed,
+    unreadable,  // there, but it cannot be opened to be compared (its permissions were changed)
+  };
 
   // Opens path and tries to lock it; its contents are not read.
   explicit zonelock(const std::string& path);
@@ -28,8 +33,8 @@ class zonelock {
 
   state status() const { return st; }
   // How the file at path stands now against what the run read of it (`read`): the same (also
-  // when only its time changed, or it was replaced by the same bytes), gone, or other
-  // contents. The file is read and compared with read, always.
+  // when only its time changed, or it was replaced by the same bytes), gone, other contents,
+  // or no longer readable. The file is read and compared with read, always.
   change since(const std::string& path, std::string_view read) const;
 
  private:
@@ -40,4 +45,6 @@ class zonelock {
 
 // The messages of a refused or missing lock, for the log.
 std::string busymessage(const std::string& zonefile);
+// The message of a zone file that can no longer be read, with the system's reason.
+std::string unreadablemessage(const std::string& zonefile);
 std::string unlockablemessage(const std::string& zonefile);

@@ -29,14 +29,20 @@ bool faulty(writestep step) {
   return false;
 }
 
-// The file a write to path ends up in: a symbolic link's target.
+// The file a write to path ends up in: a symbolic link's target, followed link by link so
+// that a target not there (deleted) is found too, and written anew there rather than put in
+// the link's place.
 std::string resolvetarget(const std::string& path) {
+  std::filesystem::path p = path;
   std::error_code ec;
-  if (std::filesystem::is_symlink(path, ec)) {
-    auto target = std::filesystem::weakly_canonical(path, ec);
-    if (!ec) return target.string();
+  for (int hops = 0; hops < 40 && std::filesystem::is_symlink(p, ec); ++hops) {  // 40: the system's own limit
+    const std::filesystem::path next = std::filesystem::read_symlink(p, ec);
+    if (ec) break;
+    p = next.is_absolute() ? next : p.parent_path() / next;
   }
-  return path;
+  if (p == std::filesystem::path(path)) return path;
+  const std::filesystem::path target = std::filesystem::weakly_canonical(p, ec);
+  return ec ? p.lexically_normal().string() : target.string();
 }
 
 mode_t creationmode() {
@@ -45,12 +51,30 @@ mode_t creationmode() {
   return 0666 & ~mask;
 }
 
-void syncdirectory(const std::string& dir) {
-  const ownedfd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY));
-  if (fd.valid()) ::fsync(fd.get());
+// 0 when the directory is flushed to the disk, else why not.
+int syncdirectory(const std::string& dir) {
+  if (faulty(writestep::dirsync)) return errno;
+  const ownedfd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.valid()) return errno;
+  // A file system that cannot flush a directory (EINVAL) keeps no more for it to flush.
+  if (::fsync(fd.get()) != 0 && errno != EINVAL) return errno;
+  return 0;
+}
+
+// The directory as the log names it: absolute, without "." parts.
+std::string shown(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(dir, ec);
+  if (ec) return dir;
+  p = p.lexically_normal();
+  std::string out = p.string();
+  if (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
 }
 
 }  // namespace
+
+std::string writtenpath(const std::string& path) { return resolvetarget(path); }
 
 std::function<bool(writestep)> set_write_fault(std::function<bool(writestep)> hook) {
   return std::exchange(faulthook(), std::move(hook));
@@ -58,8 +82,31 @@ std::function<bool(writestep)> set_write_fault(std::function<bool(writestep)> ho
 
 std::string writeresult::reason(const std::string& name) const {
   if (islink) return name + " is a symbolic link";
-  if (error != 0) return name + ": " + std::strerror(error);
-  return {};
+  if (error == 0) return {};
+  const std::string file = target.empty() ? name : name + " (a link to " + target + ")";
+  if (!directory.empty()) return file + ": cannot make a file in " + directory + ": " + std::strerror(error);
+  return file + ": " + std::strerror(error);
+}
+
+std::string writeresult::unflushed() const {
+  if (flusherror == 0) return {};
+  return directory + ": " + std::strerror(flusherror);
+}
+
+writeresult& writeresult::through(std::string linktarget) {
+  target = std::move(linktarget);
+  return *this;
+}
+
+writeresult& writeresult::refusedby(std::string dir) {
+  directory = std::move(dir);
+  return *this;
+}
+
+writeresult& writeresult::notflushed(std::string dir, int why) {
+  directory = std::move(dir);
+  flusherror = why;
+  return *this;
 }
 
 bool syncfile(const std::string& path) {
@@ -67,7 +114,7 @@ bool syncfile(const std::string& path) {
   return fd.valid() && ::fsync(fd.get()) == 0;
 }
 
-atomicfile::atomicfile(const std::string& path, const writeoptions& given) : options(given), target(path) {
+atomicfile::atomicfile(const std::string& path, const writeoptions& given) : options(given), named(path), target(path) {
   // What is there now: followed to a link's target, or taken as it is (a link refused).
   struct stat st {};
   bool exists = false;
@@ -84,7 +131,7 @@ atomicfile::atomicfile(const std::string& path, const writeoptions& given) : opt
   // A link put there after this look is replaced by the rename, never written through. A
   // directory there could not be replaced: that fails now, before anything is written.
   if (exists && S_ISDIR(st.st_mode)) {
-    outcome = writeresult::failed(EISDIR);
+    failed(EISDIR);
     return;
   }
 
@@ -96,12 +143,12 @@ atomicfile::atomicfile(const std::string& path, const writeoptions& given) : opt
   tmpl.push_back('\0');
 
   if (faulty(writestep::create)) {
-    outcome = writeresult::failed(errno);
+    failed(errno, true);
     return;
   }
   fd = ::mkostemp(tmpl.data(), O_CLOEXEC);  // created anew: O_EXCL, never through a link
   if (fd < 0) {
-    outcome = writeresult::failed(errno);
+    failed(errno, true);
     return;
   }
   tmpname = tmpl.data();
@@ -124,8 +171,15 @@ atomicfile::~atomicfile() {
 
 // The temporary file goes again on every failure (closed first where it is still open); the
 // failing call's error is what is told.
+void atomicfile::failed(int error, bool making) {
+  outcome = writeresult::failed(error);
+  if (target != named) outcome.through(target);
+  // A directory that takes no new file is what the builder must be told of, not the file.
+  if (making && (error == EACCES || error == EPERM || error == EROFS)) outcome.refusedby(shown(dir));
+}
+
 bool atomicfile::fail() {
-  if (outcome) outcome = writeresult::failed(errno != 0 ? errno : EIO);
+  if (outcome) failed(errno != 0 ? errno : EIO);
   if (fd >= 0) ::close(fd);
   fd = -1;
   if (!tmpname.empty()) ::unlink(tmpname.c_str());
@@ -160,7 +214,8 @@ writeresult atomicfile::commit() {
     return outcome;
   }
   tmpname.clear();
-  if (options.sync) syncdirectory(dir);
+  if (options.sync)
+    if (const int error = syncdirectory(dir); error != 0) outcome.notflushed(shown(dir), error);
   return outcome;
 }
 

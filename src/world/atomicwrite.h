@@ -34,13 +34,29 @@ class writeresult {
 
   explicit operator bool() const { return error == 0 && !islink; }
   // The log line that says why, naming the file as name: "30.bak: No space left on device",
-  // "30.bak is a symbolic link". Empty when the write was done.
+  // "30.bak is a symbolic link", "30.wld (a link to /zones/30.wld): No such file or
+  // directory", "30.wld: cannot make a file in /zones: Permission denied" (the directory
+  // refused the temporary file). Empty when the write was done.
   std::string reason(const std::string& name) const;
+  // Done, but the directory the new file was renamed in could not be flushed to the disk:
+  // the new file may be lost if the system stops now. The line that says why ("/zones:
+  // Input/output error"), empty when it was flushed (or not asked to be).
+  std::string unflushed() const;
+
+  // The write went to target, where the link named leads.
+  writeresult& through(std::string target);
+  // The failure is the directory's: it would not take a new file.
+  writeresult& refusedby(std::string directory);
+  // The directory could not be flushed after the rename (error).
+  writeresult& notflushed(std::string directory, int error);
 
  private:
   writeresult(int error, bool islink) : error(error), islink(islink) {}
   int error;
   bool islink;
+  std::string target;      // a link's target written, where it differs from the name
+  std::string directory;   // the directory that refused, or that was not flushed
+  int flusherror = 0;      // why the directory was not flushed after the rename
 };
 
 // A file being replaced: written piece by piece into a temporary file beside it, which commit
@@ -61,21 +77,28 @@ class atomicfile {
 
  private:
   bool fail();
+  // The outcome of a step that failed with error (making: the temporary file's creation).
+  void failed(int error, bool making = false);
 
   writeoptions options;
+  std::string named;  // the path given
   std::string target, dir, tmpname;
   int fd = -1;
   writeresult outcome = writeresult::done();
 };
 
+// The file a write to path that follows links replaces: where path is a symbolic link, the
+// path it leads to (made absolute), else path itself.
+std::string writtenpath(const std::string& path);
 // Done when path now holds exactly data: an atomicfile written at once.
 writeresult writefile_atomic(const std::string& path, const std::string& data, const writeoptions& options = {});
 // Flushes a file that is already written to the disk; false when it cannot. A symbolic link
 // is not followed.
 bool syncfile(const std::string& path);
 
-// The steps of writefile_atomic, for making one of them fail in tests.
-enum class writestep { create, write, sync, close, rename };
+// The steps of writefile_atomic, for making one of them fail in tests: dirsync is the flush
+// of the directory after the rename.
+enum class writestep { create, write, sync, close, rename, dirsync };
 // While a hook is set, each step asks it first; true makes that step fail as the system
 // call would, with EIO. Returns the old hook.
 std::function<bool(writestep)> set_write_fault(std::function<bool(writestep)> hook);

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <thread>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "core/fatal.h"
 #include "core/fd.h"
@@ -103,6 +105,31 @@ std::string setaside(const std::string& path) {
   return {};
 }
 
+// Removes the second names of old backups (".30.bak.old<pid>-<n>") that runs of this zone
+// left when they were killed before they could: a name whose process still runs, other than
+// this one, is its own and stays.
+void removeleftasides(const std::string& path) {
+  const std::filesystem::path p(path);
+  const std::filesystem::path dir = p.parent_path().empty() ? std::filesystem::path(".") : p.parent_path();
+  const std::string prefix = "." + p.filename().string() + ".old";
+  std::error_code ec;
+  std::vector<std::filesystem::path> left;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    const std::string_view rest = std::string_view(name).substr(prefix.size());
+    const std::size_t dash = rest.find('-');
+    auto digits = [](std::string_view w) {
+      return !w.empty() && w.size() <= 9 && std::all_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (dash == std::string_view::npos || !digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1))) continue;
+    const auto pid = static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
+    if (pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM)) continue;
+    left.push_back(it->path());
+  }
+  for (const auto& name : left) ::unlink(name.c_str());
+}
+
 }  // namespace
 
 void remover::start(const std::string& path) {
@@ -184,6 +211,7 @@ std::int16_t twldfile::loadbehind() {
   writeoptions options;
   options.sync = false;
   options.mode = filemode & 0666;
+  removeleftasides(backup);
   backingup = std::make_unique<backupjob>(backup, options);
   if (!backingup->file.good()) backingup->fail();
   source = std::move(contents);

@@ -20,6 +20,7 @@
 
 #include "core/log.h"
 #include "shell/watched.h"
+#include "support/ordinaryuser.h"
 #include "world/atomicwrite.h"
 
 namespace {
@@ -252,20 +253,39 @@ TEST_F(saving, TheZoneFileChangedDuringEditing) {
        [&] { return edited; }, {}, false},
       {"made read-only", [] { fs::permissions("30.wld", fs::perms(0444)); }, [&] { return original; },
        {"30.wld is read-only; it was left as it is.", "The zone as edited was written to 30.wld.rescue."}, true},
+      // Its contents are as they were: it was not changed by another program.
+      {"made unreadable", [] { fs::permissions("30.wld", fs::perms::none); }, [&] { return original; },
+       {"30.wld can no longer be read (Permission denied); it was left as it is.",
+        "The zone as edited was written to 30.wld.rescue."},
+       true},
   };
+  // As the builder: an unreadable file is unreadable to them.
+  const ordinaryuser user({dir});
+  if (!user.ok()) GTEST_SKIP() << "root cannot take an ordinary user's ids here";
   for (const changecase& c : cases) {
     SCOPED_TRACE(c.what);
-    write("30.wld", original);
-    fs::permissions("30.wld", fs::perms(0644));
     std::error_code ec;
+    fs::permissions("30.wld", fs::perms(0644), ec);
+    write("30.wld", original);
     fs::remove("30.wld.rescue", ec);
     logreset();
     ASSERT_TRUE(runwith(watched::editandsave(), watched::savequestion, c.atsave));
     set_write_fault(nullptr);
     EXPECT_EQ(code, 1);
+    struct stat zonestat {};
+    const bool there = ::stat("30.wld", &zonestat) == 0;
+    if (std::string(c.what) == "made unreadable") {
+      ASSERT_TRUE(there);
+      EXPECT_EQ(zonestat.st_mode & 0777, 0u);
+      fs::permissions("30.wld", fs::perms::owner_read, fs::perm_options::add);
+    }
     EXPECT_EQ(read("30.wld"), c.zonefile());
     EXPECT_EQ(fs::exists("30.wld.rescue"), c.rescued);
     if (c.rescued) {
+      // Readable and writable by its owner, whatever became of the zone file's bits.
+      struct stat st {};
+      ASSERT_EQ(::stat("30.wld.rescue", &st), 0);
+      EXPECT_EQ(st.st_mode & 0600, 0600u);
       EXPECT_EQ(read("30.wld.rescue"), edited);
     }
     const std::vector<std::string> log = logrows();
@@ -443,14 +463,93 @@ TEST_F(saving, AZoneFileThatCannotBeReadLeavesTheBackupThere) {
   }
 }
 
-// Where the permission bits stop the writer (not as root: root writes through them).
+// Where the permission bits stop the writer, as they stop a builder (root runs as an ordinary
+// user for it): the reason names the directory that takes no new file, not the file.
 TEST_F(saving, AReadOnlyDirectoryStopsTheRunAtTheBackup) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root; the write fault cases cover this";
+  const ordinaryuser user({dir});
+  if (!user.ok()) GTEST_SKIP() << "root cannot take an ordinary user's ids here";
   fs::permissions(dir, fs::perms(0555));
   EXPECT_TRUE(runwith({"30\r", "x"}, "", [] {}) && endedonfatal()) << "the run went on without its backup";
   fs::permissions(dir, fs::perms(0755));
-  EXPECT_EQ(logrows(), (std::vector<std::string>{"Cannot open .bak file!", "30.bak: Permission denied"}));
+  EXPECT_EQ(logtext(), "Cannot open .bak file!\n30.bak: cannot make a file in " + fs::current_path().string() +
+                           ": Permission denied\n");
   EXPECT_EQ(read("30.wld"), original);
+}
+
+// A directory made read-only during editing: the save cannot make its new file there, the
+// log names the directory, and the rescue goes to the temporary directory.
+TEST_F(saving, AReadOnlyDirectoryAtTheSaveIsNamed) {
+  const ordinaryuser user({dir});
+  if (!user.ok()) GTEST_SKIP() << "root cannot take an ordinary user's ids here";
+  ASSERT_TRUE(runwith(watched::editandsave(), watched::savequestion, [this] { fs::permissions(dir, fs::perms(0555)); }));
+  fs::permissions(dir, fs::perms(0755));
+  const std::vector<fs::path> intemp = temprescues();
+  ASSERT_EQ(intemp.size(), 1u);
+  EXPECT_EQ(read(intemp.front().string()), edited);
+  const std::string tail = "Error saving .wld file.\n30.wld: cannot make a file in " + fs::current_path().string() +
+                           ": Permission denied\nThe zone as edited was written to " + intemp.front().string() + ".\n";
+  const std::string log = logtext();
+  ASSERT_GE(log.size(), tail.size());
+  EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
+  EXPECT_EQ(read("30.wld"), original);
+}
+
+// A zone file that is a symbolic link: when the file it leads to is gone at the save, the log
+// says which file the save wrote (or could not write), and the link stays as it was.
+TEST_F(saving, AZoneFileThatIsALinkToAFileDeletedDuringEditing) {
+  const fs::path real = fs::current_path() / "real";
+  const std::string target = (real / "30.wld").string();
+  const struct {
+    const char* what;
+    std::function<void()> atsave;
+    std::string told;  // the end of the log (a path may be longer than a row)
+    bool written;      // the link's target holds the zone as edited
+  } cases[] = {
+      {"its file deleted", [&] { fs::remove(real / "30.wld"); },
+       "30.wld leads to " + target + ", which was deleted during editing; it was written anew.\n", true},
+      {"its directory deleted", [&] { fs::remove_all(real); },
+       "30.wld leads to " + target + ", which was deleted during editing.\nError saving .wld file.\n30.wld (a link to " +
+           target + "): No such file or directory\nThe zone as edited was written to 30.wld.rescue.\n",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ec;
+    fs::remove("30.wld", ec);
+    fs::remove("30.wld.rescue", ec);
+    fs::remove_all(real, ec);
+    fs::create_directory(real);
+    write(target, original);
+    fs::create_symlink(target, "30.wld");
+    logreset();
+    ASSERT_TRUE(runwith(watched::editandsave(), watched::savequestion, c.atsave));
+    const std::string log = logtext();
+    ASSERT_GE(log.size(), c.told.size());
+    EXPECT_EQ(log.substr(log.size() - c.told.size()), c.told);
+    EXPECT_TRUE(fs::is_symlink("30.wld"));
+    EXPECT_EQ(fs::read_symlink("30.wld"), target);
+    if (c.written) {
+      EXPECT_EQ(read(target), edited);
+    } else {
+      EXPECT_EQ(read("30.wld.rescue"), edited);
+    }
+  }
+}
+
+// The save renamed its file into place but the directory could not be flushed to the disk:
+// the zone file holds the zone, and the log says the save may not last.
+TEST_F(saving, ASaveWhoseDirectoryCannotBeFlushedIsTold) {
+  ASSERT_TRUE(runwith(watched::editandsave(), watched::savequestion,
+                      [] { set_write_fault([](writestep step) { return step == writestep::dirsync; }); }));
+  set_write_fault(nullptr);
+  EXPECT_EQ(read("30.wld"), edited);
+  EXPECT_FALSE(fs::exists("30.wld.rescue"));
+  const std::vector<std::string> log = logrows();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()),
+            (std::vector<std::string>{"30.wld was saved, but its directory could not be flushed to the disk:",
+                                      fs::current_path().string() + ": Input/output error"}));
+  expectnoleftovers();
 }
 
 }  // namespace

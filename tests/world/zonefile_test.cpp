@@ -1,14 +1,17 @@
 // The zone file: the checks across records, the backup, line ends, and saving that either
 // replaces the file completely or leaves it as it was.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
 
 #include "core/log.h"
+#include "support/ordinaryuser.h"
 #include "world/atomicwrite.h"
 #include "world/worldtest.h"
 #include "world/zonefile.h"
@@ -216,6 +219,36 @@ TEST_F(zonefile, backupofazonethatcannotbereadleavesnothingelse) {
   }
 }
 
+// A run killed before it removed its old backup's second name leaves ".30.bak.old<pid>-<n>":
+// the next start of the zone removes it. A second name of a process that still runs stays, as
+// do names of another zone's backup and names of no such form.
+TEST_F(zonefile, secondnamesofoldbackupsthatakilledrunleftareremoved) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::string dead = std::to_string(child), alive = std::to_string(::getppid());
+  const struct {
+    std::string name;
+    bool stays;
+  } names[] = {
+      {".30.bak.old" + dead + "-0", false}, {".30.bak.old" + dead + "-7", false},
+      {".30.bak.old" + alive + "-0", true}, {".31.bak.old" + dead + "-0", true},
+      {".30.bak.old" + dead + "-0x", true}, {".30.bak.oldx-0", true},
+      {".30.bak.old-0", true},
+  };
+  dir.write("30.bak", "an older backup\n");
+  std::vector<std::string> staying = {"30.bak", "30.wld"};
+  for (const auto& n : names) {
+    ASSERT_EQ(::link(dir.path("30.bak").c_str(), dir.path(n.name).c_str()), 0) << n.name;
+    if (n.stays) staying.push_back(n.name);
+  }
+  std::sort(staying.begin(), staying.end());
+  load(room(3001) + "$\n").reset();
+  EXPECT_EQ(dir.entries(), staying);
+  EXPECT_EQ(dir.read("30.bak"), room(3001) + "$\n");
+}
+
 // The backup is flushed to the disk by the save, not at start: a disk that cannot flush does
 // not stop the run at its start, and the save that cannot flush leaves the zone file as it was.
 TEST_F(zonefile, backupisflushedbythesavenotatstart) {
@@ -357,15 +390,20 @@ TEST_F(zonefile, failedsaveleavestheoriginal) {
   }
 }
 
+// The directory refuses the new file, as it refuses it to a builder: the reason names it.
 TEST_F(zonefile, saveinreadonlydirectoryleavestheoriginal) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root; the write fault test covers this";
   const std::string original = room(3001) + "$\n";
   auto file = load(original);
   file->items[2] = std::make_unique<troom>(3002, 30, &file->items);
-  ASSERT_EQ(::chmod(dir.root().c_str(), 0555), 0);
-  expectfatal([&] { file->save(); });
-  ::chmod(dir.root().c_str(), 0755);
-  EXPECT_EQ(logtext(), "Error saving .wld file.\n" + dir.path("30.wld") + ": Permission denied\n");
+  {
+    const ordinaryuser user({dir.root()});
+    if (!user.ok()) GTEST_SKIP() << "root cannot take an ordinary user's ids here";
+    ASSERT_EQ(::chmod(dir.root().c_str(), 0555), 0);
+    expectfatal([&] { file->save(); });
+    ::chmod(dir.root().c_str(), 0755);
+  }
+  EXPECT_EQ(logtext(), "Error saving .wld file.\n" + dir.path("30.wld") + ": cannot make a file in " +
+                           dir.root().string() + ": Permission denied\n");
   EXPECT_EQ(dir.read("30.wld"), original);
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"30.bak", "30.wld"}));
 }
