@@ -11,7 +11,7 @@ set -euo pipefail
 build=${1:-build-bench}
 if [[ ! -x "$build/bench/bench_zoneio" || ! -x "$build/bench/bench_keys" || ! -x "$build/bench/bench_zoneviews" ||
       ! -x "$build/bench/bench_screenkeys" ||
-      ! -x "$build/bench/bench_terminal" ]]; then
+      ! -x "$build/bench/bench_terminal" || ! -x "$build/bench/bench_world" ]]; then
   echo "run.sh: no benchmarks in $build/bench; build with -DQUELMAR_BENCH=ON -DCMAKE_BUILD_TYPE=Release" >&2
   exit 2
 fi
@@ -35,6 +35,8 @@ model=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
   "$build/bench/bench_screenkeys"
   echo
   "$build/bench/bench_terminal" "$build/quelmar" "$vim"
+  echo
+  "$build/bench/bench_world" "$build/quelmar"
 } | tee "$results"
 echo
 echo "(figures saved in $results; Google Benchmark tables in $QUELMAR_BENCH_DETAIL)"

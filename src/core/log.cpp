@@ -14,12 +14,36 @@ struct logstate {
   int quiet = 0;            // quietlog objects alive
 };
 
+// The shown text of a log.
+std::string shownlog(const logstate& s);
+
+}  // namespace
+
+struct logcapture::captured {
+  logstate state;
+};
+
+namespace {
+
+// The capture of the thread while one lives.
+thread_local logcapture::captured* capturing = nullptr;
+
+// The log of the thread: its capture, or the process's log.
 logstate& state() {
   static logstate s;
-  return s;
+  return capturing ? capturing->state : s;
 }
 
 }  // namespace
+
+logcapture::logcapture() : mine(new captured), outer(capturing) { capturing = mine; }
+
+logcapture::~logcapture() {
+  capturing = outer;
+  delete mine;
+}
+
+std::string logcapture::text() const { return shownlog(mine->state); }
 
 bool logappend(std::string_view errormsg) {
   logstate& s = state();
@@ -34,8 +58,11 @@ void quelmarlog(int severity, std::string_view errormsg) {
   if (!logappend(errormsg)) ++state().dropped;
 }
 
-std::string logtext() {
-  const logstate& s = state();
+std::string logtext() { return shownlog(state()); }
+
+namespace {
+
+std::string shownlog(const logstate& s) {
   std::string shown = s.text;
   if (s.dropped > 0) {
     if (!shown.empty() && shown.back() != '\n') shown += '\n';
@@ -46,6 +73,8 @@ std::string logtext() {
   }
   return shown;
 }
+
+}  // namespace
 
 std::size_t logdropped() { return state().dropped; }
 

@@ -46,3 +46,23 @@ class quietlog {
   quietlog(const quietlog&) = delete;
   quietlog& operator=(const quietlog&) = delete;
 };
+
+// While one lives, the messages of its thread go to it instead of the log, with a capacity and
+// a count of messages left out of their own: for work done in a thread beside others (reading
+// one zone file of a world), whose messages the caller puts in order afterwards. Fatal
+// messages unwind as always, collected in it.
+class logcapture {
+ public:
+  logcapture();
+  ~logcapture();
+  logcapture(const logcapture&) = delete;
+  logcapture& operator=(const logcapture&) = delete;
+  // What was collected, as logtext shows the log.
+  std::string text() const;
+
+  struct captured;  // its messages (defined with the log)
+
+ private:
+  captured* mine;
+  captured* outer;  // the capture this one stands in for, if any
+};

@@ -74,7 +74,7 @@ commandline parsecommandline(const std::vector<std::string>& args) {
 
 std::string usagetext() {
   return "Usage: quelmar [ZONE]\n"
-         "       quelmar --check FILE.wld\n"
+         "       quelmar --check FILE.wld | DIR\n"
          "       quelmar --help | --version\n"
          "\n"
          "Full-screen editor for the room files (.wld zone files) of a text MUD.\n"
@@ -83,8 +83,11 @@ std::string usagetext() {
          "                    12 characters: 'quelmar 30' edits 30.wld in the current\n"
          "                    directory (its backup is 30.bak)\n"
          "  --check FILE.wld  read the zone file with every check the editor makes and\n"
-         "                    print the messages of the log; nothing is written, not\n"
+         "                    print the messages of the log, its exits resolved against\n"
+         "                    the zone files of its directory; nothing is written, not\n"
          "                    even the backup\n"
+         "  --check DIR       the same for every zone file of the directory (its index\n"
+         "                    file's, else every N.wld), each line naming its file\n"
          "  -h, --help        print this help and exit\n"
          "  --version         print the version and exit\n"
          "  --                end of the options: a ZONE after it may begin with '-'\n"
@@ -92,14 +95,14 @@ std::string usagetext() {
          "On the command screen type 'help' or press F1 for the commands.\n"
          "\n"
          "Exit status: 1 after an editing run (also when it ends through the log) and when\n"
-         "the terminal cannot be used; --check: 0 when the zone reads without a message,\n"
+         "the terminal cannot be used; --check: 0 when the zones read without a message,\n"
          "1 otherwise; 0 for --help and --version; 2 for a wrong command line.\n"
          "\n"
          "See quelmar(1).\n";
 }
 
 std::string shortusage() {
-  return "Usage: quelmar [ZONE] | --check FILE.wld | --help | --version\n";
+  return "Usage: quelmar [ZONE] | --check FILE.wld | --check DIR | --help | --version\n";
 }
 
 std::string versiontext() { return "quelmar 0.1\n"; }

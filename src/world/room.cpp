@@ -77,6 +77,13 @@ int roomslot(std::int64_t vnum, std::int64_t zone) {
   return static_cast<int>(slot);
 }
 
+int roomslot(const wld_table& wld, std::int64_t vnum, std::int64_t zone) {
+  if (vnum < 0 || vnum > maxroomnumber) return -1;
+  const std::int64_t slot = vnum - 100 * zone;
+  if (slot < wld.firstslot || slot > wld.lastslot || slot < 0 || slot >= static_cast<std::int64_t>(wld.size())) return -1;
+  return static_cast<int>(slot);
+}
+
 titem::titem(std::int32_t vn, std::int16_t znumber, wld_table* world)
     : wld(world), vnum(vn), zonenumber(znumber) {}
 
@@ -132,7 +139,8 @@ void troom::copyfrom(const troom& other) {
   roomdescription = other.roomdescription;
   roomdescription_colors = other.roomdescription_colors;
   roomdescription_source = other.roomdescription_source;
-  for (int i = 0; i < extra_count; ++i) copyinto(roomextra[i], other.roomextra[i]);
+  roomextra.resize(other.roomextra.size());
+  for (std::size_t i = 0; i < other.roomextra.size(); ++i) copyinto(roomextra[i], other.roomextra[i]);
   for (int d = 0; d < direction_count; ++d) copyinto(dirfield[d], other.dirfield[d]);
   morebitv = other.morebitv;
   triggers = other.triggers;
@@ -143,18 +151,18 @@ void troom::copyfrom(const troom& other) {
 }
 
 troom* room_at(wld_table& wld, int slot) {
-  if (slot < 0 || slot >= worldsize) return nullptr;
+  if (slot < 0 || static_cast<std::size_t>(slot) >= wld.size()) return nullptr;
   troom* room = dynamic_cast<troom*>(wld[static_cast<std::size_t>(slot)].get());
   if (room) room->unfold();
   return room;
 }
 
 troom* room_in(wld_table& wld, int slot) {
-  if (slot < 0 || slot >= worldsize) return nullptr;
+  if (slot < 0 || static_cast<std::size_t>(slot) >= wld.size()) return nullptr;
   return dynamic_cast<troom*>(wld[static_cast<std::size_t>(slot)].get());
 }
 
 const troom* room_in(const wld_table& wld, int slot) {
-  if (slot < 0 || slot >= worldsize) return nullptr;
+  if (slot < 0 || static_cast<std::size_t>(slot) >= wld.size()) return nullptr;
   return dynamic_cast<const troom*>(wld[static_cast<std::size_t>(slot)].get());
 }

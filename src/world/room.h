@@ -35,15 +35,51 @@ int roomslot(std::int64_t vnum, std::int64_t zone);
 // An exit's rroomlinked: its target's number less 100 * zone, held at the ends of 32 bits.
 std::int32_t linkslot(std::int64_t roomlinked, std::int64_t zone);
 
-using wld_table = std::array<std::unique_ptr<titem>, worldsize>;
+// The world table of one zone: a room of number v in slot v - 100 * zone. It has the zone's
+// 200 slots, or more for a zone whose numbers run further (CircleMUD's 54.wld: 5400-5699);
+// the slots firstslot to lastslot are those whose numbers the zone owns in its world (a zone
+// whose .zon file gives 3000-3099 owns slots 0 to 99 of its 200).
+class wld_table {
+ public:
+  using slotptr = std::unique_ptr<titem>;
+
+  wld_table() : slots(worldsize) {}
+  wld_table(const wld_table&) = delete;
+  wld_table& operator=(const wld_table&) = delete;
+  wld_table(wld_table&&) = default;
+  wld_table& operator=(wld_table&&) = default;
+
+  slotptr& operator[](std::size_t slot) { return slots[slot]; }
+  const slotptr& operator[](std::size_t slot) const { return slots[slot]; }
+  std::size_t size() const { return slots.size(); }
+  auto begin() { return slots.begin(); }
+  auto end() { return slots.end(); }
+  auto begin() const { return slots.begin(); }
+  auto end() const { return slots.end(); }
+  // Makes room for slot (never fewer slots than before); the owned slots stay as they were.
+  void reach(std::size_t slot) {
+    if (slot >= slots.size()) slots.resize(slot + 1);
+  }
+
+  int firstslot = 0;
+  int lastslot = worldsize - 1;
+
+ private:
+  std::vector<slotptr> slots;
+};
+// The slot of room number vnum in the zone whose table wld is, or -1 when vnum is no room
+// number or lies outside the slots the zone owns (wld.firstslot to wld.lastslot, within its
+// table): the slot a number may be built, dug, renumbered or gone to in.
+int roomslot(const wld_table& wld, std::int64_t vnum, std::int64_t zone);
+
 using colorarray = std::optional<std::string>;
 
 // Abstract base of the items of a world (titem: an item of the world table).
 class titem {
  public:
-  wld_table* wld;           // the world table the item stands in
-  std::int32_t vnum;        // its number (a room's "#" line)
-  std::int16_t zonenumber;  // the zone whose table holds it
+  wld_table* wld;
+  std::int32_t vnum;
+  std::int16_t zonenumber;
 
   titem(std::int32_t vn, std::int16_t znumber, wld_table* world);
   titem(const titem&) = default;
@@ -55,12 +91,10 @@ class titem {
   virtual std::int32_t load(linereader& in, int& linesparsed) = 0;
   // Appends the record to out, lines ending in "\n"; returns 1.
   virtual std::int32_t save(std::string& out) = 0;
-  virtual const char* getitemname() = 0;  // its name: a room's roomname
+  virtual const char* getitemname() = 0;
 
   void setzonenumber(std::int16_t znumber) { zonenumber = znumber; }
-  // A flag word's bits: "a" is bit 0 ... "v" bit 21; a "0" in it stands for no flag.
   static std::int32_t bitvtonum(std::string_view bitv);
-  // The flag word of the bits, one letter per bit from "a" for bit 0; "0" for none.
   static std::string bitvtostr(std::int32_t bitv);
 };
 
@@ -155,12 +189,14 @@ class troom : public titem {
  public:
   std::string roomname;
   std::int16_t roomextrasused = -1;   // the reader's fill cursor over roomextra
-  std::int32_t roombitv = 0;     // the room flags, bit n for flag n of the flag table
-  std::int16_t sectortype = 0;   // the terrain: an index into the sector table
+  std::int32_t roombitv = 0;
+  std::int16_t sectortype = 0;
   std::string roomdescription;
   colorarray roomdescription_colors;
   foldedtext roomdescription_source;
-  std::array<std::unique_ptr<troomextra>, extra_count> roomextra;
+  // The extra descriptions, as many as the room has: never fewer than extra_count slots (the
+  // first of them those the extras editor lists), more for a room read with more.
+  std::vector<std::unique_ptr<troomextra>> roomextra = std::vector<std::unique_ptr<troomextra>>(extra_count);
   std::array<std::unique_ptr<tdirfield>, direction_count> dirfield;
   // Flag words 2 to 4 of a six-field flags line (bits 32 to 127 of tbaMUD's 128 flags).
   std::array<std::uint32_t, 3> morebitv{};

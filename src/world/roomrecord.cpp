@@ -476,10 +476,9 @@ std::int32_t troom::load(linereader& in, int& linesparsed) {
       continue;
     }
     if (line[0] == 'E') {
-      if (roomextrasused >= extra_count - 1)
-        quelmarfatal(logformat("Too many extra descriptions in room %ld, line %d.\n", static_cast<long>(vnum),
-                               lines.line()));
+      // The servers keep a room's extra descriptions in a list of any length.
       ++roomextrasused;
+      if (static_cast<std::size_t>(roomextrasused) >= roomextra.size()) roomextra.resize(roomextrasused + 1);
       auto& extra = roomextra[static_cast<std::size_t>(roomextrasused)];
       extra = std::make_unique<troomextra>();
       if (!lines.tildeline(extra->keywordlist)) return malformed;

@@ -2,11 +2,12 @@
 // (0-based index of the world table), the room number and the field, texts shown escaped.
 #include "world/zonecompare.h"
 
-#include "world/format.h"
-
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 #include <vector>
+
+#include "world/format.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ void compareextra(differ& d, const place& where, const troomextra& a, const troo
          b.description_colors, b.description_source, EXTRA_DESCRIPTION_COLOR);
 }
 
-// The slot of the room's next extra description from slot `from` on (extra_count when none):
+// The slot of the room's next extra description from slot `from` on (its slots' count when none):
 // the occupied slots in slot order, empty ones left out.
 std::size_t nextextra(const troom& room, std::size_t from) {
   while (from < room.roomextra.size() && !room.roomextra[from]) ++from;
@@ -159,13 +160,14 @@ void compareroom(differ& d, const place& where, const troom& a, const troom& b) 
   }
   // The file keeps the extra descriptions in slot order without the empty slots between
   // them, so they are compared as that sequence.
-  const std::size_t none = a.roomextra.size();
+  // The two rooms may have different numbers of slots.
+  const std::size_t nonea = a.roomextra.size(), noneb = b.roomextra.size();
   std::size_t xa = nextextra(a, 0), xb = nextextra(b, 0);
-  for (long long k = 0; xa < none || xb < none; ++k, xa = nextextra(a, xa + 1), xb = nextextra(b, xb + 1)) {
+  for (long long k = 0; xa < nonea || xb < noneb; ++k, xa = nextextra(a, xa + 1), xb = nextextra(b, xb + 1)) {
     const place at{&where, " extra ", k};
-    if (xb == none) d.note(at, ": only in the first");
-    if (xa == none) d.note(at, ": only in the second");
-    if (xa < none && xb < none) compareextra(d, at, *a.roomextra[xa], *b.roomextra[xb]);
+    if (xb == noneb) d.note(at, ": only in the first");
+    if (xa == nonea) d.note(at, ": only in the second");
+    if (xa < nonea && xb < noneb) compareextra(d, at, *a.roomextra[xa], *b.roomextra[xb]);
   }
   d.field(where, "triggers", a.triggers, b.triggers);
 }
@@ -174,10 +176,11 @@ void compareroom(differ& d, const place& where, const troom& a, const troom& b) 
 
 bool samezone(const wld_table& a, const wld_table& b, std::string* why) {
   differ d(why);
-  for (int s = 0; s < worldsize && d.same(); ++s) {
-    const titem* ia = a[static_cast<std::size_t>(s)].get();
-    const titem* ib = b[static_cast<std::size_t>(s)].get();
-    const place where{nullptr, "slot ", s};
+  const std::size_t slots = std::max(a.size(), b.size());
+  for (std::size_t s = 0; s < slots && d.same(); ++s) {
+    const titem* ia = s < a.size() ? a[s].get() : nullptr;
+    const titem* ib = s < b.size() ? b[s].get() : nullptr;
+    const place where{nullptr, "slot ", static_cast<long long>(s)};
     if (!ia && !ib) continue;
     if (!ia || !ib) {
       d.note(where, ia ? ": a room only in the first" : ": a room only in the second");

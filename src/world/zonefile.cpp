@@ -309,8 +309,8 @@ std::int16_t twldfile::readrooms() {
       endmarker = r == -1;
       tailstart = lastend;
       if (zonenumber < 0) quelmarlog(1, "Empty .wld file.\n");
-      for (int s = 0; s < worldsize; ++s)
-        if (auto* each = dynamic_cast<troom*>(items[static_cast<std::size_t>(s)].get()); each && each->forms.flags == flagwords::unsaid)
+      for (auto& item : items)
+        if (auto* each = dynamic_cast<troom*>(item.get()); each && each->forms.flags == flagwords::unsaid)
           each->forms.flags = fileflags;
       return 1;
     }
@@ -330,7 +330,7 @@ std::int16_t twldfile::readrooms() {
     room->source.decidedto = decidedto;
     lastend = room->source.end;
     if (fileflags == flagwords::unsaid) fileflags = room->forms.flags;
-    const int s = roomslot(r, zonenumber);
+    const int s = tableslot(r);
     if (s < 0)
       quelmarfatal(logformat("Room vnum out of range of zone %d, line %d.\n", zonenumber, linesparsed));
     auto& slot = items[static_cast<std::size_t>(s)];
@@ -346,6 +346,16 @@ std::int16_t twldfile::readrooms() {
     asread[room->source.begin] = room->foldedrecord();
     slot = std::move(room);
   }
+}
+
+int twldfile::tableslot(std::int32_t vnum) {
+  if (!numbers) return roomslot(vnum, zonenumber);
+  if (vnum < numbers->lowest || vnum > numbers->highest) return -1;
+  const std::int64_t slot = std::int64_t{vnum} - 100 * std::int64_t{zonenumber};
+  if (slot < 0) return -1;
+  // A zone that needs more than its 200 numbers takes them by whole hundreds.
+  if (static_cast<std::size_t>(slot) >= items.size()) items.reach(static_cast<std::size_t>((slot / 100 + 1) * 100 - 1));
+  return static_cast<int>(slot);
 }
 
 bool twldfile::unchanged(const troom& room) {
@@ -369,7 +379,7 @@ bool twldfile::unchanged(const troom& room) {
 
 bool twldfile::changedsinceread() {
   int rooms = 0;
-  for (int slot = 0; slot < worldsize; ++slot) {
+  for (int slot = 0; slot < static_cast<int>(items.size()); ++slot) {
     const troom* room = room_in(items, slot);  // compared as they lie, their texts folded
     if (!room) continue;
     ++rooms;
@@ -383,7 +393,7 @@ std::vector<std::int32_t> twldfile::circletilderooms() {
     return !source.folded && text.find('~') != std::string::npos;
   };
   std::vector<std::int32_t> rooms;
-  for (int slot = 0; slot < worldsize; ++slot) {
+  for (int slot = 0; slot < static_cast<int>(items.size()); ++slot) {
     const troom* room = room_in(items, slot);
     if (!room || tbamudroom(*room)) continue;
     bool found = tilde(room->roomdescription, room->roomdescription_source);

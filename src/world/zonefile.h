@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,7 @@
 class tfile {
  public:
   std::string filename;
-  int linesparsed = 0;  // the lines read so far: the messages of a bad record name the line
+  int linesparsed = 0;
   std::int16_t zonenumber = -1;
 
   explicit tfile(std::string fname) : filename(std::move(fname)) {}
@@ -123,7 +124,20 @@ class twldfile : public titemfile {
   // Whether the reading stopped at an end marker ("$", "#99999", ...), not at the file's end.
   bool endmarkerread() const { return endmarker; }
 
+  // Set before the rooms are read: the numbers the file's rooms may have (its zone's range in
+  // its world). A room outside them is fatal as one outside the zone is; within them, the
+  // table grows past its 200 slots for a room that needs it (a zone of 5400-5699). Without
+  // it, a room must lie in the zone's 200 numbers.
+  struct numberrange {
+    std::int32_t lowest = 0;
+    std::int32_t highest = maxroomnumber;
+  };
+  std::optional<numberrange> numbers;
+
  private:
+  // The slot of a room read, the table made large enough for it; -1 when the file may not
+  // hold the number.
+  int tableslot(std::int32_t vnum);
   // The rooms of source read into the table.
   std::int16_t readrooms();
   // What a save writes, piece by piece.

@@ -17,7 +17,7 @@ tdirfield* exitof(wld_table& wld, int slot, int direction) {
 // Calls f(slot, direction, exit record) for every exit of the zone.
 template <typename F>
 void foreachexit(wld_table& wld, F f) {
-  for (int slot = 0; slot < worldsize; ++slot) {
+  for (int slot = 0; slot < static_cast<int>(wld.size()); ++slot) {
     troom* room = room_in(wld, slot);
     if (room == nullptr) continue;
     for (int direction = 0; direction < direction_count; ++direction)
@@ -94,13 +94,13 @@ void setexit(wld_table& wld, std::int16_t zone, int slot, int direction, std::in
 }
 
 int lowestfreeslot(wld_table& wld, std::int16_t zone) {
-  for (int slot = 0; slot < worldsize; ++slot)
-    if (!wld[static_cast<std::size_t>(slot)] && roomslot(zonebase(zone) + slot, zone) == slot) return slot;
+  for (int slot = 0; slot < static_cast<int>(wld.size()); ++slot)
+    if (!wld[static_cast<std::size_t>(slot)] && roomslot(wld, zonebase(zone) + slot, zone) == slot) return slot;
   return -1;
 }
 
 int lowestroomslot(wld_table& wld) {
-  for (int slot = 0; slot < worldsize; ++slot)
+  for (int slot = 0; slot < static_cast<int>(wld.size()); ++slot)
     if (room_in(wld, slot)) return slot;
   return -1;
 }

@@ -56,8 +56,9 @@ int retargetexits(wld_table& wld, std::int16_t zone, std::int32_t oldvnum, std::
 // record is created when there is none. Its description, door and key are kept.
 void setexit(wld_table& wld, std::int16_t zone, int slot, int direction, std::int32_t target);
 
-// The lowest empty slot whose number is a room number, or -1 when there is none (the zone
-// holds 200 rooms, or as many as its numbers up to 65534 allow).
+// The lowest empty slot whose number is a room number the zone owns, or -1 when there is none
+// (the zone holds a room of every number it owns: its 200, the 100 its .zon file gives, or as
+// many as its numbers up to 65534 allow).
 int lowestfreeslot(wld_table& wld, std::int16_t zone);
 
 // The lowest slot that holds a room, or -1 when the zone is empty.

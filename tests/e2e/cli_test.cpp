@@ -82,6 +82,7 @@ TEST(Check, GoodAndBrokenZonesWithNothingWritten) {
     std::string zone;
     int code;
     std::string out;
+    std::string zon = {};  // 30.zon beside it, when there is one
   } cases[] = {
       {"good", joined, 0, ""},
       {"no message of the reader", good, 1, unreached({3002, 3003, 3004, 3005})},
@@ -95,12 +96,14 @@ TEST(Check, GoodAndBrokenZonesWithNothingWritten) {
        "Bad format of room in .wld file, line 21.\n"},
       {"duplicate", e2e::replaced(good, "#3003\n", "#3002\n"), 1,
        "Incorrect order of room vnums in .wld file.\nDuplicite room vnums in .wld file!, line 41.\n"},
-      {"out of range", e2e::replaced(good, "#3005\n", "#3200\n"), 1, "Room vnum out of range of zone 30, line 71.\n"},
+      {"out of the range its .zon file gives", e2e::replaced(good, "#3005\n", "#3200\n"), 1,
+       "Room vnum out of range of zone 30, line 71.\n", "#30\nNorthern Midgaard~\n3000 3099 15 2\nS\n$\n"},
       {"empty", "$\n", 1, "Empty .wld file.\n"},
   };
   for (const auto& c : cases) {
     pty::temp_dir dir;
     dir.write("30.wld", c.zone);
+    if (!c.zon.empty()) dir.write("30.zon", c.zon);
     const auto before = listing(dir);
     // No terminal and no TERM: the check needs neither.
     const pty::plain_result r = pty::run_plain({"/usr/bin/env", "-u", "TERM", quelmar, "--check", "30.wld"}, "/dev/null", dir.path());

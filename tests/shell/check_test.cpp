@@ -40,10 +40,13 @@ TEST_F(check_test, MessagesAreTheLogsOfTheEditorsReader) {
   const std::string b = record(3001, "B", "b\n", "0", 0);
   // The exit check's lines follow the reader's messages whenever reading got to the end.
   const std::string unreached = "Room 3001: no exit reaches it from room 3000.\n";
+  // The zone's numbers' file beside it, tbaMUD's form: its rooms may be 3000 to 3099.
+  const std::string zon3099 = "#30\nNobody~\nNorthern Midgaard~\n3000 3099 30 2 d 0 0 0 1 20\nS\n$\n";
   const struct {
     const char* name;
     std::string zone;
     std::string messages;
+    std::string zon = {};  // 30.zon, when there is one
   } cases[] = {
       {"two rooms joined both ways",
        record(3000, "A", "a\n", "0", 0, {{0, "", 3001}}) + record(3001, "B", "b\n", "0", 0, {{2, "", 3000}}) + "$\n",
@@ -64,13 +67,22 @@ TEST_F(check_test, MessagesAreTheLogsOfTheEditorsReader) {
       {"bad format", a + "#3001\nB~\nb\n~\nthirty\nS\n$\n", "Bad format of room in .wld file, line 11."},
       {"a duplicate, after the order warning", a + b + a + "$\n",
        "Incorrect order of room vnums in .wld file.\nDuplicite room vnums in .wld file!, line 18.\n"},
-      {"out of the zone's range", a + record(3200, "C", "c\n", "0", 0) + "$\n",
+      {"out of the range its .zon file gives", a + record(3200, "C", "c\n", "0", 0) + "$\n",
+       "Room vnum out of range of zone 30, line 12.\n", zon3099},
+      {"a room past the range its .zon file gives, within the zone's 200", a + record(3100, "C", "c\n", "0", 0) + "$\n",
+       "Room vnum out of range of zone 30, line 12.\n", zon3099},
+      {"below the zone", a + record(2999, "C", "c\n", "0", 0) + "$\n",
        "Room vnum out of range of zone 30, line 12.\n"},
+      // Without a .zon file a zone file alone has its own span: 3000-3299 here.
+      {"a lone file whose rooms need more than 200 numbers", a + record(3250, "C", "c\n", "0", 0) + "$\n",
+       "Room 3250: no exit reaches it from room 3000.\n"},
       {"a warning before a fatal message", record(3000, "A", "a &r", "0", 0) + "#3001\nB~\n",
        "Error in parsing colors\nBad format of room in .wld file, line 7."},
   };
   for (const auto& c : cases) {
     write("30.wld", c.zone);
+    std::filesystem::remove("30.zon");
+    if (!c.zon.empty()) write("30.zon", c.zon);
     const auto before = listing();
     EXPECT_EQ(checkzone("30.wld"), c.messages) << c.name;
     EXPECT_EQ(listing(), before) << c.name << ": something was written";
@@ -150,6 +162,48 @@ TEST_F(check_test, PrintsTheMessagesAndReturnsTheExitCode) {
     EXPECT_THROW(quelmarlog(0, "fatal\n"), fatalerror) << c.name;
     logreset();
   }
+}
+
+// A world directory: every zone checked in the index's order, each line naming its file; the
+// world as a whole: a number in two files, a room outside its zone's numbers, exits that lead
+// nowhere. An exit into a room of another file is no problem.
+TEST_F(check_test, AWorldIsCheckedZoneByZoneAndAsAWhole) {
+  std::filesystem::create_directories("lib/world/wld");
+  std::filesystem::create_directories("lib/world/zon");
+  write("lib/world/wld/index", "20.wld\n19.wld\n30.wld\n$\n");
+  write("lib/world/zon/30.zon", "#30\nNobody~\nMidgaard~\n3000 3099 30 2 d 0 0 0 1 20\nS\n$\n");
+  write("lib/world/wld/19.wld", record(1900, "A", "a\n", "0", 0, {{1, "", 2000}}) +
+                                    record(2000, "B", "b\n", "0", 0, {{3, "", 1900}}) + "$\n");
+  write("lib/world/wld/20.wld", record(2000, "C", "c\n", "0", 0, {{3, "", 1900}, {0, "", 2150}}) + "$\n");
+  write("lib/world/wld/30.wld", record(3000, "D", "d\n", "0", 0, {{2, "", 2000}}) +
+                                    record(3100, "E", "e\n", "0", 0) + "$\n");
+  const auto before = listing();
+  EXPECT_EQ(checkworld("lib/world/wld"),
+            "20.wld: Room 2000 is in 19.wld as well.\n"
+            "20.wld: Room 2000: exit north leads to 2150, which does not exist.\n"
+            "19.wld: Room 2000 is outside zone 19's numbers (1900-1999).\n"
+            "19.wld: Room 2000 is in 20.wld as well.\n"
+            "30.wld: Room vnum out of range of zone 30, line 16.\n");
+  EXPECT_EQ(listing(), before);
+  EXPECT_EQ(logtext(), "");
+  // One file of it: only that file's lines, its exits resolved against the whole world.
+  EXPECT_EQ(checkzone("lib/world/wld/20.wld"),
+            "Room 2000 is in 19.wld as well.\nRoom 2000: exit north leads to 2150, which does not exist.\n");
+  EXPECT_EQ(checkzone("lib/world/wld/30.wld"), "Room vnum out of range of zone 30, line 16.\n");
+
+  // Mended, it says nothing: 30's exit south into 20.wld is no problem.
+  write("lib/world/wld/19.wld", record(1900, "A", "a\n", "0", 0, {{1, "", 2000}}) + "$\n");
+  write("lib/world/wld/20.wld", record(2000, "C", "c\n", "0", 0, {{3, "", 1900}}) + "$\n");
+  write("lib/world/wld/30.wld", record(3000, "D", "d\n", "0", 0, {{2, "", 2000}}) + "$\n");
+  EXPECT_EQ(checkworld("lib/world/wld"), "");
+  EXPECT_EQ(checkzone("lib/world/wld/30.wld"), "");
+  std::FILE* out = std::fopen("/dev/null", "w");
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(runcheck("lib/world/wld", out), 0);
+  write("lib/world/wld/19.wld", record(1900, "A", "a\n", "0", 0, {{1, "", 2001}}) + "$\n");
+  EXPECT_EQ(runcheck("lib/world/wld", out), 1);
+  std::fclose(out);
+  EXPECT_EQ(checkworld("lib"), "No zone files in lib (no index file, no N.wld file).\n");
 }
 
 }  // namespace

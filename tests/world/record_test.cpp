@@ -201,10 +201,29 @@ TEST_F(record, tenextradescriptionsfit) {
   }
 }
 
-TEST_F(record, eleventhextradescriptionisfatal) {
-  // The eleventh "E" stands on line 4 + 10 * 4 + 1.
-  expectfatal([&] { read(extras(11)); });
-  EXPECT_EQ(logtext(), "Too many extra descriptions in room 3001, line 45.\n");
+TEST_F(record, anynumberofextradescriptions) {
+  // The servers keep a room's extra descriptions in a list of any length (tbaMUD's 118.wld
+  // has a room of 18): every one is read, in order, written back as read and copied.
+  for (const int count : {11, 18, 40}) {
+    const std::string text = extras(count);
+    readout r = read(text, 30);
+    ASSERT_EQ(r.result, 3001) << count;
+    EXPECT_EQ(r.lines, 5 + 4 * count) << count;
+    EXPECT_EQ(r.room->roomextrasused, count - 1) << count;
+    ASSERT_GE(r.room->roomextra.size(), static_cast<std::size_t>(count)) << count;
+    for (int i = 0; i < count; ++i) {
+      ASSERT_NE(r.room->roomextra[i], nullptr) << count << " " << i;
+      EXPECT_EQ(r.room->roomextra[i]->keywordlist, "k" + std::to_string(i)) << count;
+    }
+    std::string out;
+    r.room->save(out);
+    EXPECT_EQ(out, text) << count;
+    const troom copy(*r.room);
+    std::string copied;
+    troom(copy).save(copied);
+    EXPECT_EQ(copied, text) << count;
+    EXPECT_EQ(logtext(), "") << count;
+  }
 }
 
 TEST_F(record, linesofanylength) {

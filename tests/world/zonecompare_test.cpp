@@ -101,6 +101,19 @@ TEST(samezone, everystoredfieldcounts) {
        "slot 4 (room 3004) extra 0: description \"Tolls.\\n\" against \"Tolls.\\x1B\\n\""},
       {"extra colours", [](wld_table& w) { roomof(w, 4).roomextra[0]->description_colors.reset(); },
        "slot 4 (room 3004) extra 0: description_colors [4444444] against []"},
+      {"an extra description past the tenth slot",
+       [](wld_table& w) {
+         auto& extras = roomof(w, 4).roomextra;
+         extras.resize(12);
+         extras[11] = std::make_unique<troomextra>();
+       },
+       "slot 4 (room 3004) extra 1: only in the second"},
+      {"a room past the 200 slots of a zone",
+       [](wld_table& w) {
+         w.reach(250);
+         w[250] = std::make_unique<troom>(3250, 30, &w);
+       },
+       "slot 250: a room only in the second"},
   };
   for (const auto& c : changes) {
     wld_table a, b;
@@ -123,7 +136,9 @@ TEST(samezone, whatisnotstored) {
   // The reader's fill cursor, the table a room belongs to and the empty extra slots before
   // an extra description are not part of the zone.
   roomof(b, 4).roomextrasused = 5;
-  std::swap(roomof(b, 4).roomextra[0], roomof(b, 4).roomextra[9]);
+  roomof(b, 4).roomextra.resize(14);
+  std::swap(roomof(b, 4).roomextra[0], roomof(b, 4).roomextra[13]);
+  b.reach(299);
   roomof(b, 4).wld = nullptr;
   // A text without a colour array reads back with an empty one.
   roomof(a, 7).roomdescription_colors.reset();
