@@ -1,5 +1,8 @@
 // The terminal writer: cheapest cursor moves, colour changes and line moves from the
-// terminal's capability strings. Terminal lines and columns are 0-based.
+// terminal's capability strings. Terminal lines and columns are 0-based. In order: the
+// capability strings and glyph tables, what the terminal shows (terminal_image), ways to move
+// the cursor, colours and the line-drawing set, drawing the cells of a line, lines the
+// terminal moves, frames.
 #include "console/termwriter.h"
 
 // The hash of a line is taken in the middle of a key: XXH3, compiled in here for a line's
@@ -169,8 +172,8 @@ void term_writer::make_glyph_tables() {
   for (int b = 0; b < 256; ++b) {
     const term_glyph& g = glyphs[b];
     any_alt = any_alt || g.alt;
-    glyph[b].blank = g.text == " " && !g.alt;
-    glyph[b].size = static_cast<std::uint8_t>(std::min<std::size_t>(g.text.size(), 255));
+    glyph_facts[b].blank = g.text == " " && !g.alt;
+    glyph_facts[b].size = static_cast<std::uint8_t>(std::min<std::size_t>(g.text.size(), 255));
     if (g.text.size() <= packed_size) {
       std::memcpy(packed[b].bytes.data(), g.text.data(), g.text.size());
       packed[b].length = static_cast<std::uint8_t>(g.text.size());
@@ -431,7 +434,7 @@ void term_writer::put(std::string& out, int line, int col, const cell& c) {
 // of the line can draw (only where the line ends at the terminal's right edge); width where
 // it has none.
 int term_writer::erasable_tail(const row& cells) const {
-  if (caps.el.empty() || caps.cols != width || !glyph[cells[width - 1].ch].blank) return width;
+  if (caps.el.empty() || caps.cols != width || !glyph_facts[cells[width - 1].ch].blank) return width;
   int tail = uniform(cells) ? 0 : width - 1;
   while (tail > 0 && cells[tail - 1] == cells[width - 1]) --tail;
   return tail;
@@ -548,7 +551,7 @@ int term_writer::rewritable_gap(const row& cells, int line, int at, int end, int
   return over < gap_move[static_cast<std::size_t>(ahead - at)] ? ahead : -1;
 }
 
-bool term_writer::blank_line(const row& cells) const { return glyph[cells[0].ch].blank && uniform(cells); }
+bool term_writer::blank_line(const row& cells) const { return glyph_facts[cells[0].ch].blank && uniform(cells); }
 
 // Lines the terminal moves.
 
@@ -556,7 +559,7 @@ bool term_writer::blank_line(const row& cells) const { return glyph[cells[0].ch]
 std::size_t term_writer::redraw_cost(const row& cells, int line) const {
   std::size_t size = 0;
   for (int col = 0; col < width; ++col) {
-    if (!shown.shows(line, col, cells[col])) size += glyph[cells[col].ch].size;
+    if (!shown.shows(line, col, cells[col])) size += glyph_facts[cells[col].ch].size;
   }
   return size;
 }
@@ -565,9 +568,9 @@ std::size_t term_writer::redraw_cost(const row& cells, int line) const {
 // trailing blanks, which are erased.
 std::size_t term_writer::fresh_cost(const row& cells) const {
   int end = width;
-  while (end > 0 && glyph[cells[end - 1].ch].blank && cells[end - 1].attr == cells[width - 1].attr) --end;
+  while (end > 0 && glyph_facts[cells[end - 1].ch].blank && cells[end - 1].attr == cells[width - 1].attr) --end;
   std::size_t size = end < width ? caps.el.size() + 4 : 0;
-  for (int col = 0; col < end; ++col) size += glyph[cells[col].ch].size;
+  for (int col = 0; col < end; ++col) size += glyph_facts[cells[col].ch].size;
   return size;
 }
 

@@ -131,7 +131,7 @@ class term_writer {
   // leaves it true; these are its rules:
   //  - cells[l][c] is what terminal line l shows in column c where known[l][c]; of a cell
   //    not known nothing is (it is drawn whatever it shows);
-  //  - whole[l]: every cell of line l is known;
+  //  - whole[l]: every cell of line l is known (made true again as the line is drawn);
   //  - hashed[l]: hash[l] is the hash of cells[l]; only on a whole line;
   //  - the lines from `lines` on are forgotten before a frame takes them into use;
   //  - while not `valid`, none of it holds: the next frame starts the terminal anew;
@@ -166,7 +166,7 @@ class term_writer {
   // A frame being made: its rows, which lines differ from what the terminal shows, and
   // where two lines or more do (and so lines may have moved) the hash of each row.
   struct frame_lines {
-    frame_lines(const row* const* frame_rows, int frame_lines) : rows(frame_rows), lines(frame_lines) {}
+    frame_lines(const row* const* frame_rows, int count) : rows(frame_rows), lines(count) {}
     const row* const* rows;
     int lines;
     std::array<bool, height> differs{};
@@ -236,7 +236,7 @@ class term_writer {
 
   term_caps caps;
   std::array<term_glyph, 256> glyphs;
-  std::array<glyph_info, 256> glyph{};
+  std::array<glyph_info, 256> glyph_facts{};
   std::array<packed_glyph, 256> packed{};
   std::array<term_look, 128> looks{};
   bool any_alt = false;
