@@ -13,6 +13,7 @@
 #include <xxhash.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -467,6 +468,7 @@ void term_writer::draw_line(std::string& out, const row& cells, int line) {
   const auto& sure = shown.known[line];
   // On a line the terminal wholly shows, the unchanged cells are passed over several at once.
   const bool all_known = shown.whole[line];
+  assert(all_known == std::all_of(sure.begin(), sure.end(), [](bool k) { return k; }));
   for (int col = 0; col < width; ++col) {
     if (all_known && (col = first_change(was, cells, col)) >= width) break;
     if (sure[col] && same_cell(was[col], cells[col])) continue;
