@@ -123,6 +123,8 @@ class twldfile : public titemfile {
   bool ascending = true;
   // Whether the reading stopped at an end marker ("$", "#99999", ...), not at the file's end.
   bool endmarkerread() const { return endmarker; }
+  // How many records the reading took into the table.
+  int recordsread() const { return roomsread; }
 
   // Set before the rooms are read: the numbers the file's rooms may have (its zone's range in
   // its world). A room outside them is fatal as one outside the zone is; within them, the

@@ -63,6 +63,12 @@ std::string loadsagain(const twldfile& first, const std::string& text, const cha
 
 // The checks on a zone that loaded; empty when they all hold.
 std::string checkwritten(twldfile& first, const std::string& bytes) {
+  // Every record read has a slot of its own: a number given twice is fatal.
+  int rooms = 0;
+  for (const auto& item : first.items) rooms += item ? 1 : 0;
+  if (rooms != first.recordsread())
+    return std::to_string(first.recordsread()) + " records read into " + std::to_string(rooms) + " rooms";
+
   // Saved unchanged, the file comes back as it was, where it was in order, ended with an end
   // marker and a line end; and whatever it was, it reads back the same.
   const std::string kept = first.savetext();

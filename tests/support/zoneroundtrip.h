@@ -11,7 +11,7 @@ struct roundtripresult {
   std::string fault;    // empty when every check held; otherwise what went wrong
 };
 
-// Where the bytes load, checks that saving the zone unchanged gives the bytes back (where
+// Where the bytes load, checks that every record read is a room of the table, that saving the zone unchanged gives the bytes back (where
 // they were in order and ended with an end marker and a line end), reads back the same and
 // saved again gives the same bytes;
 // that the zone with every room rewritten loads again without a fatal end and without a

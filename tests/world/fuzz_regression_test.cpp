@@ -49,6 +49,11 @@ TEST(fuzzregression, foundinputsroundtrip) {
        "#3002\n~\nD0\nThe gate is shut.~ \ngate~\n1 0 3001\nS\n#3001\nGatehouse~\n~\n30 0 0\nE\nlever~\n"
        "Pull it.~ \nE\nsign~\nS\n$\n",
        true},
+      // Mutations the tests once missed: a room number given twice in a row, and the line end
+      // a save gives a last record without one, before the record that follows it now.
+      {"a room number given twice in a row", "#3001\nHall~\n~\n30 0 0\nS\n#3001\nHall~\n~\n30 0 0\nS\n$\n", false},
+      {"out of order, the last record without a line end",
+       "#3002\nYard~\n~\n30 0 0\nS\n#3001\nHall~\n~\n30 0 0\nD0\n~\n~\n0 0 3002\nS", true},
       {"room read on to the file's end, saved before another (no zone)",
        "#3002\nYard~\nS\n~\n30 0 0\nS\n#3001\nGatehouse~\n~\n30 0 0\nE\nlever~\nPull it.~ \nE\n~\nS\n", true},
   };
@@ -88,7 +93,9 @@ TEST(fuzzregression, seedcorpusloadsandroundtrips) {
     ASSERT_TRUE(in) << f;
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const roundtripresult r = zoneroundtrip(bytes);
-    EXPECT_TRUE(r.loaded) << f.filename() << "\nlog: " << r.log;
+    // A seed named "fatal-..." is one the reader must refuse.
+    const bool fatal = f.filename().string().starts_with("fatal-");
+    EXPECT_EQ(r.loaded, !fatal) << f.filename() << "\nlog: " << r.log;
     EXPECT_EQ(r.fault, "") << f.filename();
   }
 }

@@ -123,12 +123,26 @@ TEST_F(zonefile, nothingafterendmarkerisread) {
   EXPECT_EQ(vnums(*file), (std::vector<int>{3001}));
 }
 
+// Saved in the order of their numbers; a record that had no line end as the file's last
+// line gets one where a record follows it now.
 TEST_F(zonefile, outoforderroomgoesintoitsslot) {
-  auto file = load(room(3001) + room(3003) + room(3002) + "$\n");
-  EXPECT_EQ(logtext(), "Incorrect order of room vnums in .wld file.\n");
-  EXPECT_EQ(vnums(*file), (std::vector<int>{3001, 3002, 3003}));
-  const std::string text = file->savetext();
-  EXPECT_EQ(text, room(3001) + room(3002) + room(3003) + "$\n");
+  const std::string last = room(3002);
+  const struct {
+    const char* what;
+    std::string text, saved;
+  } cases[] = {
+      {"with an end marker", room(3001) + room(3003) + room(3002) + "$\n", room(3001) + room(3002) + room(3003) + "$\n"},
+      {"the last record without a line end", room(3001) + room(3003) + last.substr(0, last.size() - 1),
+       room(3001) + room(3002) + room(3003) + "$\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    logreset();
+    auto file = load(c.text);
+    EXPECT_EQ(logtext(), "Incorrect order of room vnums in .wld file.\n");
+    EXPECT_EQ(vnums(*file), (std::vector<int>{3001, 3002, 3003}));
+    EXPECT_EQ(file->savetext(), c.saved);
+  }
 }
 
 TEST_F(zonefile, emptyzone) {
@@ -152,6 +166,8 @@ TEST_F(zonefile, fatalchecks) {
   const fatalcase cases[] = {
       {"duplicate", room(3001) + room(3002) + room(3001),
        "Incorrect order of room vnums in .wld file.\nDuplicite room vnums in .wld file!, line 18.\n"},
+      {"duplicate right after it", room(3001) + room(3001) + room(3002),
+       "Incorrect order of room vnums in .wld file.\nDuplicite room vnums in .wld file!, line 12.\n"},
       {"above the zone", room(3050) + room(3250), "Room vnum out of range of zone 30, line 12.\n"},
       {"below the zone", room(3050) + room(2999), "Room vnum out of range of zone 30, line 12.\n"},
       {"malformed", room(3001) + room(3002) + "#3003\nName~\nText.\n~\nQQ 0 0\nS\n",
