@@ -123,6 +123,36 @@ TEST(Check, FileThatCannotBeRead) {
   EXPECT_TRUE(listing(dir).empty());
 }
 
+// A world directory: every zone file of its index checked, each line naming its file; a zone
+// file of it checked alone resolves its exits against the others; nothing is written.
+TEST(Check, AWorldDirectory) {
+  pty::temp_dir dir;
+  dir.write("index", "30.wld\n31.wld\n$\n");
+  dir.write("31.zon", "#31\nSouthern Midgaard~\n3199 15 2\nS\n$\n");
+  const std::string zone30 = "#3000\nA~\na\n~\n30 0 0\nD0\n~\n~\n0 0 3100\nS\n$\n";
+  const std::string zone31 = "#3100\nB~\nb\n~\n31 0 0\nD2\n~\n~\n0 0 3000\nD1\n~\n~\n0 0 3500\nS\n$\n";
+  dir.write("30.wld", zone30);
+  dir.write("31.wld", zone31);
+  const auto before = listing(dir);
+  const struct {
+    const char* name;
+    std::string argument;
+    int code;
+    std::string out;
+  } cases[] = {
+      {"the world", ".", 1, "31.wld: Room 3100: exit east leads to 3500, which does not exist.\n"},
+      {"one zone of it: its exit north into 31.wld is no problem", "30.wld", 0, ""},
+      {"the other", "31.wld", 1, "Room 3100: exit east leads to 3500, which does not exist.\n"},
+  };
+  for (const auto& c : cases) {
+    const pty::plain_result r = pty::run_plain({quelmar, "--check", c.argument}, "/dev/null", dir.path());
+    EXPECT_EQ(r.exit_code, c.code) << c.name;
+    EXPECT_EQ(r.out, c.out) << c.name;
+    EXPECT_EQ(r.err, "") << c.name;
+  }
+  EXPECT_EQ(listing(dir), before);
+}
+
 // The zone on the command line answers the first prompt; when the full screen has ended, the
 // terminal's own screen shows the log and the two heap lines.
 TEST(AfterTheScreen, NormalEndLeavesTheLogAndTheHeapLines) {
