@@ -57,4 +57,8 @@ class tdescedit : public teditor {
   std::optional<editingrun> editing;
   // Hands the image as it is now to the description being edited; nothing when none is.
   void handback();
+
+  // Set for the texts of a zone whose server ends a text at any "~" (CircleMUD's reader): a
+  // "~" typed is then refused with a message on the bottom row, and counts as no key.
+  bool refusetilde = false;
 };

@@ -9,6 +9,7 @@
 #include "descedit/editkeys.h"
 #include "descedit/history.h"
 #include "editor/areas.h"
+#include "editor/mainbar.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ void showview(const editimage& img, const editstate& st) {
   console::puttext(1, 16, 80, 15 + viewrows, img.data() + 2 * st.topleft);
   console::gotoxy(st.relpos % imagecols + 1, st.relpos / imagecols + 1);
 }
+
+constexpr const char* tildemessage = "No \"~\" in a CircleMUD zone's texts: the server ends them there.";
 
 void showmode(const editstate& st) {
   console::gotoxy(78, 8);
@@ -58,13 +61,25 @@ bool tdescedit::runedit(std::string& pdesc, colorarray& pdesc_colors, std::uint8
     std::optional<editingrun>& run;
     ~clearing() { run.reset(); }
   } const clear{editing};
+  // The next key the editing sees: a refused "~" puts its message on the bottom row, where
+  // the bar comes back at the key after it, and is passed over.
+  bool refusal = false;
+  const auto takekey = [&] {
+    for (;;) {
+      const std::uint16_t k = console::bioskey();
+      if (refusal) showmainbar();
+      refusal = refusetilde && (k & 0xFF) == '~';
+      if (!refusal) return k;
+      showbarmessage(tildemessage);
+    }
+  };
   const keysource nextkey = [&] {
     showview(image, st);
-    return console::bioskey();
+    return takekey();
   };
   try {
     while (st.done == 0) {
-      const std::uint16_t k = console::bioskey();
+      const std::uint16_t k = takekey();
       if (k == console::key::f1) {
         // Not a key of the editing: the colour marker's countdown does not see it either.
         showkeys();

@@ -27,3 +27,14 @@ constexpr std::array<std::uint8_t, 160> makemainbar() {
 const std::array<std::uint8_t, 160> mainbar = makemainbar();
 
 void showmainbar() { console::puttext(1, console::height, console::width, console::height, mainbar.data()); }
+
+void showbarmessage(std::string_view text) {
+  std::array<std::uint8_t, 160> bar{};
+  for (std::size_t col = 0; col < 80; ++col) {
+    const std::size_t at = col - 1;  // the text from column 2
+    const bool intext = col >= 1 && col < 79 && at < text.size();
+    bar[2 * col] = static_cast<std::uint8_t>(intext ? text[at] : ' ');
+    bar[2 * col + 1] = intext ? 0x1E : 0x1F;
+  }
+  console::puttext(1, console::height, console::width, console::height, bar.data());
+}

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "core/number.h"
 #include "descedit/descedit.h"
 #include "editor/areas.h"
 #include "roomedit/listkeys.h"
@@ -79,30 +80,36 @@ std::string fieldvalue(const tdirfield* exit, int column) {
   }
 }
 
+// A new exit leads nowhere and has no key (tdirfield's defaults) until they are typed.
 tdirfield& createexit(troom& room, int row) {
   auto& slot = room.dirfield[static_cast<std::size_t>(row)];
-  if (!slot) {
-    slot = std::make_unique<tdirfield>();
-    slot->rroomlinked = linkslot(0, room.zonenumber);
-  }
+  if (!slot) slot = std::make_unique<tdirfield>();
   return *slot;
 }
 
-void editlink(troom& room, int row) {
-  const bool existed = room.dirfield[static_cast<std::size_t>(row)] != nullptr;
-  tdirfield& exit = createexit(room, row);
+// Shows on the field line why a typed number was refused; true, for the list to keep it.
+bool refusenumber(const std::string& line, const char* what) {
+  showfield("'" + line + "' is not " + what + ".");
+  return true;
+}
+
+// The link typed: an empty line deletes the exit, a whole number is the new target, anything
+// else is refused with the exit as it was (none is made for it). True when the field line
+// holds the refusal.
+bool editlink(troom& room, int row) {
+  auto& slot = room.dirfield[static_cast<std::size_t>(row)];
   const std::optional<std::string> line = readnumber();
-  if (!line) {
-    // Cancelled: an exit made for the number goes again, one that was there stays as it was.
-    if (!existed) room.dirfield[static_cast<std::size_t>(row)].reset();
-    return;
-  }
+  if (!line) return false;  // cancelled: as it was
   if (line->empty()) {
-    room.dirfield[static_cast<std::size_t>(row)].reset();
-    return;
+    slot.reset();
+    return false;
   }
-  exit.roomlinked = static_cast<std::int32_t>(tonumber(*line));
+  const std::optional<std::int32_t> number = wholenumber(*line);
+  if (!number) return refusenumber(*line, "a room number");
+  tdirfield& exit = createexit(room, row);
+  exit.roomlinked = *number;
   exit.rroomlinked = linkslot(exit.roomlinked, room.zonenumber);
+  return false;
 }
 
 // Enter on the door steps through the door kinds of the room's family (tbaMUD's hidden ones
@@ -116,8 +123,19 @@ void editdoor(tdirfield& exit, std::int16_t maxflag) {
   setwindow(commandarea);
 }
 
-void editkey(tdirfield& exit) {
-  if (const std::optional<std::string> line = readnumber()) exit.keynumber = static_cast<std::int32_t>(tonumber(*line));
+// The key typed: a whole number, or an empty line for no key (-1); anything else is refused
+// with the key as it was. True when the field line holds the refusal.
+bool editkey(tdirfield& exit) {
+  const std::optional<std::string> line = readnumber();
+  if (!line) return false;
+  if (line->empty()) {
+    exit.keynumber = -1;
+    return false;
+  }
+  const std::optional<std::int32_t> number = wholenumber(*line);
+  if (!number) return refusenumber(*line, "a key number");
+  exit.keynumber = *number;
+  return false;
 }
 
 }  // namespace
@@ -166,11 +184,11 @@ void troomedit::runexitsedit(troom& room, tdescedit& de) {
       refused = !de.runedit(exit.description, exit.description_colors, EXTRA_DESCRIPTION_COLOR);
       setwindow(commandarea);
     } else if (column == 1) {
-      editlink(room, row);
+      refused = editlink(room, row);
     } else if (slot && column == 2) {
       editdoor(*slot, maxdoorflag(room));
     } else if (slot && column == 3) {
-      editkey(*slot);
+      refused = editkey(*slot);
     }
     return refused;
   };

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::array<const char*, 22> roomeditorkeys = {
+constexpr std::array<const char*, 23> roomeditorkeys = {
     "  Keys of the room editor",
     "",
     "Up, Down     : choose an item of the menu or of a list (they wrap round)",
@@ -21,14 +21,15 @@ constexpr std::array<const char*, 22> roomeditorkeys = {
     "",
     "The field line (room name, door keywords, extra keywords): typing overwrites;",
     "   Left, Right, Home, End move; Del, Backspace delete; Enter accepts; Esc",
-    "   clears the field and a second Esc cancels, keeping the old text.",
-    "Number fields (room number, link, key): at most 5 characters; Backspace and",
-    "   Left erase; Enter accepts; Esc cancels, keeping the old number.",
+    "   clears the field and a second Esc cancels, keeping the old text. No \"~\".",
+    "Number fields (room number, link, key): a whole number of at most 5 characters;",
+    "   Backspace, Left erase; Enter accepts; Esc cancels, keeping the old number.",
     "",
-    "Exits table, Enter on the direction: its description (the exit is made);",
+    "Exits table, Enter on the direction: its description (a new exit leads nowhere,",
+    "   -1, and has no key);",
     "   on Link: the room it leads to (empty deletes the exit, -1 leads nowhere);",
     "   on Door: the next door kind (none, door, pick-proof...), then its keywords;",
-    "   on Key: the number of the key.",
+    "   on Key: the number of the key (empty: no key, -1).",
     "",
     "                 <press any key to return to the room editor>",
 };

@@ -2,8 +2,6 @@
 // columns and rows of the room editor's window (screen columns 1-80, rows 1-23).
 #include "roomedit/panel.h"
 
-#include <cstdlib>
-
 #include "console/console.h"
 #include "descedit/descedit.h"
 #include "roomedit/roomedit.h"
@@ -56,10 +54,6 @@ std::optional<std::string> readnumber() {
     if (key == console::key::f1) showroomeditorkeys();
     return key == console::key::esc;
   });
-}
-
-long tonumber(const std::string& line) {
-  return std::strtol(line.c_str(), nullptr, 10);
 }
 
 void showinview(tdescedit& descedit, const std::string& text, const colorarray& colors, std::uint8_t base) {

@@ -45,9 +45,6 @@ bool moverow(std::uint16_t key, int& row, int count);
 // Reads a line of at most 5 characters on the blanked field line with the console's line
 // input; the cursor is put back where it was. Esc cancels it: nullopt, the number stays.
 std::optional<std::string> readnumber();
-// Decimal conversion: leading blanks and a sign allowed, stops at the first non-digit, no
-// digits give 0.
-long tonumber(const std::string& line);
 
 // Shows a description in the description editor's view (an absent colour array as empty),
 // laid out with its base colour (11 for the room's, 7 for exit and extra descriptions).

@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "core/fatal.h"
+#include "core/number.h"
 #include "core/vformat.h"
 #include "descedit/descedit.h"
 #include "editor/areas.h"
@@ -73,16 +74,22 @@ std::string renumberedtext(int moved, long oldnumber, long newnumber) {
                     : logformat("%d exits that led to %ld now lead to %ld.", moved, oldnumber, newnumber);
 }
 
-// The number input of "Room number". A number outside the zone or taken by another room is
-// refused on the field line; a free number of the zone moves the room into its slot.
+// The number input of "Room number". What is not a whole number, a number outside the zone
+// and one taken by another room are refused on the field line; a free number of the zone
+// moves the room into its slot. An empty line keeps the number, as Esc does.
 void enterroomnumber(tplace& here, troom& room) {
   cursorkeeper keep;
   const std::optional<std::string> line = readnumber();
-  if (!line) {
+  if (!line || line->empty()) {
     showfield({});  // cancelled: the room keeps its number
     return;
   }
-  const long number = tonumber(*line);
+  const std::optional<std::int32_t> typed = wholenumber(*line);
+  if (!typed) {
+    showfield("'" + *line + "' is not a room number.");
+    return;
+  }
+  const long number = *typed;
   const int slot = roomslot(number, room.zonenumber);
   if (slot < 0) {
     showfield(logformat("Room %ld is outside zone %d.", number, static_cast<int>(room.zonenumber)));
@@ -103,11 +110,12 @@ void enterroomnumber(tplace& here, troom& room) {
     showfield(renumberedtext(moved, oldnumber, room.vnum));
 }
 
+// An empty name is no name to the servers: Enter on one keeps the name the room had.
 void enterroomname(troom& room) {
   cursorkeeper keep;
   blankfield();
   std::string text = room.getitemname();
-  if (scanstr(text, fieldlength, fieldcol, fieldrow) == 1) room.setroomname(text);
+  if (scanstr(text, fieldlength, fieldcol, fieldrow) == 1 && !text.empty()) room.setroomname(text);
 }
 
 // What the highlighted item shows in the side panel, the field line and the view.
@@ -202,6 +210,8 @@ void troomedit::runedit(tplace& here, tdescedit& de, const std::function<void()>
   // The editor shows and edits the description; the exits' and extras' texts are read in by
   // their own editors.
   room.unfolddescription();
+  // CircleMUD's reader ends a text at any "~", tbaMUD's only at one that ends a line.
+  de.refusetilde = !tbamudroom(room);
 
   setwindow(commandarea);
   normalcolors();

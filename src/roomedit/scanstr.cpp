@@ -3,6 +3,7 @@
 #include "roomedit/scanstr.h"
 
 #include "console/console.h"
+#include "editor/mainbar.h"
 #include "roomedit/roomedit.h"
 
 namespace {
@@ -18,6 +19,28 @@ constexpr int key_right = 255 + 77;
 constexpr int key_end = 255 + 79;
 constexpr int key_del = 255 + 83;
 constexpr int key_f1 = 255 + 59;
+
+// The servers end a name or keyword at a "~" (the rest of its line is lost, or read as more
+// of it): none is taken into a field.
+constexpr char tilde = '~';
+constexpr const char* tildemessage = "No \"~\" in names and keywords: the servers end them there.";
+
+// The bottom row while a refusal is shown there: the bar comes back at the next key, which
+// is read before the field is left.
+class barmessage {
+ public:
+  void show() {
+    showbarmessage(tildemessage);
+    shown = true;
+  }
+  void clear() {
+    if (shown) showmainbar();
+    shown = false;
+  }
+
+ private:
+  bool shown = false;
+};
 
 int readkey() {
   int ch = console::getch();
@@ -46,8 +69,10 @@ int scanstr(std::string& text, int length, int x, int y) {
   std::string field = text;
   field.resize(static_cast<std::size_t>(length), ' ');
 
+  barmessage refusal;
   for (;;) {
     const int ch = readkey();
+    refusal.clear();
     switch (ch) {
       case key_left:
         if (index > 0) --index;
@@ -82,6 +107,10 @@ int scanstr(std::string& text, int length, int x, int y) {
         // Other extended keys and control characters have no use here: they count as not
         // pressed, also between two Escs.
         if (ch > 255 || ch < ' ') continue;
+        if (ch == tilde) {
+          refusal.show();
+          continue;
+        }
         if (index < length - 1) {
           field[static_cast<std::size_t>(index)] = static_cast<char>(ch);
           ++index;

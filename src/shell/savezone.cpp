@@ -79,8 +79,5 @@ std::string savezone(twldfile& zone, const zonelock& lock) {
   if (const std::string why = written.unflushed(); !why.empty())
     report.tell(logformat("%s was saved, but its directory could not be flushed to the disk:\n%s\n", name.c_str(),
                           why.c_str()));
-  // Written: what a CircleMUD server would not read is told, room by room.
-  for (const std::int32_t vnum : zone.circletilderooms())
-    report.tell(logformat("Room %ld: a \"~\" in a description ends it early on CircleMUD.\n", static_cast<long>(vnum)));
   return report.told;
 }

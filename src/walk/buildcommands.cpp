@@ -3,6 +3,7 @@
 #include "walk/buildcommands.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -40,13 +41,15 @@ int directionargument(std::string_view arguments) {
   return direction;
 }
 
-// The room number given as text, or -1 after saying why it cannot be one of this zone.
+// The room number the first word of text is, or -1 after saying why it cannot be one of this
+// zone ("3003x" is no number).
 std::int32_t zonenumberargument(std::string_view text, std::int16_t zone) {
-  if (!startswithdigit(text)) {
+  const std::optional<std::int32_t> number = wholenumber(firstword(text));
+  if (!startswithdigit(text) || !number) {
     say("'" + std::string(firstword(text)) + "' is not a room number.");
     return -1;
   }
-  const std::int32_t vnum = leadingnumber(text);
+  const std::int32_t vnum = *number;
   if (roomslot(vnum, zone) < 0) {
     say("Room " + std::to_string(vnum) + " is outside zone " + std::to_string(zone) + ".");
     return -1;

@@ -1,11 +1,10 @@
 // The command interpreter of the command screen: abbreviation matching over the command
-// table, the reading of a leading number, and tmudenv::execcmd, which runs the function
+// table, and tmudenv::execcmd, which runs the function
 // of the command a line selects (walk/commands.cpp). Output goes into the command screen's
 // window (columns 1-80, rows 1-23; positions 1-based, window-relative).
 #include "walk/interpreter.h"
 
 #include <cctype>
-#include <limits>
 #include <string>
 
 #include "console/console.h"
@@ -43,25 +42,6 @@ int findcommand(std::string_view line, std::string_view& arguments) {
     if (isabbrev(line, cmdlist[i].name, arguments)) return static_cast<int>(i);
   }
   return -1;
-}
-
-std::int32_t leadingnumber(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-  constexpr std::int64_t limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-  std::int64_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10 + (text[i] - '0');
-    if (value > limit) value = limit;
-  }
-  if (negative) value = -value;
-  if (value > std::numeric_limits<std::int32_t>::max()) value = std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(value);
 }
 
 int tmudenv::execcmd(const std::string& commandstr, tsession& session) {

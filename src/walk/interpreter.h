@@ -1,9 +1,11 @@
 // The command words of the command screen, the abbreviation matching that selects them (and
-// that look uses for directions and keywords), and the reading of a leading number.
+// that look uses for directions and keywords); numbers typed come from core/number.h.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
+
+#include "core/number.h"  // leadingnumber, wholenumber
 
 // Set to 1 by the quit command when the zone file is to be saved; the shutdown reads it.
 extern std::int16_t save;
@@ -16,7 +18,3 @@ int isabbrev(std::string_view text, std::string_view fullword, std::string_view&
 // The cmdlist index (walk/commands.h) of the command a line selects (arguments set as by
 // isabbrev), or -1.
 int findcommand(std::string_view line, std::string_view& arguments);
-
-// The decimal number at the start of text: leading blanks skipped, an optional sign, as many
-// digits as follow; 0 when there are none. Values beyond the 32-bit range stick at its ends.
-std::int32_t leadingnumber(std::string_view text);

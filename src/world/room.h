@@ -156,9 +156,11 @@ class tdirfield {
   foldedtext description_source;
   std::string keywordlist;
   std::int16_t doorflag = 0;      // 0 none, 1 door, 2 pick-proof door; 3, 4 the same hidden (tbaMUD)
-  std::int32_t keynumber = 0;     // kept as typed, never cut to 16 bits
-  std::int32_t roomlinked = 0;    // target room number; -1: leads nowhere (window)
-  std::int32_t rroomlinked = 0;   // roomlinked - 100 * zone: the target's slot
+  // A new exit leads nowhere and has no key until they are given: -1 for both, as the
+  // servers write them (a 0 would be room 0 and object 0).
+  std::int32_t keynumber = -1;    // kept as typed, never cut to 16 bits; -1: no key
+  std::int32_t roomlinked = -1;   // target room number; -1: leads nowhere (window)
+  std::int32_t rroomlinked = 0;   // roomlinked - 100 * zone: the target's slot (0 while nowhere, as read)
 
   tdirfield() = default;
   tdirfield(const tdirfield&) = default;

@@ -388,22 +388,6 @@ bool twldfile::changedsinceread() {
   return rooms != roomsread;
 }
 
-std::vector<std::int32_t> twldfile::circletilderooms() {
-  auto tilde = [](const std::string& text, const foldedtext& source) {
-    return !source.folded && text.find('~') != std::string::npos;
-  };
-  std::vector<std::int32_t> rooms;
-  for (int slot = 0; slot < static_cast<int>(items.size()); ++slot) {
-    const troom* room = room_in(items, slot);
-    if (!room || tbamudroom(*room)) continue;
-    bool found = tilde(room->roomdescription, room->roomdescription_source);
-    for (const auto& exit : room->dirfield) found = found || (exit && tilde(exit->description, exit->description_source));
-    for (const auto& extra : room->roomextra) found = found || (extra && tilde(extra->description, extra->description_source));
-    if (found && !unchanged(*room)) rooms.push_back(room->vnum);
-  }
-  return rooms;
-}
-
 namespace {
 
 // Where the text of a save goes: what stands in the file read passes as runs of its bytes, the

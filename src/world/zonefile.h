@@ -107,11 +107,6 @@ class twldfile : public titemfile {
   // Whether the table differs from what the file read to: a room built, purged, moved to
   // another number or changed in anything its record holds.
   bool changedsinceread();
-  // The rooms a save writes anew in the three-field form whose description, or an exit's or
-  // an extra's, as read in or typed, holds a "~": CircleMUD's reader ends a text at the first
-  // "~" of a line, so the zone would not load there (tbaMUD reads it as a character). Texts
-  // still folded in the file's bytes are as the file has them and are not looked at.
-  std::vector<std::int32_t> circletilderooms();
 
   // The zone the file's name gives ("30.wld": 30), or -1 when its name (without the
   // directory and ".wld") is not a whole number of a zone. It is the zone when it can hold

@@ -97,7 +97,7 @@ TEST(Prompts, KeysAFieldHasNoUseForTypeNothing) {
   ASSERT_TRUE(e2e::quit(s, "\r"));
 
   const std::string saved = dir.read("30.wld").value_or("");
-  EXPECT_NE(saved.find("#3002\nCooperages~\nHalf-built barrels stand in rows.\n~\n30 0 0\nD0\n~\n~\n0 0 3001\nS\n"),
+  EXPECT_NE(saved.find("#3002\nCooperages~\nHalf-built barrels stand in rows.\n~\n30 0 0\nD0\n~\n~\n0 -1 3001\nS\n"),
             std::string::npos)
       << saved;
 }

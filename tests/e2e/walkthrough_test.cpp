@@ -98,7 +98,7 @@ TEST(Walkthrough, BuildARoomNameItDescribeItAndSave) {
   const std::string built = e2e::replaced(e2e::zone30.substr(from, e2e::zone30.find("$\n") - from),
                                           "#3005\nStoreroom~\nA dusty", "#3006\nSail Loft~\nCold. A dusty");
   std::string expected =
-      e2e::replaced(e2e::zone30, "30 d 0\nD2\n~\n~\n0 0 3004\n", "30 d 0\nD0\n~\n~\n0 0 3006\nD2\n~\n~\n0 0 3004\n");
+      e2e::replaced(e2e::zone30, "30 d 0\nD2\n~\n~\n0 0 3004\n", "30 d 0\nD0\n~\n~\n0 -1 3006\nD2\n~\n~\n0 0 3004\n");
   expected = e2e::replaced(expected, "$\n", built + "$\n");
   EXPECT_EQ(dir.read("30.wld"), expected);
   EXPECT_EQ(dir.read("30.bak"), e2e::zone30);

@@ -206,10 +206,16 @@ INSTANTIATE_TEST_SUITE_P(
         numbercase{"EmptyLinkOnMissingLeavesNone", westlink, "\r", 3, false, 0, 0, westrow},
         numbercase{"ShorterLinkWipesOldDigits", northlink, "5\r", 0, true, 5, 40000,
                    exitrow(mark + " North", "5", "ND", "40000")},
-        numbercase{"LinkOnMissingCreatesExit", westlink, "3004\r", 3, true, 3004, 0,
+        numbercase{"LinkOnMissingCreatesExitWithNoKey", westlink, "3004\r", 3, true, 3004, -1,
                    exitrow(mark + " West", "3004", "--", "--")},
-        numbercase{"BlankLineIsLinkZero", northlink, "   \r", 0, true, 0, 40000,
-                   exitrow(mark + " North", "0", "ND", "40000")},
+        // What is not a whole number is refused: the link stays, no exit is made for it.
+        numbercase{"BlankLineIsNoLink", northlink, "   \r", 0, true, 3002, 40000,
+                   exitrow(mark + " North", "3002", "ND", "40000")},
+        numbercase{"TypoIsNoLink", northlink, "30x1\r", 0, true, 3002, 40000,
+                   exitrow(mark + " North", "3002", "ND", "40000")},
+        numbercase{"WordOnMissingMakesNoExit", westlink, "abc\r", 3, false, 0, 0, westrow},
+        numbercase{"TypoIsNoKey", northkey, "4x\r", 0, true, 3002, 40000,
+                   exitrow(mark + " North", "3002", "ND", "40000")},
         numbercase{"LinkNowhere", northlink, "-1\r", 0, true, -1, 40000,
                    exitrow(mark + " North", "-1", "ND", "40000")},
         numbercase{"EscCancelsTheLink", northlink, "12\x1b", 0, true, 3002, 40000,
@@ -223,19 +229,19 @@ INSTANTIATE_TEST_SUITE_P(
                    exitrow(mark + " North", "3002", "ND", "32768")},
         numbercase{"NegativeKeyHidden", northkey, "-1\r", 0, true, 3002, -1,
                    exitrow(mark + " North", "3002", "ND", "--")},
-        numbercase{"EmptyKeyIsZero", northkey, "\r", 0, true, 3002, 0,
-                   exitrow(mark + " North", "3002", "ND", "0")}),
+        numbercase{"EmptyKeyIsNoKey", northkey, "\r", 0, true, 3002, -1,
+                   exitrow(mark + " North", "3002", "ND", "--")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(exitseditor, EnterOnMissingDirectionCreatesExitAndEditsIt) {
   runpanel({down, down, down, enter, esc});
   tdirfield* exit = exitat(3);
   ASSERT_NE(exit, nullptr);
-  EXPECT_EQ(exit->roomlinked, 0);
-  EXPECT_EQ(exit->rroomlinked, -3000);
+  EXPECT_EQ(exit->roomlinked, -1);  // nowhere until a link is typed
+  EXPECT_EQ(exit->keynumber, -1);
   EXPECT_EQ(exit->doorflag, 0);
   EXPECT_EQ(exit->description, "");
-  EXPECT_EQ(panelrow(7), exitrow(mark + " West", "0", "--", "--"));
+  EXPECT_EQ(panelrow(7), exitrow(mark + " West", "-1", "--", "--"));
 }
 
 TEST_F(exitseditor, RefusedDescriptionKeepsTextAndMessage) {

@@ -193,6 +193,30 @@ TEST_F(mainmenu, DescriptionItemStoresTheEditedText) {
   EXPECT_EQ(temple().roomdescription_colors, std::string(15, '\x0b'));
 }
 
+// CircleMUD's reader ends a text at any "~" (a three-field room), tbaMUD's reads it as a
+// character (a six-field room).
+TEST_F(mainmenu, ATildeInADescriptionGoesByTheRoomsServer) {
+  const struct {
+    const char* name;
+    bool sixfield;
+    const char* text;
+  } cases[] = {
+      {"three-field: refused", false, "A b.\n"},
+      {"six-field: kept", true, "A ~b.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    temple().forms.sixfield = c.sixfield;
+    temple().roomdescription = "b.";
+    temple().roomdescription_colors = std::string(2, '\x0b');
+    push({down, down, enter});
+    type("A ~");
+    push({esc, esc});
+    run();
+    EXPECT_EQ(temple().roomdescription, c.text);
+  }
+}
+
 TEST_F(mainmenu, TooLongDescriptionIsRefusedAndKeptWhole) {
   std::string longtext;
   for (int i = 0; i < 25; ++i) longtext += "line " + std::to_string(i) + "\n";
@@ -249,11 +273,12 @@ INSTANTIATE_TEST_SUITE_P(
         numbercase{"LastSlotOfZone", "3199\r", 3199, "3199"},
         numbercase{"OwnNumberKept", "3001\r", 3001, "3001"},
         numbercase{"SixthCharacterNotTaken", "030059\r", 3005, "03005"},
-        numbercase{"LettersEndTheNumber", "3007x\r", 3007, "3007x"},
+        numbercase{"TypoRefused", "3007x\r", 3001, "'3007x' is not a room number."},
+        numbercase{"WordRefused", "abc\r", 3001, "'abc' is not a room number."},
         numbercase{"AboveZoneRefused", "3205\r", 3001, "Room 3205 is outside zone 30."},
         numbercase{"BelowZoneRefused", "2999\r", 3001, "Room 2999 is outside zone 30."},
         numbercase{"NegativeRefused", " -5\r", 3001, "Room -5 is outside zone 30."},
-        numbercase{"EmptyLineIsZero", "\r", 3001, "Room 0 is outside zone 30."},
+        numbercase{"EmptyLineKeepsTheNumber", "\r", 3001, ""},
         numbercase{"EscCancels", "3005\x1b", 3001, ""},
         numbercase{"TakenNumberRefused", "3003\r", 3001, "Room 3003 already exists."}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -319,7 +344,8 @@ INSTANTIATE_TEST_SUITE_P(
     Input, roomname,
     ::testing::Values(
         namecase{"EscTwiceCancels", "\x1b\x1b", "The Temple"},
-        namecase{"EscThenEnterEmpties", "\x1b\r", ""},
+        namecase{"EmptyNameKeepsTheOld", "\x1b\r", "The Temple"},  // the servers read no name from it
+        namecase{"TildeRefused", "\x1bTwo~Doors\r", "TwoDoors"},  // it would end the name there
         namecase{"TypedAfterTheText", " of Doom\r", "The Temple of Doom"},
         namecase{"PercentShownAsTyped", "\x1b" "100%s %d sure\r", "100%s %d sure"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -75,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         scancase{"RightStopsAtLastCell", "", 5, {right, right, right, right, right, right, "x", left, "y\r"}, 1,
                  "   y", "   y", 7},
         scancase{"TrailingBlanksRemovedOthersKept", "", 76, {"  a b  \r"}, 1, "  a b", "  a b", 10},
-        scancase{"PercentShownAsTyped", "", 76, {"50%d%s\r"}, 1, "50%d%s", "50%d%s", 9}),
+        scancase{"PercentShownAsTyped", "", 76, {"50%d%s\r"}, 1, "50%d%s", "50%d%s", 9},
+        scancase{"TildeTypesNothing", "Two", 76, {"~Doors~\r"}, 1, "TwoDoors", "TwoDoors", 11}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -605,17 +605,3 @@ TEST_F(saving, AFullDiskLeavesTheZoneFileAndRescuesIntoTheTemporaryDirectory) {
 }
 
 }  // namespace
-
-// A "~" typed into a description of a three-field room is saved as typed, and the log tells
-// that CircleMUD would end the text there.
-TEST_F(saving, ATildeTypedIntoADescriptionIsToldAfterTheSave) {
-  ASSERT_TRUE(runwith({"30\r", "3001\r", "edit\r", console::key::down, console::key::down, console::key::enter, "Say ~ ",
-                       console::key::esc, console::key::esc, "quit\r", "y", "y", "x"},
-                      "", [] {}));
-  EXPECT_NE(read("30.wld").find("Say ~ "), std::string::npos);
-  const std::vector<std::string> log = logrows();
-  ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log.back(), "Room 3001: a \"~\" in a description ends it early on CircleMUD.");
-  EXPECT_EQ(std::count(log.begin(), log.end(), log.back()), 1);
-  EXPECT_EQ(left_over, 0u);
-}

@@ -336,7 +336,7 @@ TEST_F(roomdisplay, ControlBytesOfStoredTextsShowAsGlyphs) {
       row({{"Extras: ", 7}, {"[ ", 8}, {"(SIGN\r\x1b) ", 7}, {"]", 8}}),
       row({{"Exits:", 7}}),
       row({{"[", 8}, {"North", 11}, {"] ", 8}, {"Great\rHall ", 7}, {"[", 8}, {"3001", 15}, {"] ", 8},
-           {"(OAK\rDOOR) ", 7}, {"[", 8}, {"NORMAL", 7}, {"] Key: [", 8}, {"0", 15}, {"]", 8}}),
+           {"(OAK\rDOOR) ", 7}, {"[", 8}, {"NORMAL", 7}, {"] Key: [", 8}, {"-1", 15}, {"]", 8}}),
   });
   EXPECT_EQ(here->roomname, "Ferry\rLanding\n");  // the text keeps its bytes
 }

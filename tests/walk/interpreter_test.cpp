@@ -78,18 +78,6 @@ TEST(CommandList, ShortestFormsSelectTheirCommands) {
   EXPECT_EQ(walktest::placeof("help"), walktest::placeof("purge") + 1);
 }
 
-TEST(LeadingNumber, ReadsSignAndDigitsAndStopsAtTheRest) {
-  const struct {
-    const char* text;
-    std::int32_t value;
-  } cases[] = {
-      {"3005", 3005},       {"  3005", 3005},     {"-12", -12},          {"+7", 7},
-      {"12ab", 12},         {"abc", 0},           {"", 0},               {"- 5", 0},
-      {"99999999999", 2147483647},                {"-99999999999", -2147483647 - 1},
-  };
-  for (const auto& c : cases) EXPECT_EQ(leadingnumber(c.text), c.value) << '"' << c.text << '"';
-}
-
 // One room of zone 30 in slot 0 and a session standing in it.
 class commandscreen : public ::testing::Test {
  protected:

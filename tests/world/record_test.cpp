@@ -287,7 +287,7 @@ TEST_F(record, savewritesthewholerecord) {
             "D0\n"
             "~\n"
             "~\n"
-            "0 0 -1\n"
+            "0 -1 -1\n"
             "D3\n"
             "Door.\n"
             "~\n"

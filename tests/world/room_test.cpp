@@ -226,11 +226,13 @@ TEST(troom, copyfromleavesnothingoftheroombefore) {
   EXPECT_EQ(source->roomextra[2]->keywordlist, "chest");
 }
 
-TEST(tdirfield, newexitleadstoroomzero) {
+// Room 0 and object 0 exist on the servers: a new exit leads nowhere (-1) and has no key (-1),
+// as they write those; its slot is 0, as the reader leaves it for an exit that leads nowhere.
+TEST(tdirfield, newexitleadsnowhereandhasnokey) {
   tdirfield exit;
   EXPECT_EQ(exit.doorflag, 0);
-  EXPECT_EQ(exit.keynumber, 0);
-  EXPECT_EQ(exit.roomlinked, 0);
+  EXPECT_EQ(exit.keynumber, -1);
+  EXPECT_EQ(exit.roomlinked, -1);
   EXPECT_EQ(exit.rroomlinked, 0);
   EXPECT_EQ(exit.description, "");
   EXPECT_EQ(exit.keywordlist, "");

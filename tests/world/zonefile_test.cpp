@@ -564,33 +564,3 @@ TEST_F(zonefile, changedsincereadseeseverykindofchange) {
 }
 
 }  // namespace
-
-// The rooms a save writes anew in the three-field form with a "~" in a description, which
-// CircleMUD's reader would take as the text's end: a room unchanged, a tbaMUD room or a text
-// still folded as the file has it is not one.
-TEST_F(zonefile, circletilderoomsarethethreefieldroomswrittenanewwithatilde) {
-  const std::string text = room(3000) + room(3001) + room(3002) + room(3003) +
-                           "#3004\nTba~\nPlain.\n~\n30 0 0 0 0 0\nS\n" + "#3005\nFolded~\nA ~ mark.\n~\n30 0 0\nS\n$\n";
-  auto file = load(text);
-  EXPECT_TRUE(file->circletilderooms().empty()) << "nothing written anew";
-  auto set = [](std::string& t, colorarray& colors, foldedtext& source, const char* value, char base) {
-    t = value;
-    colors = std::string(t.size(), base);
-    source.folded = false;
-  };
-  troom& r0 = *room_at(file->items, 0);
-  set(r0.roomdescription, r0.roomdescription_colors, r0.roomdescription_source, "Say ~ twice.\n", '\x0B');
-  troom& r1 = *room_at(file->items, 1);
-  r1.dirfield[0] = std::make_unique<tdirfield>();
-  set(r1.dirfield[0]->description, r1.dirfield[0]->description_colors, r1.dirfield[0]->description_source, "A ~ sign.\n", '\x07');
-  troom& r2 = *room_at(file->items, 2);
-  r2.roomextra[0] = std::make_unique<troomextra>();
-  r2.roomextra[0]->keywordlist = "sign";
-  set(r2.roomextra[0]->description, r2.roomextra[0]->description_colors, r2.roomextra[0]->description_source, "~\n", '\x07');
-  troom& r3 = *room_at(file->items, 3);
-  set(r3.roomdescription, r3.roomdescription_colors, r3.roomdescription_source, "No mark here.\n", '\x0B');
-  troom& r4 = *room_at(file->items, 4);
-  set(r4.roomdescription, r4.roomdescription_colors, r4.roomdescription_source, "A ~ in tbaMUD.\n", '\x0B');
-  room_in(file->items, 5)->sectortype = 2;  // changed, its description still folded
-  EXPECT_EQ(file->circletilderooms(), (std::vector<std::int32_t>{3000, 3001, 3002}));
-}
