@@ -89,7 +89,7 @@ std::string makezone(const zoneshape& shape) {
       const long target = (slot + d + 1) % shape.rooms + first;
       out += format("%ld %ld %ld\n", 1 + (d % (shape.tbamud ? 4 : 2)), first + 1, d == 5 ? -1 : target);
     }
-    for (int e = 0; e < 10; ++e) {
+    for (int e = 0; e < shape.extras; ++e) {
       out += "E\n";
       out += format("rune carving%ld stone%ld~\n", e, e);
       out += makedescription(shape.extralines, slot * 31 + 10 + e, 'w');

@@ -1,6 +1,6 @@
 // Generated zone files for the benchmarks: any number of rooms (up to the 200 of a zone), each
-// with a name, a marked-up room description, six exits with descriptions and doors and ten
-// extra descriptions. Description lines are at most 79 characters of plain text, so every
+// with a name, a marked-up room description, six exits with descriptions and doors and extra
+// descriptions (ten unless told). Description lines are at most 79 characters of plain text, so every
 // description of up to 20 lines fits the description editor's 20 x 80 image.
 //
 // The text is written the way the program writes a zone back (colour codes only where the
@@ -17,6 +17,7 @@ struct zoneshape {
   int roomlines = 20;     // lines of the room description
   int exitlines = 20;     // lines of each exit description
   int extralines = 20;    // lines of each extra description
+  int extras = 10;        // extra descriptions a room
   int zone = 30;
   // tbaMUD's form: six-field flags lines, hidden doors among the doors, two trigger lines
   // after every room's "S".

@@ -1,14 +1,20 @@
 // The builder's views of the largest zone (200 rooms, every description 20 lines, six exits
 // and ten extra descriptions a room) with its rooms joined as a grid of 20 x 10 by their
 // north, east, south and west exits: opening the map and walking one step on it, the room
-// list and one step in it, and the zone check, each against the display of one room on the
-// command screen and against a 60 Hz frame. Everything is drawn into the console's cell model
-// (the headless backend); the bytes to the terminal are not part of these figures.
+// list and one step in it, find, and the zone check, each against the display of one room on
+// the command screen and against a 60 Hz frame; the zone check and find also on the zone as
+// generated (every exit leads five rooms on: a thousand problems). Then the lists over a
+// world of tbaMUD's size (64 zones, 12,800 rooms, about its bytes of text): find through every
+// zone, links from every zone, one step in a list of every room. Everything is drawn into the
+// console's cell model (the headless backend); the bytes to the terminal are not part of
+// these figures.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/headless.h"
@@ -52,6 +58,60 @@ twldfile& thezone() {
 
 wld_table& world() { return thezone().items; }
 
+// The largest zone as generated: exits to the next rooms, most of them one way.
+wld_table& asgenerated() {
+  static twldfile* file = [] {
+    auto* f = new twldfile("unused.wld");
+    f->loadtext(bench::makezone(bench::largestzone()));
+    return f;
+  }();
+  return file->items;
+}
+
+// A world of tbaMUD's size: 64 zones of 200 rooms (zones 100, 102, ..., 226, so that no two
+// share numbers), each room with a three-line description, six exits and one extra of two
+// lines (about 8 MB of zone files; tbaMUD's world is 12,700 rooms in 6.6 MB). Room 7 of every
+// zone has its up exit into room 10001 of the first zone.
+constexpr int worldzones = 64;
+constexpr std::int16_t firstworldzone = 100;
+constexpr std::int32_t linked = 100 * firstworldzone + 1;
+
+struct benchworld {
+  std::vector<std::unique_ptr<twldfile>> files;
+  std::vector<listzone> zones;
+  std::size_t bytes = 0;
+};
+
+const benchworld& bigworld() {
+  static const benchworld* w = [] {
+    auto* made = new benchworld;
+    for (int k = 0; k < worldzones; ++k) {
+      bench::zoneshape shape;
+      shape.zone = firstworldzone + 2 * k;
+      shape.roomlines = 3;
+      shape.exitlines = 0;
+      shape.extras = 1;
+      shape.extralines = 2;
+      std::string text = bench::makezone(shape);
+      made->bytes += text.size();
+      auto f = std::make_unique<twldfile>("unused.wld");
+      f->loadtext(std::move(text));
+      setexit(f->items, static_cast<std::int16_t>(shape.zone), 7, 4, linked);
+      made->zones.push_back({&f->items, static_cast<std::int16_t>(shape.zone)});
+      made->files.push_back(std::move(f));
+    }
+    return made;
+  }();
+  return *w;
+}
+
+std::size_t worldrooms() {
+  std::size_t n = 0;
+  for (const listzone& z : bigworld().zones)
+    for (int slot = 0; slot < worldsize; ++slot) n += room_in(*z.wld, slot) != nullptr;
+  return n;
+}
+
 constexpr int middle = 105;  // a room in the middle of the grid
 
 void BM_roomdisplay(benchmark::State& state) {
@@ -85,24 +145,47 @@ void BM_roomsopen(benchmark::State& state) {
   for (auto _ : state) {
     const roomlist list = roomslist(world(), zone);
     drawroomlist(list, 0, 0);
-    benchmark::DoNotOptimize(list.rows.data());
+    benchmark::DoNotOptimize(list.count);
   }
 }
 
-void BM_roomsstep(benchmark::State& state) {
-  const roomlist list = roomslist(world(), zone);
-  int active = 0;
+// One step down a list that keeps its view's rows, as the list screen does; the view moves
+// one row every 19 steps.
+void liststep(benchmark::State& state, const roomlist& list) {
+  shownrows shown;
+  int active = 0, top = 0;
   for (auto _ : state) {
-    active = (active + 1) % 19;
-    drawroomlist(list, 0, active);
+    active = (active + 1) % list.count;
+    if (active == 0) top = 0;
+    if (active >= top + roomlistlayout::visible) top = active - roomlistlayout::visible + 1;
+    drawroomlist(list, top, active, shown);
   }
 }
 
-void BM_zcheck(benchmark::State& state) {
+void BM_roomsstep(benchmark::State& state) { liststep(state, roomslist(world(), zone)); }
+
+void BM_zcheck(benchmark::State& state, wld_table& wld) {
   for (auto _ : state) {
-    const roomlist list = zchecklist(world(), zone);
+    const roomlist list = zchecklist(wld, zone);
     drawroomlist(list, 0, 0);
-    benchmark::DoNotOptimize(list.rows.data());
+    benchmark::DoNotOptimize(list.count);
+  }
+}
+
+// find of a text (the list drawn when it holds a room).
+void BM_find(benchmark::State& state, std::span<const listzone> zones, const char* text) {
+  for (auto _ : state) {
+    const roomlist list = findlist(zones, text);
+    if (list.count > 0) drawroomlist(list, 0, 0);
+    benchmark::DoNotOptimize(list.count);
+  }
+}
+
+void BM_links(benchmark::State& state, std::span<const listzone> zones, int slot) {
+  for (auto _ : state) {
+    const roomlist list = linkslist(zones, 0, slot);
+    drawroomlist(list, 0, 0);
+    benchmark::DoNotOptimize(list.count);
   }
 }
 
@@ -116,38 +199,80 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   console::use_headless();
   thezone();
+  asgenerated();
+  const benchworld& big = bigworld();
+  const listzone grid[] = {{&world(), zone}}, generated[] = {{&asgenerated(), zone}};
 
-  for (auto* b : {benchmark::RegisterBenchmark("roomdisplay", BM_roomdisplay),
-                  benchmark::RegisterBenchmark("mapopen", BM_mapopen), benchmark::RegisterBenchmark("mapstep", BM_mapstep),
-                  benchmark::RegisterBenchmark("roomsopen", BM_roomsopen),
-                  benchmark::RegisterBenchmark("roomsstep", BM_roomsstep), benchmark::RegisterBenchmark("zcheck", BM_zcheck),
-                  benchmark::RegisterBenchmark("zcheckreport", BM_zcheckreport)})
-    b->Repetitions(7)->MinTime(0.05);
+  std::vector<benchmark::internal::Benchmark*> all = {
+      benchmark::RegisterBenchmark("roomdisplay", BM_roomdisplay),
+      benchmark::RegisterBenchmark("mapopen", BM_mapopen),
+      benchmark::RegisterBenchmark("mapstep", BM_mapstep),
+      benchmark::RegisterBenchmark("roomsopen", BM_roomsopen),
+      benchmark::RegisterBenchmark("roomsstep", BM_roomsstep),
+      benchmark::RegisterBenchmark("zcheck", BM_zcheck, std::ref(world())),
+      benchmark::RegisterBenchmark("zcheckmany", BM_zcheck, std::ref(asgenerated())),
+      benchmark::RegisterBenchmark("zcheckreport", BM_zcheckreport),
+      benchmark::RegisterBenchmark("findall", BM_find, std::span<const listzone>(generated), "chamber"),
+      benchmark::RegisterBenchmark("findnone", BM_find, std::span<const listzone>(generated), "dragon"),
+      benchmark::RegisterBenchmark("linksgrid", BM_links, std::span<const listzone>(grid), middle),
+      benchmark::RegisterBenchmark("worldfindnone", BM_find, std::span<const listzone>(big.zones), "dragon"),
+      benchmark::RegisterBenchmark("worldfindsome", BM_find, std::span<const listzone>(big.zones), "lantern swings"),
+      benchmark::RegisterBenchmark("worldfindall", BM_find, std::span<const listzone>(big.zones), "chamber"),
+      benchmark::RegisterBenchmark("worldlinks", BM_links, std::span<const listzone>(big.zones), 1),
+      benchmark::RegisterBenchmark("worldfindstep",
+                                   [&](benchmark::State& state) { liststep(state, findlist(big.zones, "chamber")); }),
+  };
+  for (auto* b : all) b->Repetitions(7)->MinTime(0.05);
 
   bench::collector c(std::getenv("QUELMAR_BENCH_DETAIL"));
   benchmark::RunSpecifiedBenchmarks(&c);
 
   const double display = c.median("roomdisplay");
-  const double frame = 1.0 / 60;
+  const double frame = 1.0 / 60, budget = 1e-3;
+  struct figure {
+    const char* label;
+    const char* name;
+    double target;
+  };
+  auto print = [&](std::initializer_list<figure> rows) {
+    std::printf("    %-52s %10s %12s %10s  %s\n", "", "time", "/ display", "/ frame", "target");
+    for (const auto& r : rows) {
+      const double t = c.median(r.name);
+      std::printf("    %-52s %10s %11.1fx %9.4fx  < %s %s\n", r.label, bench::duration(t).c_str(), bench::ratio(t, display),
+                  bench::ratio(t, frame), r.target == frame ? "1 frame" : "1 ms   ", bench::verdict(t > 0 && t < r.target));
+    }
+  };
   std::printf("Figure 6. Views of the largest zone (200 rooms as a 20 x 10 grid), drawn into the cell model\n");
   std::printf("  baseline: the display of one room on the command screen %s; a 60 Hz frame %s\n",
               bench::duration(display).c_str(), bench::duration(frame).c_str());
-  std::printf("    %-40s %10s %12s %10s  %s\n", "", "time", "/ display", "/ frame", "target < 1 frame");
-  const struct {
-    const char* label;
-    const char* name;
-  } rows[] = {
-      {"map: lay out and draw", "mapopen"},
-      {"map: one step with an arrow key", "mapstep"},
-      {"rooms: build and draw the list", "roomsopen"},
-      {"rooms: one step in the list", "roomsstep"},
-      {"zcheck: check, build and draw the list", "zcheck"},
-      {"--check: the exit check's lines", "zcheckreport"},
-  };
-  for (const auto& r : rows) {
-    const double t = c.median(r.name);
-    std::printf("    %-40s %10s %11.1fx %9.4fx  %s\n", r.label, bench::duration(t).c_str(), bench::ratio(t, display),
-                bench::ratio(t, frame), bench::verdict(t < frame));
-  }
+  print({
+      {"map: lay out and draw", "mapopen", frame},
+      {"map: one step with an arrow key", "mapstep", frame},
+      {"rooms: build and draw the list", "roomsopen", budget},
+      {"rooms: one step in the list", "roomsstep", budget},
+      {"links: build and draw the list", "linksgrid", budget},
+      {"zcheck: check, build and draw the list", "zcheck", budget},
+      {"--check: the exit check's lines", "zcheckreport", frame},
+  });
+  std::printf("  the zone as generated (every exit five rooms on, %d problems):\n", zchecklist(asgenerated(), zone).count);
+  print({
+      {"zcheck: check, build and draw the list", "zcheckmany", budget},
+      {"find chamber: every room (its name)", "findall", budget},
+      {"find dragon: none (every text read through, 6 MB)", "findnone", frame},
+  });
+
+  std::printf("\nFigure 13. The lists over a world of tbaMUD's size: %d zones, %zu rooms, %.1f MB of zone files, each\n"
+              "  room with a three-line description, six exits and an extra; built and drawn into the cell model\n",
+              worldzones, worldrooms(), static_cast<double>(big.bytes) / 1e6);
+  std::printf("  baseline: as figure 6 (the display of one room %s; a 60 Hz frame %s)\n", bench::duration(display).c_str(),
+              bench::duration(frame).c_str());
+  print({
+      {"find dragon: no room (every text read through)", "worldfindnone", frame},
+      {"find lantern swings: some rooms", "worldfindsome", frame},
+      {"find chamber: every room (its name)", "worldfindall", frame},
+      {"find: one step in the list of every room", "worldfindstep", budget},
+      {"links: the exits into a room from every zone", "worldlinks", budget},
+  });
+  std::printf("  (find reads every room's texts where they lie; the rest builds the rows in view only)\n");
   return 0;
 }

@@ -4,6 +4,7 @@
 #include "walk/roomlist.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "console/console.h"
 #include "editor/areas.h"
@@ -27,23 +28,44 @@ int scrolledtop(int top, int active) {
 
 }  // namespace
 
+const std::vector<listrow>& shownrows::at(const roomlist& list, int top) {
+  const int last = std::min(list.count, top + visible);  // past the last row in view
+  std::vector<listrow> now;
+  now.reserve(static_cast<std::size_t>(std::max(0, last - top)));
+  const int kept = static_cast<int>(rows.size());
+  for (int i = top; i < last; ++i) {
+    if (i >= first && i < first + kept)
+      now.push_back(std::move(rows[static_cast<std::size_t>(i - first)]));
+    else
+      now.push_back(list.row(i));
+  }
+  rows = std::move(now);
+  first = top;
+  return rows;
+}
+
 void drawroomlist(const roomlist& list, int top, int active) {
+  shownrows shown;
+  drawroomlist(list, top, active, shown);
+}
+
+void drawroomlist(const roomlist& list, int top, int active, shownrows& shown) {
   drawbox(list.title, legend);
   paint(textcol, headerrow, fit(list.header, textwidth), lightcyan);
   paint(textcol, headerrow + 1, std::string(textwidth, static_cast<char>(196)), lightgrey);
   paint(leftcol, headerrow + 1, "\xC7", lightgrey);
   paint(rightcol, headerrow + 1, "\xB6", lightgrey);
-  const int count = static_cast<int>(list.rows.size());
-  for (int i = 0; i < visible && top + i < count; ++i) {
-    const listrow& row = list.rows[static_cast<std::size_t>(top + i)];
+  const std::vector<listrow>& rows = shown.at(list, top);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const listrow& row = rows[i];
     const std::string text = fit(row.text, textwidth);
     std::string attrs(textwidth, static_cast<char>(lightgrey));
     for (std::size_t c = 0; c < row.colors.size() && c < attrs.size(); ++c) attrs[c] = row.colors[c];
-    if (top + i == active) attrs.assign(textwidth, static_cast<char>(highlight));
-    paint(textcol, firstrow + i, text, attrs);
+    if (top + static_cast<int>(i) == active) attrs.assign(textwidth, static_cast<char>(highlight));
+    paint(textcol, firstrow + static_cast<int>(i), text, attrs);
   }
-  if (count > 0) {
-    const std::string where = " " + std::to_string(active + 1) + "/" + std::to_string(count) + " ";
+  if (list.count > 0) {
+    const std::string where = " " + std::to_string(active + 1) + "/" + std::to_string(list.count) + " ";
     paint(rightcol - 1 - static_cast<int>(where.size()), bottomrow, where, white);
   }
   setwindow(wholescreen);
@@ -52,15 +74,18 @@ void drawroomlist(const roomlist& list, int top, int active) {
 
 int runroomlist(const roomlist& list) {
   int top = 0;
+  shownrows shown;
   listkeys keys;
-  keys.count = static_cast<int>(list.rows.size());
+  keys.count = list.count;
   keys.page = visible;
   keys.draw = [&](int row) {
     top = scrolledtop(top, row);
-    drawroomlist(list, top, row);
+    drawroomlist(list, top, row, shown);
   };
-  keys.choose = [&](int row) { return list.rows[static_cast<std::size_t>(row)].slot >= 0; };
+  // The chosen row is always in view: its slot is that of the row drawn.
+  auto slotof = [&](int row) { return shown.at(list, top)[static_cast<std::size_t>(row - top)].slot; };
+  keys.choose = [&](int row) { return slotof(row) >= 0; };
   keys.help = showlisthelp;
   const int row = runlist(keys);
-  return row < 0 ? -1 : list.rows[static_cast<std::size_t>(row)].slot;
+  return row < 0 ? -1 : slotof(row);
 }

@@ -1,9 +1,13 @@
 // A full-screen list of rooms (the commands rooms, find, links and zcheck): a title, a line of
 // column names and one row a room or exit, scrolled with the chosen row. Screen rows 1-23 of
 // the box; positions are 1-based absolute screen columns and rows.
+//
+// A list knows how many rows it has and builds a row when it is shown: a list of a whole
+// world's rooms costs the rows in view, not every row.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +20,9 @@ struct listrow {
 struct roomlist {
   std::string title;   // on the top border
   std::string header;  // screen row 2: the column names
-  std::vector<listrow> rows;
+  int count = 0;       // rows
+  // Builds row i (0 <= i < count); called for the rows shown only.
+  std::function<listrow(int i)> row;
 };
 
 namespace roomlistlayout {
@@ -27,8 +33,22 @@ inline constexpr int visible = lastrow - firstrow + 1;
 inline constexpr int textcol = 2, textwidth = 78;
 }  // namespace roomlistlayout
 
-// Draws the list with row `active` highlighted and row `top` at the top of the view.
+// The rows of a list in view, rows top to top + visible - 1 (fewer at the end of the list):
+// when the view moves, the rows still in view are kept and only those that come into it are
+// built.
+class shownrows {
+ public:
+  const std::vector<listrow>& at(const roomlist& list, int top);
+
+ private:
+  int first = 0;
+  std::vector<listrow> rows;
+};
+
+// Draws the list with row `active` highlighted and row `top` at the top of the view; the
+// rows in view are built (or taken from shown, which keeps them for the next view).
 void drawroomlist(const roomlist& list, int top, int active);
+void drawroomlist(const roomlist& list, int top, int active, shownrows& shown);
 
 // Runs the list from its first row through the lists' key loop: Up and Down (round the ends),
 // PgUp, PgDn, Home and End choose a row, Enter on a row that leads to a room returns its

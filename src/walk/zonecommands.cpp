@@ -54,7 +54,7 @@ int findroomscommand(const commandcall& c) {
     return 1;
   }
   const roomlist list = findlist(*here.wld, here.zonenumber, text);
-  if (list.rows.empty()) {
+  if (list.count == 0) {
     say("No room of zone " + std::to_string(here.zonenumber) + " holds '" + std::string(text) + "'.");
     return 1;
   }
@@ -66,7 +66,7 @@ int linkscommand(const commandcall& c) {
   const tplace& here = c.session;
   if (!room_at(*here.wld, here.char_in_room)) return 1;
   const roomlist list = linkslist(*here.wld, here.zonenumber, here.char_in_room);
-  if (list.rows.empty()) {
+  if (list.count == 0) {
     say("No exit leads here, and none leads out of the zone.");
     return 1;
   }
@@ -77,7 +77,7 @@ int linkscommand(const commandcall& c) {
 int zcheckcommand(const commandcall& c) {
   const tplace& here = c.session;
   const roomlist list = zchecklist(*here.wld, here.zonenumber);
-  if (list.rows.empty()) {
+  if (list.count == 0) {
     say("No problems found in zone " + std::to_string(here.zonenumber) + ".");
     return 1;
   }

@@ -2,7 +2,10 @@
 // character; positions below are 0-based characters of the row.
 #include "walk/zonelists.h"
 
+#include <array>
 #include <cctype>
+#include <utility>
+#include <vector>
 
 #include "walk/boxscreen.h"
 #include "walk/display.h"
@@ -59,34 +62,62 @@ std::string plural(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// Lower case, with every run of blanks, tabs and line breaks made one blank.
-std::string searchform(std::string_view text) {
-  std::string out;
-  bool space = false;
-  for (char c : text) {
-    if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
-      space = true;
-      continue;
-    }
-    if (space && !out.empty()) out += ' ';
-    space = false;
-    out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+// Whether texts hold a text in their search form: lower case, with every run of blanks, tabs
+// and line breaks made one blank, none at the start or the end. The texts are read where
+// they lie (folded ones left folded) into buffers kept from one text to the next.
+class textsearch {
+ public:
+  explicit textsearch(std::string_view text) {
+    for (int c = 0; c < 256; ++c)
+      form[static_cast<std::size_t>(c)] = static_cast<char>(std::tolower(c));
+    for (char c : {' ', '\n', '\r', '\t'}) form[static_cast<unsigned char>(c)] = ' ';
+    needle.assign(searchform(text));
   }
-  return out;
-}
+  const std::string& text() const { return needle; }
 
-// The texts are read where they lie, left folded.
-bool roomholds(const troom& room, const std::string& needle) {
-  auto holds = [&](std::string_view text) { return searchform(text).find(needle) != std::string::npos; };
-  if (holds(room.roomname) ||
-      holds(textof(room.roomdescription, room.roomdescription_colors, room.roomdescription_source, ROOM_DESCRIPTION_COLOR).first))
+  bool in(std::string_view text) { return searchform(text).find(needle) != std::string_view::npos; }
+  bool in(const std::string& text, const colorarray& colors, const foldedtext& source) {
+    return in(plaintextof(text, colors, source, plain));
+  }
+
+ private:
+  // The search form of text, in formed's storage. Every character is written; a blank stays
+  // only where it follows something that is not one.
+  std::string_view searchform(std::string_view text) {
+    if (formed.size() < text.size()) formed.resize(text.size());
+    char* out = formed.data();
+    std::size_t n = 0;
+    char last = ' ';  // none at the start
+    for (char c : text) {
+      const char f = form[static_cast<unsigned char>(c)];
+      out[n] = f;
+      n += f != ' ' || last != ' ';
+      last = f;
+    }
+    if (n > 0 && out[n - 1] == ' ') --n;
+    return {out, n};
+  }
+
+  std::array<char, 256> form{};  // each character in lower case, a blank, tab or line break a blank
+  std::string needle, plain, formed;
+};
+
+bool roomholds(const troom& room, textsearch& search) {
+  if (search.in(room.roomname) ||
+      search.in(room.roomdescription, room.roomdescription_colors, room.roomdescription_source))
     return true;
   for (const auto& extra : room.roomextra)
-    if (extra && (holds(extra->keywordlist) ||
-                  holds(textof(extra->description, extra->description_colors, extra->description_source, EXTRA_DESCRIPTION_COLOR).first)))
+    if (extra && (search.in(extra->keywordlist) ||
+                  search.in(extra->description, extra->description_colors, extra->description_source)))
       return true;
   return false;
 }
+
+// A room of a list over zones: the zone's place in the sequence and the room's slot.
+struct roomref {
+  std::size_t zone;
+  int slot;
+};
 
 }  // namespace
 
@@ -124,64 +155,120 @@ roomlist roomtable(std::string title) {
 }  // namespace
 
 roomlist roomslist(wld_table& wld, std::int16_t zone) {
-  roomlist list = roomtable("");
-  for (int slot = 0; slot < worldsize; ++slot)
-    if (room_in(wld, slot)) list.rows.push_back(roomrow(wld, zone, slot));
-  list.title = "Zone " + std::to_string(zone) + ": " + plural(list.rows.size(), "room", "rooms");
+  std::vector<int> slots;
+  for (int slot = 0; slot < static_cast<int>(wld.size()); ++slot)
+    if (room_in(wld, slot)) slots.push_back(slot);
+  roomlist list = roomtable("Zone " + std::to_string(zone) + ": " + plural(slots.size(), "room", "rooms"));
+  list.count = static_cast<int>(slots.size());
+  list.row = [&wld, zone, slots = std::move(slots)](int i) { return roomrow(wld, zone, slots[static_cast<std::size_t>(i)]); };
   return list;
 }
 
 roomlist findlist(wld_table& wld, std::int16_t zone, std::string_view text) {
-  const std::string needle = searchform(text);
-  roomlist list = roomtable("");
-  for (int slot = 0; slot < worldsize; ++slot)
-    if (const troom* room = room_in(wld, slot); room && roomholds(*room, needle))
-      list.rows.push_back(roomrow(wld, zone, slot));
-  list.title = "Rooms with '" + needle + "': " + std::to_string(list.rows.size());
+  const listzone only{&wld, zone};
+  return findlist(std::span(&only, 1), text);
+}
+
+roomlist findlist(std::span<const listzone> zones, std::string_view text) {
+  textsearch search(text);
+  std::vector<roomref> found;
+  for (std::size_t z = 0; z < zones.size(); ++z) {
+    wld_table& wld = *zones[z].wld;
+    for (int slot = 0; slot < static_cast<int>(wld.size()); ++slot)
+      if (const troom* room = room_in(wld, slot); room && roomholds(*room, search)) found.push_back({z, slot});
+  }
+  roomlist list = roomtable("Rooms with '" + search.text() + "': " + std::to_string(found.size()));
+  list.count = static_cast<int>(found.size());
+  list.row = [zones = std::vector<listzone>(zones.begin(), zones.end()), found = std::move(found)](int i) {
+    const roomref& r = found[static_cast<std::size_t>(i)];
+    return roomrow(*zones[r.zone].wld, zones[r.zone].zone, r.slot);
+  };
   return list;
 }
 
 roomlist linkslist(wld_table& wld, std::int16_t zone, int slot) {
-  troom& here = *room_in(wld, slot);
+  const listzone only{&wld, zone};
+  return linkslist(std::span(&only, 1), 0, slot);
+}
+
+roomlist linkslist(std::span<const listzone> zones, std::size_t here, int slot) {
+  wld_table& wld = *zones[here].wld;
+  const std::int16_t zone = zones[here].zone;
+  const troom& room = *room_in(wld, slot);
+  // The exits into the room, each zone's in slot and direction order: its own zone's as its
+  // links are found, the others' by the room's number.
+  struct incoming {
+    std::size_t zone;
+    exitref exit;
+  };
+  std::vector<incoming> into;
+  for (std::size_t z = 0; z < zones.size(); ++z) {
+    if (z == here) {
+      for (const exitref& e : exitsinto(wld, zone, slot)) into.push_back({z, e});
+      continue;
+    }
+    wld_table& other = *zones[z].wld;
+    for (int from = 0; from < static_cast<int>(other.size()); ++from)
+      if (const troom* r = room_in(other, from))
+        for (int direction = 0; direction < direction_count; ++direction)
+          if (r->dirfield[direction] && r->dirfield[direction]->roomlinked == room.vnum) into.push_back({z, {from, direction}});
+  }
+  std::vector<int> outward;  // the directions of its exits into other zones
+  for (int direction = 0; direction < direction_count; ++direction)
+    if (classifyexit(wld, zone, slot, direction) == exitkind::otherzone) outward.push_back(direction);
+
   roomlist list;
   list.header = header({{vnumcol, "Room"}, {namecol, "Name"}, {textcol, "Exit"}});
-  for (const exitref& e : exitsinto(wld, zone, slot)) {
-    rowbuilder b = roomstart(*room_in(wld, e.slot), e.slot, linknamewidth);
-    const bool back = leadsto(wld, zone, slot, e.slot);
-    b.put(textcol, fit(std::string("its exit ") + directionnames[e.direction] + " leads here" + (back ? "" : ", one-way"),
-                       textwidth),
-          back ? lightgrey : yellow);
-    list.rows.push_back(b.row);
-  }
-  const std::size_t incoming = list.rows.size();
-  for (int direction = 0; direction < direction_count; ++direction) {
-    if (classifyexit(wld, zone, slot, direction) != exitkind::otherzone) continue;
+  list.title = "Room " + std::to_string(room.vnum) + ": " + plural(into.size(), "exit leads", "exits lead") + " here, " +
+               std::to_string(outward.size()) + " out of the zone";
+  list.count = static_cast<int>(into.size() + outward.size());
+  list.row = [zones = std::vector<listzone>(zones.begin(), zones.end()), here, slot, into = std::move(into),
+              outward = std::move(outward)](int i) {
+    wld_table& wld = *zones[here].wld;
+    const std::int16_t zone = zones[here].zone;
+    troom& room = *room_in(wld, slot);
+    if (static_cast<std::size_t>(i) < into.size()) {
+      const incoming& in = into[static_cast<std::size_t>(i)];
+      troom& from = *room_in(*zones[in.zone].wld, in.exit.slot);
+      rowbuilder b = roomstart(from, in.exit.slot, linknamewidth);
+      bool back = false;
+      if (in.zone == here)
+        back = leadsto(wld, zone, slot, in.exit.slot);
+      else
+        for (const auto& exit : room.dirfield) back = back || (exit && exit->roomlinked == from.vnum);
+      b.put(textcol,
+            fit(std::string("its exit ") + directionnames[in.exit.direction] + " leads here" + (back ? "" : ", one-way"),
+                textwidth),
+            back ? lightgrey : yellow);
+      return b.row;
+    }
+    const int direction = outward[static_cast<std::size_t>(i) - into.size()];
     rowbuilder b;
-    b.put(vnumcol, rightaligned(here.dirfield[direction]->roomlinked, vnumwidth), white);
+    b.put(vnumcol, rightaligned(room.dirfield[direction]->roomlinked, vnumwidth), white);
     b.put(namecol, "(in another zone)", lightmagenta);
-    b.put(textcol, fit(std::string("exit ") + directionnames[direction] + " from here leads there", textwidth),
-          lightgrey);
-    list.rows.push_back(b.row);
-  }
-  list.title = "Room " + std::to_string(here.vnum) + ": " + plural(incoming, "exit leads", "exits lead") +
-               " here, " + std::to_string(list.rows.size() - incoming) + " out of the zone";
+    b.put(textcol, fit(std::string("exit ") + directionnames[direction] + " from here leads there", textwidth), lightgrey);
+    return b.row;
+  };
   return list;
 }
 
 roomlist zchecklist(wld_table& wld, std::int16_t zone) {
   const int start = lowestroomslot(wld);
+  std::vector<zoneproblem> problems = checkzonelinks(wld, zone, start);
   roomlist list;
   list.header = header({{vnumcol, "Room"}, {namecol, "Name"}, {problemcol, "Problem"}});
-  for (const zoneproblem& problem : checkzonelinks(wld, zone, start)) {
+  list.title = "Check of zone " + std::to_string(zone) + ": " + plural(problems.size(), "problem", "problems") +
+               ", rooms reached from " + std::to_string(100 * std::int32_t{zone} + start);
+  list.count = static_cast<int>(problems.size());
+  list.row = [&wld, zone, problems = std::move(problems)](int i) {
+    const zoneproblem& problem = problems[static_cast<std::size_t>(i)];
     const int slot = roomslot(problem.vnum, zone);
     rowbuilder b = roomstart(*room_in(wld, slot), slot, checknamewidth);
     const std::uint8_t colour = problem.what == zoneproblem::missing  ? lightred
                                 : problem.what == zoneproblem::oneway ? yellow
                                                                       : lightgrey;
     b.put(problemcol, fit(describeproblem(problem), problemwidth), colour);
-    list.rows.push_back(b.row);
-  }
-  list.title = "Check of zone " + std::to_string(zone) + ": " + plural(list.rows.size(), "problem", "problems") +
-               ", rooms reached from " + std::to_string(100 * std::int32_t{zone} + start);
+    return b.row;
+  };
   return list;
 }

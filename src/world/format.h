@@ -57,6 +57,8 @@ bool cutshortcode(std::string_view text);
 void colorerror();  // "Error in parsing colors"
 // Strips the markup from s (replacing it by the plain text) and returns its colour array.
 colorarray parsecolors(std::string& s, std::uint8_t basecolor);
+// The same without the colours and without the warning: s made its plain text.
+void stripcolors(std::string& s);
 // The marked-up form of a plain text with its colour array. It reads back as the same text
 // and colours, also as lines of a zone file: a "~" that starts or ends a line keeps a code
 // beside it, so that it does not end the text.

@@ -59,21 +59,21 @@ std::uint8_t lettercolor(char letter) { return lettertable[static_cast<unsigned 
 // A code is "&", a code letter and the character it colours. An "&" followed by anything
 // else (a blank, another "&", the line end, nothing) is a literal "&" in the colour in force.
 // A code cut short by the end of the text keeps its two characters as literal text, with a
-// warning.
-colorarray parsecolors(std::string& s, std::uint8_t basecolor) {
-  // The plain text is never longer than the marked-up one, so it is written over s in place;
-  // the colours go into a buffer of the whole length, cut to length at the end (a zone file
-  // holds megabytes of descriptions).
+// warning where the colours are kept.
+namespace {
+
+// The plain text is never longer than the marked-up one, so it is written over s in place;
+// cols (null where the colours are not wanted) takes a colour a character of it. Returns
+// the plain text's length.
+std::size_t stripmarkup(std::string& s, std::uint8_t basecolor, char* cols) {
   const std::size_t n = s.size();
-  std::string colors(n, '\0');
   char* text = s.data();
-  char* cols = colors.data();
   std::size_t out = 0;
   std::uint8_t current = basecolor;
   std::size_t i = 0;
   auto literal = [&](std::size_t count) {
     std::memmove(text + out, text + i, count);
-    std::memset(cols + out, current, count);
+    if (cols != nullptr) std::memset(cols + out, current, count);
     out += count;
     i += count;
   };
@@ -91,20 +91,31 @@ colorarray parsecolors(std::string& s, std::uint8_t basecolor) {
     }
     if (i + 2 >= n) {
       // "&" and a code letter last: no character left to colour.
-      colorerror();
+      if (cols != nullptr) colorerror();
       literal(n - i);
       break;
     }
     current = c;
     text[out] = text[i + 2];
-    cols[out] = static_cast<char>(current);
+    if (cols != nullptr) cols[out] = static_cast<char>(current);
     ++out;
     i += 3;
   }
   s.resize(out);
-  colors.resize(out);
+  return out;
+}
+
+}  // namespace
+
+colorarray parsecolors(std::string& s, std::uint8_t basecolor) {
+  // The colours go into a buffer of the whole length, cut to length at the end (a zone file
+  // holds megabytes of descriptions).
+  std::string colors(s.size(), '\0');
+  colors.resize(stripmarkup(s, basecolor, colors.data()));
   return colors;
 }
+
+void stripcolors(std::string& s) { stripmarkup(s, 0, nullptr); }
 
 // A code is written where the colour changes, and around every character that would read
 // back as something else without one: before a literal "&" followed by a code letter (it

@@ -143,6 +143,12 @@ struct foldedtext {
 // The text as it is or as its lines read (plain text and colours); base is its base colour.
 std::pair<std::string, colorarray> textof(const std::string& text, const colorarray& colors, const foldedtext& source,
                                           std::uint8_t base);
+// The plain text of a text as it is or as its lines read, without colours: the text itself
+// where it is read in, else its lines read into buffer, whose storage is kept from one call to
+// the next (reading many texts allocates for the longest only). Valid until buffer or text
+// changes.
+std::string_view plaintextof(const std::string& text, const colorarray& colors, const foldedtext& source,
+                             std::string& buffer);
 // Reads a folded text in; nothing where it is not folded.
 void unfoldtext(std::string& text, colorarray& colors, foldedtext& source, std::uint8_t base);
 // Folds a text read from a file: its string and colours are let go.

@@ -507,6 +507,19 @@ std::pair<std::string, colorarray> textof(const std::string& text, const colorar
   return read;
 }
 
+std::string_view plaintextof(const std::string& text, const colorarray& colors, const foldedtext& source,
+                             std::string& buffer) {
+  if (!source.folded || !text.empty() || colors) return text;
+  linereader in(linereader::borrowed{}, source.lines);
+  int counted = 0;
+  recordlines lines(in, counted);
+  lines.blanksend = source.blanksend;
+  bool lastline = false;
+  lines.collect(buffer, lastline);
+  stripcolors(buffer);
+  return buffer;
+}
+
 void unfoldtext(std::string& text, colorarray& colors, foldedtext& source, std::uint8_t base) {
   if (!source.folded) return;
   if (text.empty() && !colors) std::tie(text, colors) = textof(text, colors, source, base);

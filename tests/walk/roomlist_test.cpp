@@ -90,7 +90,7 @@ TEST_F(lists, OneWayIsMarkedWhenNothingIsBroken) {
 TEST_F(lists, KeysChooseAndScroll) {
   for (int slot = 3; slot < 60; ++slot) addroom(slot, "Room " + std::to_string(3000 + slot));
   const roomlist list = roomslist(wld, zone);
-  ASSERT_EQ(list.rows.size(), 60u);
+  ASSERT_EQ(list.count, 60);
   const struct {
     std::vector<std::uint16_t> keys;
     int chosen;  // slot Enter returns
@@ -122,6 +122,88 @@ TEST_F(lists, KeysChooseAndScroll) {
   }
   console::use_headless().push(console::key::esc);
   EXPECT_EQ(runroomlist(list), -1);
+}
+
+// A list builds the rows it shows: those of the first view, then only those that come into
+// view as it moves.
+TEST_F(lists, OnlyTheRowsComingIntoViewAreBuilt) {
+  for (int slot = 3; slot < 60; ++slot) addroom(slot, "Room " + std::to_string(3000 + slot));
+  const std::vector<std::uint16_t> nineteendowns(19, console::key::down);
+  const struct {
+    const char* what;
+    std::vector<std::uint16_t> keys;
+    int built;
+  } cases[] = {
+      {"opened", {}, 19},
+      {"moved within the view", {console::key::down, console::key::down, console::key::up}, 19},
+      {"a page down from the third row", {console::key::down, console::key::down, console::key::pgdn}, 22},
+      {"moved one row past the view", nineteendowns, 20},
+      {"a page down twice", {console::key::pgdn, console::key::pgdn}, 39},
+      {"to the end and back", {console::key::end, console::key::home}, 57},
+      {"round the top to the end", {console::key::up}, 38},
+      {"F1 and back", {console::key::f1, console::key::esc}, 19},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    roomlist list = roomslist(wld, zone);
+    int built = 0;
+    list.row = [&built, build = list.row](int i) {
+      ++built;
+      return build(i);
+    };
+    console::headless& keys = console::use_headless();
+    for (std::uint16_t k : c.keys) keys.push(k);
+    keys.push(console::key::esc);
+    EXPECT_EQ(runroomlist(list), -1);
+    EXPECT_EQ(built, c.built);
+  }
+}
+
+// find and links over several zones: the rooms of each zone in turn, and the exits into the
+// room from another zone by its number.
+TEST_F(lists, FindAndLinksRunOverZones) {
+  constexpr std::int16_t next = 32;
+  wld_table annex{};
+  auto add = [&](int slot, const char* name) -> troom& {
+    annex[slot] = std::make_unique<troom>(100 * next + slot, next, &annex);
+    troom& r = *dynamic_cast<troom*>(annex[slot].get());
+    r.roomname = name;
+    r.roomdescription_colors = std::string();
+    return r;
+  };
+  troom& hallannex = add(0, "Hall Annex");
+  troom& cellarstair = add(4, "Cellar Stair");
+  addexit(hallannex, west, 3001);      // 3001 has no exit back: one-way
+  addexit(cellarstair, down, 3001);
+  addexit(*room_at(wld, 1), north, 3204);  // 3001 leads back to the stair
+  const listzone zones[] = {{&wld, zone}, {&annex, next}};
+
+  const roomlist found = findlist(zones, "hall");
+  EXPECT_EQ(found.title, "Rooms with 'hall': 2");
+  ASSERT_EQ(found.count, 2);
+  EXPECT_EQ(found.row(0).text.substr(0, 18), "  3001  Long Hall ");
+  EXPECT_EQ(found.row(1).text.substr(0, 18), "  3200  Hall Annex");
+  EXPECT_EQ(found.row(1).text.substr(61, 6), "---W--") << "its exits as its own zone sees them";
+  EXPECT_EQ(found.row(1).colors[64], '\x0d') << "into another zone";
+
+  const roomlist links = linkslist(zones, 0, 1);
+  EXPECT_EQ(links.title, "Room 3001: 3 exits lead here, 2 out of the zone");
+  const std::vector<std::string> expected = {
+      "  3000  Gatehouse                       its exit north leads here",
+      "  3200  Hall Annex                      its exit west leads here, one-way",
+      "  3204  Cellar Stair                    its exit down leads here",
+      "  3204  (in another zone)               exit north from here leads there",
+      "  2950  (in another zone)               exit west from here leads there",
+  };
+  ASSERT_EQ(links.count, static_cast<int>(expected.size()));
+  for (int i = 0; i < links.count; ++i) {
+    std::string text = links.row(i).text;
+    text.erase(text.find_last_not_of(' ') + 1);
+    EXPECT_EQ(text, expected[static_cast<std::size_t>(i)]) << i;
+  }
+  EXPECT_EQ(links.row(1).colors.substr(40, 3), std::string(3, '\x0e')) << "one-way in yellow";
+  EXPECT_EQ(links.row(2).colors.substr(40, 3), std::string(3, '\x07'));
+  EXPECT_EQ(links.row(1).slot, 0) << "the slot in its own zone";
 }
 
 TEST_F(lists, EnterGoesToTheRoomAndEscGivesTheScreenBack) {
@@ -157,7 +239,7 @@ TEST_F(lists, FindLooksInNamesDescriptionsAndExtras) {
   for (const auto& c : cases) {
     const roomlist list = findlist(wld, zone, c.text);
     std::vector<int> slots;
-    for (const listrow& r : list.rows) slots.push_back(r.slot);
+    for (int i = 0; i < list.count; ++i) slots.push_back(list.row(i).slot);
     EXPECT_EQ(slots, c.slots) << c.text;
   }
   EXPECT_EQ(findlist(wld, zone, "Iron Gate").title, "Rooms with 'iron gate': 1");
@@ -180,7 +262,7 @@ TEST_F(lists, LinksListsTheExitsIntoTheRoomAndOutOfTheZone) {
   addexit(far, up, 3001);
   const roomlist list = linkslist(wld, zone, 1);
   EXPECT_EQ(list.title, "Room 3001: 4 exits lead here, 1 out of the zone");
-  ASSERT_EQ(list.rows.size(), 5u);
+  ASSERT_EQ(list.count, 5);
   const struct {
     std::string text;
     int slot;
@@ -192,12 +274,13 @@ TEST_F(lists, LinksListsTheExitsIntoTheRoomAndOutOfTheZone) {
       {"  2950  (in another zone)               exit west from here leads there", -1},
   };
   for (std::size_t i = 0; i < 5; ++i) {
-    std::string text = list.rows[i].text;
+    const listrow r = list.row(static_cast<int>(i));
+    std::string text = r.text;
     text.erase(text.find_last_not_of(' ') + 1);
     EXPECT_EQ(text, expected[i].text) << i;
-    EXPECT_EQ(list.rows[i].slot, expected[i].slot) << i;
+    EXPECT_EQ(r.slot, expected[i].slot) << i;
   }
-  EXPECT_EQ(list.rows[3].colors.substr(40, 3), std::string(3, '\x0e')) << "one-way in yellow";
+  EXPECT_EQ(list.row(3).colors.substr(40, 3), std::string(3, '\x0e')) << "one-way in yellow";
 
   // Enter on the row of another zone goes nowhere; Esc then leaves.
   keys->push({console::key::end, console::key::enter, console::key::esc});

@@ -84,6 +84,45 @@ TEST_F(folded, TextsStayInTheFileUntilReadAndThenReadAsAtOnce) {
   EXPECT_EQ(logtext(), "");
 }
 
+// The plain text of a folded text is read where it lies, the room left folded; one buffer
+// serves every text, a long one before a short one included. A text read in is its own.
+TEST_F(folded, PlainTextsReadWithoutUnfolding) {
+  auto file = load();
+  troom& quay = inslot(*file, 0);
+  troom& loft = inslot(*file, 1);
+  const struct {
+    const char* what;
+    const std::string& text;
+    const colorarray& colors;
+    const foldedtext& source;
+    std::uint8_t base;
+  } texts[] = {
+      {"3000's description", quay.roomdescription, quay.roomdescription_colors, quay.roomdescription_source,
+       ROOM_DESCRIPTION_COLOR},
+      {"3000's exit", quay.dirfield[0]->description, quay.dirfield[0]->description_colors,
+       quay.dirfield[0]->description_source, EXTRA_DESCRIPTION_COLOR},
+      {"3000's extra", quay.roomextra[0]->description, quay.roomextra[0]->description_colors,
+       quay.roomextra[0]->description_source, EXTRA_DESCRIPTION_COLOR},
+      {"3001's description, ending on its last line", loft.roomdescription, loft.roomdescription_colors,
+       loft.roomdescription_source, ROOM_DESCRIPTION_COLOR},
+      {"3001's exit, CRLF", loft.dirfield[2]->description, loft.dirfield[2]->description_colors,
+       loft.dirfield[2]->description_source, EXTRA_DESCRIPTION_COLOR},
+  };
+  std::string buffer;
+  for (const auto& t : texts) {
+    SCOPED_TRACE(t.what);
+    EXPECT_EQ(plaintextof(t.text, t.colors, t.source, buffer), textof(t.text, t.colors, t.source, t.base).first);
+  }
+  EXPECT_TRUE(quay.wholly_folded());
+  EXPECT_TRUE(loft.wholly_folded());
+  quay.unfolddescription();
+  quay.roomdescription = "Swept clean.\n";
+  const std::string_view own =
+      plaintextof(quay.roomdescription, quay.roomdescription_colors, quay.roomdescription_source, buffer);
+  EXPECT_EQ(own.data(), quay.roomdescription.data());
+  EXPECT_EQ(logtext(), "");
+}
+
 // However the rooms were changed, the saved file holds every text: folded ones copied or
 // read in, written ones as written.
 TEST_F(folded, SavedWithEveryTextWhateverChanged) {

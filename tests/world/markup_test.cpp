@@ -67,6 +67,12 @@ TEST_F(markup, parsecolors) {
     std::string expectedlog;
     for (int i = 0; i < c.warnings; ++i) expectedlog += "Error in parsing colors\n";
     EXPECT_EQ(logtext(), expectedlog) << '"' << c.marked << '"';
+    // The plain text alone, without the warning.
+    logreset();
+    std::string stripped = c.marked;
+    stripcolors(stripped);
+    EXPECT_EQ(stripped, c.plain) << '"' << c.marked << '"';
+    EXPECT_EQ(logtext(), "") << '"' << c.marked << '"';
   }
 }
 
