@@ -87,16 +87,6 @@ buildstart startbuild(const tplace& here, std::string_view arguments, bool compl
   return {room, direction};
 }
 
-// The current room's exit that way to the room in slot, and that room's opposite exit back;
-// returns the opposite direction.
-int joinbothways(const tplace& here, int direction, int slot) {
-  wld_table& wld = *here.wld;
-  const int back = oppositedirection(direction);
-  setexit(wld, here.zonenumber, here.char_in_room, direction, room_in(wld, slot)->vnum);
-  setexit(wld, here.zonenumber, slot, back, room_in(wld, here.char_in_room)->vnum);
-  return back;
-}
-
 }  // namespace
 
 int parsedirection(std::string_view text) {
@@ -133,15 +123,8 @@ int digcommand(const commandcall& c) {
   }
 
   const int slot = roomslot(vnum, here.zonenumber);
-  auto fresh = std::make_unique<troom>(vnum, here.zonenumber, &wld);
-  fresh->roomname = "An unfinished room";
-  fresh->roomdescription_colors = std::string();
-  fresh->sectortype = room->sectortype;
-  fresh->roombitv = room->roombitv;
-  fresh->morebitv = room->morebitv;
-  fresh->forms = room->forms;  // written the way its file writes rooms
-  wld[static_cast<std::size_t>(slot)] = std::move(fresh);
-  const int back = joinbothways(here, direction, slot);
+  buildblankroom(wld, here.zonenumber, slot, vnum, *room);
+  const int back = joinbothways(wld, here.zonenumber, here.char_in_room, direction, slot);
   say("New room " + std::to_string(vnum) + ": the exit " + directionnames[direction] + " leads there and its exit " +
       directionnames[back] + " leads back.");
   return 1;
@@ -164,7 +147,7 @@ int linkcommand(const commandcall& c) {
   }
   const int back = oppositedirection(direction);
   if (!exitfree(*room, direction, true) || !exitfree(*other, back, other == room)) return 1;
-  joinbothways(here, direction, slot);
+  joinbothways(wld, here.zonenumber, here.char_in_room, direction, slot);
   say(std::string("Linked: ") + directionnames[direction] + " to room " + std::to_string(vnum) + ", and " +
       directionnames[back] + " from there back here.");
   return 1;

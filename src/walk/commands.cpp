@@ -3,7 +3,9 @@
 // echoed answers of quit, which go to the standard output stream.
 #include "walk/commands.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -68,11 +70,19 @@ int walkto(const commandcall& c) {
 
 int gotoroom(const commandcall& c) {
   currentroom(c);
-  if (c.arguments.empty()) {
+  // The first word is the room number; words after it are ignored, as after a direction.
+  const std::string_view rest = c.arguments.substr(std::min(c.arguments.find_first_not_of(' '), c.arguments.size()));
+  const std::string_view word = rest.substr(0, rest.find(' '));
+  if (word.empty()) {
     console::cputs("\r\nGo where?");
     return 1;
   }
-  const int target = roomslot(leadingnumber(c.arguments), c.session.zonenumber);
+  const std::optional<std::int32_t> number = wholenumber(word);
+  if (!number) {
+    console::cputs("\r\n'" + std::string(word) + "' is not a room number.");
+    return 1;
+  }
+  const int target = roomslot(*number, c.session.zonenumber);
   if (target < 0) {
     console::cputs("\r\nYou cannot travel out of the zone.");
   } else if (!(*c.session.wld)[target]) {

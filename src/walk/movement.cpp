@@ -1,7 +1,7 @@
 // Walking through an exit of the current room and building a new room behind an exit that
 // is not there yet. Messages are written at the cursor of the command screen's window
 // (screen rows 1-23); the room shown after a move is framed by the room display itself.
-#include <memory>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -10,28 +10,25 @@
 #include "walk/interpreter.h"
 #include "walk/mudenv.h"
 #include "walk/session.h"
+#include "world/zonelinks.h"
 
 namespace {
 
-// One answer to a building question: line input of at most 5 characters. Esc answers "n",
+// One answer to a building question: line input of at most 5 characters; nullopt for Esc,
 // whatever was typed before it.
-std::string readanswer() {
-  return console::cgets(6, [](std::uint16_t key) { return key == console::key::esc; }).value_or("n");
+std::optional<std::string> readanswer() {
+  return console::cgets(6, [](std::uint16_t key) { return key == console::key::esc; });
 }
 
 bool isno(const std::string& answer) { return answer == "n" || answer == "N"; }
 
-// An empty answer takes the proposal; any other is read as the number at its start, so a
-// word gives 0.
-std::int32_t answernumber(const std::string& answer, std::int32_t proposal) {
-  return answer.empty() ? proposal : leadingnumber(answer);
-}
-
-// The highest slot that holds a room, searched from slot 199 down; -1 when there is none.
-int highestslot(wld_table& wld) {
-  for (int slot = worldsize - 1; slot >= 0; --slot)
-    if (room_in(wld, slot)) return slot;
-  return -1;
+// The room number an answer gives: the proposal for an empty answer, else the whole number
+// typed; nullopt after saying why it is none ("3001x", a word).
+std::optional<std::int32_t> answernumber(const std::string& answer, std::int32_t proposal) {
+  if (answer.empty()) return proposal;
+  const std::optional<std::int32_t> number = wholenumber(answer);
+  if (!number) console::cputs("\r\n'" + answer + "' is not a room number.");
+  return number;
 }
 
 bool validdirection(std::int16_t direction) { return direction >= 0 && direction < direction_count; }
@@ -59,6 +56,8 @@ int tmudenv::move_to_direction(std::int16_t direction, tsession& session) {
   return 1;
 }
 
+// Builds a room behind the exit that is not there yet: a copy of a room of the zone without
+// its exits, or a blank one, joined to the current room both ways, as dig joins it.
 void tmudenv::createroom(std::int16_t direction, tsession& session) {
   wld_table& wld = *session.wld;
   const std::int16_t zonenumber = session.zonenumber;
@@ -67,12 +66,19 @@ void tmudenv::createroom(std::int16_t direction, tsession& session) {
   if (!validdirection(direction)) return;
   const std::int32_t zonebase = 100 * static_cast<std::int32_t>(zonenumber);
 
-  const std::int32_t newfreeroom = zonebase + highestslot(wld) + 1;
+  // The lowest free number, as dig takes.
+  const int freeslot = lowestfreeslot(wld, zonenumber);
+  if (freeslot < 0) {
+    console::cprintf("\r\nZone %d is full: it has no free room number.", static_cast<int>(zonenumber));
+    return;
+  }
+  const std::int32_t newfreeroom = zonebase + freeslot;
   console::cprintf("\r\nCreate new room [%li/(n)o]? ", static_cast<long>(newfreeroom));
-  std::string answer = readanswer();
-  if (isno(answer)) return;
-  const std::int32_t newroom = answernumber(answer, newfreeroom);
-  const int newslot = roomslot(newroom, zonenumber);
+  std::optional<std::string> answer = readanswer();
+  if (!answer || isno(*answer)) return;
+  const std::optional<std::int32_t> newroom = answernumber(*answer, newfreeroom);
+  if (!newroom) return;
+  const int newslot = roomslot(*newroom, zonenumber);
   if (newslot < 0) {
     console::cputs("\r\nThe specified room does not fit in this zone!");
     return;
@@ -84,25 +90,23 @@ void tmudenv::createroom(std::int16_t direction, tsession& session) {
   }
 
   // The highest-numbered room of the zone, found before the new room exists.
-  const std::int32_t copyproposal = zonebase + highestslot(wld);
+  const std::int32_t copyproposal = zonebase + highestroomslot(wld);
   console::cprintf("\r\nCopy what room [%li/(n)one]? ", static_cast<long>(copyproposal));
   answer = readanswer();
-  if (isno(answer)) return;
-  const std::int32_t sourceslot = answernumber(answer, copyproposal) - zonebase;
-  troom* source = room_at(wld, sourceslot);
-  if (source == nullptr) {
-    console::cputs("\r\nCannot copy from nonexisting room");
-    return;
+  if (!answer) return;
+  if (isno(*answer)) {
+    buildblankroom(wld, zonenumber, newslot, *newroom, *room);
+  } else {
+    const std::optional<std::int32_t> sourcevnum = answernumber(*answer, copyproposal);
+    if (!sourcevnum) return;
+    const troom* source = room_at(wld, roomslot(*sourcevnum, zonenumber));
+    if (source == nullptr) {
+      console::cputs("\r\nCannot copy from nonexisting room");
+      return;
+    }
+    buildcopyroom(wld, newslot, *newroom, *source);
   }
-
-  auto copy = std::make_unique<troom>(*source);
-  copy->vnum = newroom;
-  wld[newslot] = std::move(copy);
-
-  auto& exit = room->dirfield[direction];
-  if (!exit) exit = std::make_unique<tdirfield>();
-  exit->roomlinked = newroom;
-  exit->rroomlinked = newslot;
+  joinbothways(wld, zonenumber, session.char_in_room, direction, newslot);
 
   console::cputs("\r\n");
   move_to_direction(direction, session);

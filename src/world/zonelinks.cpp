@@ -3,6 +3,7 @@
 #include "world/zonelinks.h"
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -103,4 +104,39 @@ int lowestroomslot(wld_table& wld) {
   for (int slot = 0; slot < static_cast<int>(wld.size()); ++slot)
     if (room_in(wld, slot)) return slot;
   return -1;
+}
+
+int highestroomslot(wld_table& wld) {
+  for (int slot = static_cast<int>(wld.size()) - 1; slot >= 0; --slot)
+    if (room_in(wld, slot)) return slot;
+  return -1;
+}
+
+int joinbothways(wld_table& wld, std::int16_t zone, int slot, int direction, int target) {
+  const int back = oppositedirection(direction);
+  setexit(wld, zone, slot, direction, room_in(wld, target)->vnum);
+  setexit(wld, zone, target, back, room_in(wld, slot)->vnum);
+  return back;
+}
+
+troom& buildblankroom(wld_table& wld, std::int16_t zone, int slot, std::int32_t vnum, const troom& beside) {
+  auto fresh = std::make_unique<troom>(vnum, zone, &wld);
+  fresh->roomname = "An unfinished room";
+  fresh->roomdescription_colors = std::string();
+  fresh->sectortype = beside.sectortype;
+  fresh->roombitv = beside.roombitv;
+  fresh->morebitv = beside.morebitv;
+  fresh->forms = beside.forms;  // written the way its file writes rooms
+  troom& built = *fresh;
+  wld[static_cast<std::size_t>(slot)] = std::move(fresh);
+  return built;
+}
+
+troom& buildcopyroom(wld_table& wld, int slot, std::int32_t vnum, const troom& templateroom) {
+  auto copy = std::make_unique<troom>(templateroom);
+  copy->vnum = vnum;
+  for (auto& exit : copy->dirfield) exit.reset();
+  troom& built = *copy;
+  wld[static_cast<std::size_t>(slot)] = std::move(copy);
+  return built;
 }

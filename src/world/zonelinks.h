@@ -63,3 +63,19 @@ int lowestfreeslot(wld_table& wld, std::int16_t zone);
 
 // The lowest slot that holds a room, or -1 when the zone is empty.
 int lowestroomslot(wld_table& wld);
+// The highest slot that holds a room, or -1 when the zone is empty.
+int highestroomslot(wld_table& wld);
+
+// Makes the exit of the room in slot in direction lead to the room in target, and that room's
+// exit in the opposite direction lead back; returns the opposite direction. Exit records are
+// created where there are none (leading nowhere, without a key, until set here).
+int joinbothways(wld_table& wld, std::int16_t zone, int slot, int direction, int target);
+
+// A new room of number vnum put into the empty slot: "An unfinished room" with an empty
+// description, the sector, flags and forms of the room beside (where it is built from), and
+// no exits.
+troom& buildblankroom(wld_table& wld, std::int16_t zone, int slot, std::int32_t vnum, const troom& beside);
+// A new room of number vnum put into the empty slot as a copy of the template: its name,
+// description, sector, flags, extra descriptions and forms, but none of its exits, which
+// lead from where the template stands.
+troom& buildcopyroom(wld_table& wld, int slot, std::int32_t vnum, const troom& templateroom);

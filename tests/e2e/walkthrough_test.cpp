@@ -27,9 +27,9 @@ const std::string bottom_bar = " <F1>: Help" + std::string(55, ' ') + "Quelmar v
   return e2e::wait_prompt(s);
 }
 
-// Standing in 3005, "n" builds 3006 as a copy of 3005 behind a new north exit; the room
-// editor renames it and the description editor types in front of its description; quit and
-// save write the whole zone in slot order.
+// Standing in 3005, "n" builds 3006 as a copy of 3005 without its exits behind a new north
+// exit, joined both ways; the room editor renames it and the description editor types in
+// front of its description; quit and save write the whole zone in slot order.
 TEST(Walkthrough, BuildARoomNameItDescribeItAndSave) {
   pty::temp_dir dir;
   dir.write("30.wld", e2e::zone30);
@@ -61,7 +61,7 @@ TEST(Walkthrough, BuildARoomNameItDescribeItAndSave) {
   ASSERT_TRUE(build_north(s));
   // The new room is shown from row 11, below the command.
   EXPECT_EQ(s.row(11).rfind("Storeroom [3006] [INSIDE]", 0), 0u) << s.dump();
-  EXPECT_TRUE(e2e::row_is(s, 17, "[South] Narrow Stair [3004]"));  // the copy's exits, targets unchanged
+  EXPECT_TRUE(e2e::row_is(s, 17, "[South] Storeroom [3005]"));  // the way back, none of the copy's exits
   EXPECT_TRUE(e2e::wait_cursor(s, 2, 19));
 
   // The room editor opens on the new room.
@@ -93,10 +93,12 @@ TEST(Walkthrough, BuildARoomNameItDescribeItAndSave) {
   ASSERT_TRUE(e2e::quit(s, "\r"));
 
   // 3005 gains the north exit, written before its south one, and the zone ends with the new
-  // room: 3005 as the file had it, under its new number, name and description.
+  // room: 3005 as the file had it, under its new number, name and description, with its exit
+  // south leading back to 3005 in place of 3005's own (to 3004), and without a key.
   const std::size_t from = e2e::zone30.find("#3005\n");
-  const std::string built = e2e::replaced(e2e::zone30.substr(from, e2e::zone30.find("$\n") - from),
-                                          "#3005\nStoreroom~\nA dusty", "#3006\nSail Loft~\nCold. A dusty");
+  std::string built = e2e::replaced(e2e::zone30.substr(from, e2e::zone30.find("$\n") - from),
+                                    "#3005\nStoreroom~\nA dusty", "#3006\nSail Loft~\nCold. A dusty");
+  built = e2e::replaced(built, "D2\n~\n~\n0 0 3004\n", "D2\n~\n~\n0 -1 3005\n");
   std::string expected =
       e2e::replaced(e2e::zone30, "30 d 0\nD2\n~\n~\n0 0 3004\n", "30 d 0\nD0\n~\n~\n0 -1 3006\nD2\n~\n~\n0 0 3004\n");
   expected = e2e::replaced(expected, "$\n", built + "$\n");

@@ -29,7 +29,11 @@ TEST_F(commands_test, CommandsWriteTheirMessagesAndDisplays) {
   } cases[] = {
       {{"goto 2999\r"}, {">goto 2999", "You cannot travel out of the zone.", ">"}},
       {{"goto 3200\r"}, {">goto 3200", "You cannot travel out of the zone.", ">"}},
-      {{"goto abc\r"}, {">goto abc", "You cannot travel out of the zone.", ">"}},
+      {{"goto abc\r"}, {">goto abc", "'abc' is not a room number.", ">"}},
+      {{"goto 3001x\r"}, {">goto 3001x", "'3001x' is not a room number.", ">"}},
+      {{"goto 3001 now\r"},
+       {">goto 3001 now", "Courtyard [3001] [CITY]", "[ * ]", "A quiet courtyard.", "Extras: [ * ]", "Exits:",
+        "[South] Gatehouse [3000]", "", ">"}},
       {{"goto 3003\r"}, {">goto 3003", "This room does not exist.", ">"}},
       {{"goto\r"}, {">goto", "Go where?", ">"}},
       {{"g 3001\r"},
@@ -51,7 +55,7 @@ TEST_F(commands_test, CommandsWriteTheirMessagesAndDisplays) {
       {{"quitx\r"}, {">quitx", "Huh?!?", ">"}},
       {{"xyzzy\r"}, {">xyzzy", "Huh?!?", ">"}},
       {{"n foo 3\r"}, after({">n foo 3"}, gatehouse_display)},  // words after a direction are ignored
-      {{"e\r", "n\r"}, {">e", "You cannot go this way.", "Create new room [3006/(n)o]? n", ">"}},
+      {{"e\r", "n\r"}, {">e", "You cannot go this way.", "Create new room [3003/(n)o]? n", ">"}},
   };
   for (const auto& c : cases) {
     from("3005", c.keys);
@@ -71,8 +75,8 @@ TEST_F(commands_test, RoomNumbersEndAt65534EverywhereTheyAreMade) {
   } cases[] = {
       {{"65535\r"}, {"Start in what room? 65535", "Room does not exist"}},
       {{"65534\r", "goto 65535\r"}, {">goto 65535", "You cannot travel out of the zone."}},
-      {{"65534\r", "n\r", "\r"},
-       {"You cannot go this way.", "Create new room [65535/(n)o]?", "The specified room does not fit in this zone!"}},
+      {{"65534\r", "n\r", "65535\r"},
+       {"You cannot go this way.", "Create new room [65501/(n)o]? 65535", "The specified room does not fit in this zone!"}},
       {{"65534\r", "s\r", "65533\r", "\r", "edit\r"}, {"Room number: 65533"}},
       {{"65534\r", "edit\r", "\r", "65535\r"}, {"Room 65535 is outside zone 655."}},
   };

@@ -36,6 +36,9 @@ script operator+(script a, const script& b) {
 const std::string gatehouse = "#3000\nGatehouse~\nA small gatehouse.\n~\n30 0 0\nD0\nYou see the courtyard.\n~\n~\n0 0 3001\n"
                               "D1\n~\n~\n0 0 3005\nS\n";
 const std::string well = "#3002\nWell~\nA deep well.\n~\n30 0 0\nS\n";
+// The courtyard with a new exit north to 3003, the lowest free number.
+const std::string courtyardnorth = "#3001\nCourtyard~\nA quiet courtyard.\n~\n30 0 1\nD0\n~\n~\n0 -1 3003\n"
+                                   "D2\n~\n~\n0 0 3000\nS\n";
 
 TEST_F(serverrules, TheSavedRecordIsWhatTheServersRead) {
   const struct {
@@ -67,6 +70,15 @@ TEST_F(serverrules, TheSavedRecordIsWhatTheServersRead) {
        {{3002, well}}},
       {"A typo in a key is refused and the key kept", "3000", openexits + script{key::left, key::enter, "7x\r"},
        {"'7x' is not a key number."}, {key::esc, key::esc}, {{3000, gatehouse}}},
+      {"A typo in goto's number goes nowhere", "3005", {"goto 3001x\r"}, {"'3001x' is not a room number."}, {}, {}},
+      {"Walking proposes the lowest free number, copies the template without its exits and leads back",
+       "3001", {"n\r"}, {"Create new room [3003/(n)o]?"}, {"\r", "3005\r"},
+       {{3001, courtyardnorth},
+        {3003, "#3003\nHall of Echoes~\n" + hall_description() + "~\n30 d 0\nD2\n~\n~\n0 -1 3001\n"
+               "E\nsign board~\nThe sign reads: welcome.\n~\nE\nold chest~\nA dusty chest.\n~\nS\n"}}},
+      {"\"n\" at the copy question builds a blank room joined both ways", "3001", {"n\r", "\r", "n"},
+       {"Copy what room [3005/(n)one]? n"}, {"\r"},
+       {{3001, courtyardnorth}, {3003, "#3003\nAn unfinished room~\n~\n30 0 1\nD2\n~\n~\n0 -1 3001\nS\n"}}},
       {"A typo in dig's number builds nothing", "3002", {"dig n 3003x\r"}, {"'3003x' is not a room number."}, {},
        {{3002, well}, {3003, ""}}},
       {"An empty room name keeps the old one", "3000", openname + script{key::esc, "\r"}, {}, {key::esc},

@@ -74,17 +74,12 @@ TEST_F(building, DigBuildsAnUnfinishedRoomWithExitsBothWays) {
   EXPECT_EQ(exec("dig w"), 1);
   expecttexts(2, {"New room 3004: the exit west leads there and its exit east leads back."});
   troom* fresh = room_at(wld, 4);
+  walktest::expectunfinished(fresh, 3004, 3, 9, east);
   ASSERT_NE(fresh, nullptr);
-  EXPECT_EQ(fresh->vnum, 3004);
-  EXPECT_EQ(fresh->roomname, "An unfinished room");
-  EXPECT_EQ(fresh->roomdescription, "");
-  EXPECT_EQ(fresh->sectortype, 3);
-  EXPECT_EQ(fresh->roombitv, 9);
   EXPECT_EQ(exit(1, west)->roomlinked, 3004);
   EXPECT_EQ(exit(1, west)->rroomlinked, 4);
   EXPECT_EQ(exit(4, east)->roomlinked, 3001);
   EXPECT_EQ(exit(4, east)->rroomlinked, 1);
-  for (int d : {north, south, west, up, down}) EXPECT_EQ(exit(4, d), nullptr) << d;
   EXPECT_TRUE(fresh->triggers.empty());
   EXPECT_EQ(session.char_in_room, 1) << "dig does not walk";
 

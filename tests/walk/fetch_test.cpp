@@ -132,8 +132,8 @@ TEST_F(fetch_test, NothingOlderIsLeftBesideWhatIsWrittenOnARow) {
        {">quit", "Are you sure you want to quit [Y/n]? n", ">l", ""}},
       // Building: the new room's display starts over the two questions and leaves none of them.
       {"a room built", {"n\r", "\r", "3001\r"},
-       {">n", "Courtyard [3006] [CITY]", "[ * ]", "A quiet courtyard.", "Extras: [ * ]", "Exits:",
-        "[South] Gatehouse [3000]", "", ">", ""}},
+       {">n", "Courtyard [3003] [CITY]", "[ * ]", "A quiet courtyard.", "Extras: [ * ]", "Exits:",
+        "[South] Well [3002]", "", ">", ""}},
   };
   for (const auto& c : cases) {
     script keys = c.keys;

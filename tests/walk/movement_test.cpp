@@ -12,6 +12,7 @@
 #include "core/fatal.h"
 #include "core/log.h"
 #include "walkscreen.h"
+#include "world/zonelinks.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ TEST_F(walking, StandingInAnEmptySlotIsFatal) {
 TEST_F(walking, BuildingAsksTwiceAndRefusesWithoutChangingTheZone) {
   struct refusalcase {
     const char* name;
-    bool slot199;  // a room stands in the last slot
+    int filled;  // rooms added: 1 in the last slot, 2 in every slot
     std::string keys;
     std::vector<std::string> rows;  // from screen row 2
   };
@@ -127,31 +128,31 @@ TEST_F(walking, BuildingAsksTwiceAndRefusesWithoutChangingTheZone) {
   const std::string nofit = "The specified room does not fit in this zone!";
   const std::string nosource = "Cannot copy from nonexisting room";
   const std::vector<refusalcase> cases = {
-      {"n to the first question", false, "n\r", {create + "n", ""}},
-      {"N to the first question", false, "N\r", {create + "N", ""}},
-      {"n to the second question", false, "\rn\r", {create, copy + "n", ""}},
-      {"N to the second question", false, "\rN\r", {create, copy + "N", ""}},
-      {"a word is read as room 0", false, "no\r", {create + "no", nofit, ""}},
-      {"below the zone", false, "2999\r", {create + "2999", nofit, ""}},
-      {"above the zone", false, "3200\r", {create + "3200", nofit, ""}},
-      {"only five characters are taken", false, "003006\r", {create + "00300", nofit, ""}},
-      {"a room already stands there", false, "3002\r", {create + "3002", "That room already exists!", ""}},
-      {"the last slot taken: the proposal does not fit", true, "\r",
-       {"Create new room [3200/(n)o]? ", nofit, ""}},
-      {"the last slot taken: the copy proposal is the highest room", true, "3010\rn\r",
-       {"Create new room [3200/(n)o]? 3010", "Copy what room [3199/(n)one]? n", ""}},
-      {"copy from an empty slot", false, "\r3050\r", {create, copy + "3050", nosource, ""}},
-      {"copy from another zone", false, "\r2999\r", {create, copy + "2999", nosource, ""}},
-      {"copy from a word", false, "\rx\r", {create, copy + "x", nosource, ""}},
-      {"Esc to the first question", false, "\x1b", {create, ""}},
-      {"Esc after typing a number", false, "3006\x1b", {create + "3006", ""}},
-      {"Esc to the second question", false, "\r\x1b", {create, copy, ""}},
-      {"Esc after typing a source", false, "\r3001\x1b", {create, copy + "3001", ""}},
+      {"n to the first question", 0, "n\r", {create + "n", ""}},
+      {"N to the first question", 0, "N\r", {create + "N", ""}},
+      {"a word is no number", 0, "no\r", {create + "no", "'no' is not a room number.", ""}},
+      {"a typo is no number", 0, "3006x\r", {create + "3006x", "'3006x' is not a room number.", ""}},
+      {"below the zone", 0, "2999\r", {create + "2999", nofit, ""}},
+      {"above the zone", 0, "3200\r", {create + "3200", nofit, ""}},
+      {"only five characters are taken", 0, "003006\r", {create + "00300", nofit, ""}},
+      {"a room already stands there", 0, "3002\r", {create + "3002", "That room already exists!", ""}},
+      {"every number taken", 2, "", {"Zone 30 is full: it has no free room number.", ""}},
+      {"the last slot taken: the copy proposal is the highest room", 1, "3010\r\x1b",
+       {"Create new room [3006/(n)o]? 3010", "Copy what room [3199/(n)one]? ", ""}},
+      {"copy from an empty slot", 0, "\r3050\r", {create, copy + "3050", nosource, ""}},
+      {"copy from another zone", 0, "\r2999\r", {create, copy + "2999", nosource, ""}},
+      {"copy from a word", 0, "\rx\r", {create, copy + "x", "'x' is not a room number.", ""}},
+      {"Esc to the first question", 0, "\x1b", {create, ""}},
+      {"Esc after typing a number", 0, "3006\x1b", {create + "3006", ""}},
+      {"Esc to the second question", 0, "\r\x1b", {create, copy, ""}},
+      {"Esc after typing a source", 0, "\r3001\x1b", {create, copy + "3001", ""}},
   };
   for (const refusalcase& c : cases) {
     SCOPED_TRACE(c.name);
     fresh();
-    if (c.slot199) addroom(199, "Far End");
+    if (c.filled == 1) addroom(199, "Far End");
+    if (c.filled == 2)
+      for (int slot = 6; slot < worldsize; ++slot) addroom(slot, "Room " + std::to_string(3000 + slot));
     const int rooms = roomcount();
     troom* const standing = room_at(wld, 2);
     keys->type(c.keys);
@@ -169,26 +170,31 @@ TEST_F(walking, BuildingAsksTwiceAndRefusesWithoutChangingTheZone) {
   }
 }
 
-TEST_F(walking, BuildingCopiesTheSourceLinksTheExitAndWalksIn) {
+// The new room takes the template's name, description, sector, flags and extras, not its
+// exits (they lead from where the template stands): it has one exit, back to the room it
+// was built from, as dig makes it.
+TEST_F(walking, BuildingCopiesTheTemplateWithoutItsExitsAndJoinsBothWays) {
   struct buildcase {
     const char* name;
     bool slot199;
+    int emptied;  // a slot emptied first, or -1
     std::int16_t direction;
     std::string keys;
     int newslot;
     int sourceslot;
   };
   const buildcase cases[] = {
-      {"both proposals taken", false, 0, "\r\r", 6, 5},
-      {"the last slot taken, a free number typed", true, 2, "3010\r\r", 10, 199},
-      {"typed numbers with a sign and a blank", false, 4, "+3100\r 3001\r", 100, 1},
-      {"the lowest slot of the zone", false, 5, "3000\r3004\r", 0, 4},
+      {"both proposals taken: the current room, its exit east left behind", false, -1, 0, "\r\r", 6, 5},
+      {"the last slot taken, a free number typed", true, -1, 2, "3010\r\r", 10, 199},
+      {"typed numbers with a sign and a blank", false, -1, 4, "+3100\r 3001\r", 100, 1},
+      {"the lowest slot of the zone", false, 0, 5, "3000\r3004\r", 0, 4},
+      {"the lowest free number is proposed, below the highest room", false, 2, 3, "\r\r", 2, 5},
   };
   for (const buildcase& c : cases) {
     SCOPED_TRACE(c.name);
     fresh();
     if (c.slot199) addroom(199, "Far End");
-    if (c.newslot == 0) wld[0].reset();
+    if (c.emptied >= 0) wld[static_cast<std::size_t>(c.emptied)].reset();
     troom& source = *room_at(wld, c.sourceslot);
     source.roomdescription = "Stone walls.\n";
     source.roomdescription_colors = std::string(13, '\x0b');
@@ -196,9 +202,6 @@ TEST_F(walking, BuildingCopiesTheSourceLinksTheExitAndWalksIn) {
     source.roombitv = 9;
     source.roomextra[3] = std::make_unique<troomextra>();
     source.roomextra[3]->keywordlist = "moss";
-    std::array<std::optional<std::int32_t>, direction_count> exitsbefore;
-    for (int d = 0; d < direction_count; ++d)
-      if (source.dirfield[d]) exitsbefore[d] = source.dirfield[d]->roomlinked;
     keys->type(c.keys);
 
     env.createroom(c.direction, session);
@@ -218,19 +221,23 @@ TEST_F(walking, BuildingCopiesTheSourceLinksTheExitAndWalksIn) {
     ASSERT_NE(built->roomextra[3].get(), nullptr);
     EXPECT_NE(built->roomextra[3].get(), source.roomextra[3].get());
     EXPECT_EQ(built->roomextra[3]->keywordlist, "moss");
+    const int back = oppositedirection(c.direction);
     for (int d = 0; d < direction_count; ++d) {
       SCOPED_TRACE(d);
-      ASSERT_EQ(built->dirfield[d] != nullptr, exitsbefore[d].has_value());
-      if (!exitsbefore[d]) continue;
-      EXPECT_NE(built->dirfield[d].get(), source.dirfield[d].get());
-      EXPECT_EQ(built->dirfield[d]->roomlinked, *exitsbefore[d]);
+      ASSERT_EQ(built->dirfield[d] != nullptr, d == back);
     }
+    EXPECT_EQ(built->dirfield[back]->roomlinked, 3005);
+    EXPECT_EQ(built->dirfield[back]->rroomlinked, 5);
+    EXPECT_EQ(built->dirfield[back]->keynumber, -1);
     built->roomname = "changed";
     EXPECT_NE(source.roomname, "changed");
 
     ASSERT_NE(here->dirfield[c.direction].get(), nullptr);
     EXPECT_EQ(here->dirfield[c.direction]->roomlinked, 3000 + c.newslot);
     EXPECT_EQ(here->dirfield[c.direction]->rroomlinked, c.newslot);
+    EXPECT_EQ(here->dirfield[c.direction]->keynumber, -1);
+    ASSERT_NE(here->dirfield[1].get(), nullptr) << "the current room keeps its exits";
+    EXPECT_EQ(here->dirfield[1]->roomlinked, 3004);
     expectstanding(c.newslot);
     // The new room is shown from the saved prompt position on.
     const std::string head = source.roomname + " [" + std::to_string(3000 + c.newslot) + "] [FOREST]";
@@ -251,15 +258,35 @@ TEST_F(walking, NorthIntoNothingBuildsTheNextRoomAndShowsIt) {
                      "[ * ]",
                      "Extras: [ * ]",
                      "Exits:",
-                     "[East ] Room 3004 [3004] ",
+                     "[South] Room 3005 [3005] ",  // the way back, not the copy's exit east
                      "",
                  });
   EXPECT_EQ(console::wherex(), 1);
   EXPECT_EQ(console::wherey(), 7);
   EXPECT_EQ(here->dirfield[0]->roomlinked, 3006);
-  EXPECT_EQ(room_at(wld, 6)->dirfield[0].get(), nullptr);  // no way back is made
   expectstanding(6);
   EXPECT_EQ(logtext(), "");
+}
+
+// "n" at the copy question builds a blank room, as dig does, joined both ways; "N" too.
+TEST_F(walking, NoneAtTheCopyQuestionBuildsABlankRoom) {
+  for (const char* none : {"\rn\r", "\rN\r"}) {
+    SCOPED_TRACE(none);
+    fresh();
+    here->sectortype = 3;
+    here->roombitv = 9;
+    keys->type(none);
+
+    env.createroom(0, session);
+
+    EXPECT_EQ(keys->remaining(), 0u);
+    const troom* built = room_at(wld, 6);
+    walktest::expectunfinished(built, 3006, 3, 9, 2);
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->dirfield[2]->roomlinked, 3005);
+    EXPECT_EQ(here->dirfield[0]->roomlinked, 3006);
+    expectstanding(6);
+  }
 }
 
 }  // namespace

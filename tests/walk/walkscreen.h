@@ -84,6 +84,19 @@ inline void expecttexts(int first, const std::vector<std::string>& texts) {
   }
 }
 
+// A room as dig and walking build a blank one: number vnum, "An unfinished room", no
+// description, the sector and flags of the room it was built from, and one exit, back.
+inline void expectunfinished(const troom* room, std::int32_t vnum, std::int16_t sector, std::int32_t flags,
+                             int back) {
+  ASSERT_NE(room, nullptr);
+  EXPECT_EQ(room->vnum, vnum);
+  EXPECT_EQ(room->roomname, "An unfinished room");
+  EXPECT_EQ(room->roomdescription, "");
+  EXPECT_EQ(room->sectortype, sector);
+  EXPECT_EQ(room->roombitv, flags);
+  for (int d = 0; d < direction_count; ++d) EXPECT_EQ(room->dirfield[d] != nullptr, d == back) << d;
+}
+
 // Zone 30 on a fresh headless console, with the fatal end turned into an exception and the
 // log (and the display's memory of what it logged) emptied.
 class zonetest : public ::testing::Test {
