@@ -70,9 +70,6 @@ fixture shortrows() {
   return f;
 }
 
-const std::uint16_t* scriptpos = nullptr;
-std::uint16_t nextscripted() { return scriptpos ? *scriptpos++ : key::esc; }
-
 // One editing session as a builder types it: into an existing description, words typed in
 // the middle of text, corrections with Backspace and Del, a colour choice, moves by word and
 // row, a row broken and joined, overwrite mode, a row deleted.
@@ -150,7 +147,7 @@ void runkey(benchmark::State& state, const fixture& start, std::uint16_t k, bool
   fixture f = start;
   for (auto _ : state) {
     f = start;
-    editkey(f.img, f.st, k, nextscripted);
+    editkey(f.img, f.st, k);
     if (view) console::puttext(1, 16, 80, 15 + viewrows, f.img.data() + 2 * f.st.topleft);
     benchmark::DoNotOptimize(&f);
     benchmark::ClobberMemory();
@@ -178,14 +175,10 @@ void BM_session(benchmark::State& state) {
   for (auto _ : state) {
     f = start;
     edithistory history(f.img);
-    scriptpos = keys.data();
-    const std::uint16_t* end = keys.data() + keys.size();
-    while (scriptpos < end) {
-      const std::uint16_t k = *scriptpos++;
-      editkey(f.img, f.st, k, nextscripted, &history);
+    for (const std::uint16_t k : keys) {
+      editkey(f.img, f.st, k, &history);
       console::puttext(1, 16, 80, 15 + viewrows, f.img.data() + 2 * f.st.topleft);
     }
-    scriptpos = nullptr;
     benchmark::DoNotOptimize(&f);
     benchmark::ClobberMemory();
   }
@@ -204,7 +197,7 @@ bool checkkeys() {
   {
     fixture f = fullimage(79);
     const fixture before = f;
-    editkey(f.img, f.st, keyof('x'), nextscripted);
+    editkey(f.img, f.st, keyof('x'));
     expect(f.img.ch(0) == 'x' && f.st.curpos == 1, "insertion at cell 0 was not made");
     int moved = 0;
     for (int n = 1; n < imagecells; ++n) moved += f.img.at(n) != before.img.at(n);
@@ -213,29 +206,26 @@ bool checkkeys() {
   }
   {
     fixture f = fullimage(79);
-    editkey(f.img, f.st, key::enter, nextscripted);
+    editkey(f.img, f.st, key::enter);
     expect(f.img.rowempty(0) && f.st.curpos == 80 && !f.img.rowempty(imagerows - 1), "Enter at cell 0 did not move every row down");
   }
   {
     fixture f = fullimage(40);
     const std::uint8_t first = f.img.ch(80);
     placecursor(f.st, 40);
-    editkey(f.img, f.st, key::del, nextscripted);
+    editkey(f.img, f.st, key::del);
     expect(f.img.ch(40) == first, "Del past the text of row 0 did not join row 1");
   }
   {
     fixture f = shortrows();
-    editkey(f.img, f.st, desckey::ctrl_r, nextscripted);
+    editkey(f.img, f.st, desckey::ctrl_r);
     expect(!f.img.rowempty(13) && f.img.rowempty(15), "Ctrl+R did not pack the paragraph into fewer rows");
   }
   {
     fixture f = sessionimage();
     const fixture before = f;
     const std::vector<std::uint16_t> keys = sessionkeys();
-    scriptpos = keys.data();
-    const std::uint16_t* end = keys.data() + keys.size();
-    while (scriptpos < end) editkey(f.img, f.st, *scriptpos++, nextscripted);
-    scriptpos = nullptr;
+    for (const std::uint16_t k : keys) editkey(f.img, f.st, k);
     expect(!(f.img == before.img) && f.st.done == 0, "the session did not edit the image");
   }
   return ok;

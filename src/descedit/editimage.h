@@ -98,9 +98,18 @@ struct editstate {
   std::int16_t relpos = 0;
   bool overwrite = false;           // Ins switches: typed characters replace the cell under the cursor
   std::int16_t typingcolor = 11;    // the colour typed characters take (the text's base colour at entry)
-  std::int16_t markercountdown = 0;  // 2 after a colour choice, counted down at each key: at 1 the
-                                     // key replaces the "&" marker instead of inserting
+  std::int16_t markercountdown = 0;  // 2 after a colour choice, counted down at each key: while it
+                                     // is 2 the "&" marker is shown under the cursor
   std::int16_t done = 0;       // set by Tab and Esc
+  // A blank typed at the end of a row left the cursor after the row's last column: it is
+  // shown in column 0 of the next row, and the next character typed goes on the row's text
+  // there (after the blank) instead of before that row's text. Any other key ends it.
+  bool afterrowend = false;
+  // The "&" key: choosing while it waits for the key that chooses the colour (the "&" is
+  // shown under the cursor, not yet in the text); refused when it came on the image's last
+  // cell, where nothing is typed, so that its letter goes with it.
+  enum class choice : std::uint8_t { none, choosing, refused };
+  choice ampersand = choice::none;
   bool operator==(const editstate&) const = default;
 };
 

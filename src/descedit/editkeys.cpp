@@ -321,50 +321,29 @@ void reflowkey(editimage& img, editstate& st) {
 
 // --- typing ---
 
-// Types the key's character by the ordinary rule: inserted in insert mode unless a colour
-// marker is waiting under the cursor, which it then replaces.
-void typekey(editimage& img, editstate& st, std::uint16_t k) {
+// Types the key's character at the cursor: inserted in insert mode, over the cell under the
+// cursor in overwrite mode.
+void typekey(editimage& img, editstate& st, std::uint8_t ch) {
   if (st.curpos >= lastcell) return;
-  const bool marker = st.markercountdown > 0 && img.ch(st.curpos) == '&';
-  outputchar(img, st.overwrite || marker, st, static_cast<std::uint8_t>(k & 0xFF),
-             static_cast<std::uint8_t>(st.typingcolor));
+  outputchar(img, st.overwrite, st, ch, static_cast<std::uint8_t>(st.typingcolor));
 }
 
-// "&": types the marker, then the next key either chooses the typing colour (the marker takes
-// it) or is typed as usual. A marker that cannot be typed reads no further key.
-void colorchoice(editimage& img, editstate& st, const keysource& nextkey) {
-  if (st.curpos >= lastcell) return;
-  const int at = outputchar(img, st.overwrite, st, '&', static_cast<std::uint8_t>(st.typingcolor));
-  if (at < 0) return;
-  placecursor(st, at);
-  const std::uint16_t k = nextkey();
+// "&": the next key chooses the colour. On the last cell, where nothing is typed, it is
+// refused, and its letter with it.
+void ampersandkey(editstate& st) {
+  st.ampersand = st.curpos >= lastcell ? editstate::choice::refused : editstate::choice::choosing;
+}
+
+// The colour a key after "&" chooses: a colour letter's, the base colour for a second "&";
+// 0 for any other key.
+std::uint8_t chosencolour(const editimage& img, std::uint16_t k) {
+  if (!typingkey(k)) return 0;
   const std::uint8_t ch = static_cast<std::uint8_t>(k & 0xFF);
-  const std::uint8_t color = ch == '&' ? img.base : choicecolor(ch);
-  if (color != 0) {
-    st.typingcolor = color;
-    img.setcolor(st.curpos, color);
-    st.markercountdown = 2;
-  } else if (typingkey(k)) {
-    typekey(img, st, k);
-  }
+  return ch == '&' ? img.base : choicecolor(ch);
 }
 
-}  // namespace
-
-bool typingkey(std::uint16_t k) {
-  const unsigned char c = static_cast<unsigned char>(k & 0xFF);
-  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
-  return std::find(punctuationkeys.begin(), punctuationkeys.end(), k) != punctuationkeys.end();
-}
-
-std::uint8_t choicecolor(std::uint8_t ch) {
-  return lettercolor(static_cast<char>(ch));
-}
-
-void editkey(editimage& img, editstate& st, std::uint16_t k, const keysource& nextkey, edithistory* history) {
-  const editimage imgbefore = img;
-  const editstate before = st;
-  if (st.markercountdown > 0) --st.markercountdown;
+// The key's own action on the image and state.
+void act(editimage& img, editstate& st, std::uint16_t k, bool afterrowend) {
   switch (k) {
     case key::left: left(img, st); break;
     case key::right: right(img, st); break;
@@ -380,26 +359,81 @@ void editkey(editimage& img, editstate& st, std::uint16_t k, const keysource& ne
     case key::tab:
     case key::esc: st.done = 1; break;
     case key::enter: enter(img, st); break;
-    case key::backspace: backspace(img, st); break;
+    case key::backspace:
+      if (afterrowend) {
+        // The blank typed at the row's end goes again.
+        if (closeup(img, rowof(st.curpos) - 1, imagecols - 1)) placecursor(st, st.curpos - 1);
+      } else {
+        backspace(img, st);
+      }
+      break;
     case key::del: del(img, st); break;
     case key::ctrl_y: deleterow(img, st); break;
     case desckey::ctrl_r: reflowkey(img, st); break;
-    case desckey::ctrl_z:
-      if (history == nullptr || !history->undo(img, st)) st = before;
-      return;
-    case desckey::ctrl_u:
-      if (history == nullptr || !history->redo(img, st)) st = before;
-      return;
-    case desckey::ampersand: colorchoice(img, st, nextkey); break;
+    case desckey::ampersand: ampersandkey(st); break;
     default:
-      if (typingkey(k)) typekey(img, st, k);
+      if (typingkey(k)) typekey(img, st, static_cast<std::uint8_t>(k & 0xFF));
       break;
   }
-  const bool changed = !(img == imgbefore);
-  editstate counted = st;
-  counted.markercountdown = before.markercountdown;
-  if (!changed && counted == before)
-    st = before;  // the key could not act: not even the countdown moves
-  else if (changed && history != nullptr)
-    history->record(before, img, st);
+}
+
+}  // namespace
+
+bool typingkey(std::uint16_t k) {
+  const unsigned char c = static_cast<unsigned char>(k & 0xFF);
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+  return std::find(punctuationkeys.begin(), punctuationkeys.end(), k) != punctuationkeys.end();
+}
+
+std::uint8_t choicecolor(std::uint8_t ch) {
+  return lettercolor(static_cast<char>(ch));
+}
+
+void editkey(editimage& img, editstate& st, std::uint16_t k, edithistory* history) {
+  editimage imgbefore = img;
+  editstate before = st;
+  if (st.markercountdown > 0) --st.markercountdown;
+  const bool typing = typingkey(k);
+  const bool afterrowend = st.afterrowend;
+  bool keepifidle = false;  // something the key found was settled: it stays even if the key does nothing
+  if (st.ampersand == editstate::choice::choosing) {
+    st.ampersand = editstate::choice::none;
+    if (const std::uint8_t color = chosencolour(img, k); color != 0) {
+      st.typingcolor = color;
+      st.markercountdown = 2;
+      return;
+    }
+    // Not a colour: the "&" is typed, then the key acts as usual.
+    typekey(img, st, '&');
+    if (!(img == imgbefore) && history != nullptr) {
+      editstate typedfrom = before;  // undone, the "&" waits for nothing
+      typedfrom.ampersand = editstate::choice::none;
+      history->record(typedfrom, img, st, '&');
+    }
+    imgbefore = img;
+    before = st;
+    keepifidle = true;
+  } else if (st.ampersand == editstate::choice::refused) {
+    st.ampersand = editstate::choice::none;
+    if (chosencolour(img, k) != 0) return;  // the letter goes with its "&"
+    keepifidle = true;
+  }
+  if (k == desckey::ctrl_z || k == desckey::ctrl_u) {
+    const bool done = history != nullptr && (k == desckey::ctrl_z ? history->undo(img, st) : history->redo(img, st));
+    if (!done && !keepifidle) st = before;
+    return;
+  }
+  if (!typing) st.afterrowend = false;
+  const editimage imgstart = img;
+  const editstate ststart = st;
+  act(img, st, k, afterrowend);
+  const bool acted = !(img == imgstart) || !(st == ststart);
+  if (!acted && !keepifidle) {
+    // The key could not act: not even the countdown moves.
+    img = imgbefore;
+    st = before;
+    return;
+  }
+  if (!(img == imgbefore) && history != nullptr)
+    history->record(before, img, st, typing ? static_cast<std::uint8_t>(k & 0xFF) : 0);
 }

@@ -5,14 +5,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "descedit/editimage.h"
 
 class edithistory;
-
-// Supplies the key read right after "&" (the screen shows the view before reading it).
-using keysource = std::function<std::uint16_t()>;
 
 // The editor's keys beyond the console's named ones (scan code high, character low).
 namespace desckey {
@@ -31,7 +27,9 @@ std::uint8_t choicecolor(std::uint8_t ch);
 
 // One pass of the key loop for one key: counts the colour-marker countdown down, then acts.
 // A key that would push text out of the image, or cannot act, leaves image and state exactly
-// as they were, countdown included. With a history, every key that changed the image is
-// recorded in it, and Ctrl+Z / Ctrl+U undo and redo; without one they do nothing.
-void editkey(editimage& img, editstate& st, std::uint16_t key, const keysource& nextkey,
-             edithistory* history = nullptr);
+// as they were, countdown included. After "&" the next key chooses the typing colour (a
+// colour letter, or "&" for the base colour), the "&" then shown as its marker until the
+// next key; any other key types the "&" and then acts as usual. With a history, every key
+// that changed the image is recorded in it (typing a word at a time), and Ctrl+Z / Ctrl+U
+// undo and redo; without one they do nothing.
+void editkey(editimage& img, editstate& st, std::uint16_t key, edithistory* history = nullptr);

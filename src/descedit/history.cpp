@@ -46,9 +46,30 @@ void edithistory::swaprows(step& s) {
   std::swap(now.base, s.base);
 }
 
-void edithistory::record(const editstate& before, const editimage& after, const editstate& stafter) {
+void edithistory::record(const editstate& before, const editimage& after, const editstate& stafter, std::uint8_t typed) {
   steps.resize(current);
-  step s{before, stafter, now.base, {}};
+  const bool typing = typed != 0;
+  if (typing && !sealed && !steps.empty()) {
+    step& last = steps.back();
+    const bool goeson = last.typing && !(last.endsinblank && typed != ' ') && before.curpos == last.after.curpos &&
+                        before.afterrowend == last.after.afterrowend;
+    if (goeson) {
+      // The rows this key changed join the step, as they were before the step when it
+      // already holds them.
+      for (int row = 0; row < imagerows; ++row) {
+        if (samerow(now, after, row)) continue;
+        bool held = false;
+        for (const rowcontent& r : last.rows) held = held || r.row == row;
+        if (!held) last.rows.push_back(rowof(now, row));
+      }
+      now = after;
+      last.after = stafter;
+      last.endsinblank = typed == ' ';
+      return;
+    }
+  }
+  sealed = false;
+  step s{before, stafter, now.base, {}, typing, typed == ' '};
   int changed = 0;
   for (int row = 0; row < imagerows; ++row) changed += !samerow(now, after, row);
   s.rows.reserve(static_cast<std::size_t>(changed));
@@ -77,6 +98,7 @@ bool edithistory::undo(editimage& img, editstate& st) {
   swaprows(steps[current]);
   img = now;
   takestate(st, steps[current].before);
+  sealed = true;
   return true;
 }
 
@@ -86,5 +108,6 @@ bool edithistory::redo(editimage& img, editstate& st) {
   img = now;
   takestate(st, steps[current].after);
   ++current;
+  sealed = true;
   return true;
 }

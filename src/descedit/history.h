@@ -19,8 +19,12 @@ class edithistory {
   explicit edithistory(const editimage& opened);
 
   // A key took the image to `after`, the state from `before` to `stafter`. Steps undone
-  // before it can no longer be redone.
-  void record(const editstate& before, const editimage& after, const editstate& stafter);
+  // before it can no longer be redone. typed: the character the key typed (the "&" of a
+  // colour choice and its letter included), 0 for any other key. Typing goes into the step
+  // of the typing before it, when that was the last key that changed the image, nothing was
+  // undone or redone since and the cursor is where it left it, until a word begins: a step
+  // is a typed word and the blanks after it.
+  void record(const editstate& before, const editimage& after, const editstate& stafter, std::uint8_t typed = 0);
   // Back to the image before the last step, the cursor, view and typing colour as they were
   // before its key; the mode is kept. False when nothing is left to undo.
   bool undo(editimage& img, editstate& st);
@@ -46,6 +50,8 @@ class edithistory {
     editstate after;
     std::uint8_t base = 0;  // the other side's base colour
     std::vector<rowcontent> rows;
+    bool typing = false;       // the step is typing
+    bool endsinblank = false;  // its last typed character was a blank
   };
   // Row `row` of the image as it stands.
   static rowcontent rowof(const editimage& img, int row);
@@ -54,4 +60,5 @@ class edithistory {
   editimage now;            // the image after step `current` (before step 1: the image opened)
   std::deque<step> steps;   // steps[k - 1] is step k
   std::size_t current = 0;  // steps done
+  bool sealed = false;      // an undo or redo came after the last step recorded
 };

@@ -22,7 +22,7 @@ constexpr std::array<const char*, 13> keylines = {
     "Backspace, Del        : delete before or at the cursor, joining rows",
     "Ctrl+Y                : deletes the row",
     "Ctrl+R                : reflows the paragraph at the cursor",
-    "Ctrl+Z, Ctrl+U        : undo, redo",
+    "Ctrl+Z, Ctrl+U        : undo, redo (a typed word at a time)",
     "Tab, Esc              : store the description and go back",
     "F1                    : this help",
 };
@@ -41,7 +41,7 @@ constexpr std::array<std::array<colourname, 7>, 3> colourrows = {{
 }};
 
 constexpr std::array<const char*, 5> colourlines = {
-    "   The & stands in the chosen colour until the next character replaces it.",
+    "   The & stands in that colour until the next key; & and any other key types &.",
     "To recolour text: Ins for overwrite, & and the letter, then type the text",
     "   again over itself; Ins once more to insert again.",
     "",

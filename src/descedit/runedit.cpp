@@ -2,6 +2,8 @@
 // the mode indicator (screen column 78, row 23), leaving with Tab or Esc. The editor's window
 // is screen columns 1-80, rows 16-23; gotoxy positions are relative to it. Image cells are
 // 0-based.
+#include <array>
+#include <cstring>
 #include <string>
 
 #include "console/console.h"
@@ -23,8 +25,25 @@ void fieldmessage(const std::string& text) {
   console::cputs(text);
 }
 
+// The view; an "&" waiting for its colour, or the marker of the colour just chosen, stands
+// under the cursor in the typing colour, inserted before the cell there in insert mode (the
+// rest of the row shown one cell on), over it in overwrite mode.
 void showview(const editimage& img, const editstate& st) {
-  console::puttext(1, 16, 80, 15 + viewrows, img.data() + 2 * st.topleft);
+  const bool marker = st.ampersand == editstate::choice::choosing || st.markercountdown == 2;
+  if (!marker) {
+    console::puttext(1, 16, 80, 15 + viewrows, img.data() + 2 * st.topleft);
+  } else {
+    std::array<std::uint8_t, 2 * viewcells> view;
+    std::memcpy(view.data(), img.data() + 2 * st.topleft, view.size());
+    const std::size_t at = 2 * static_cast<std::size_t>(st.relpos);
+    if (!st.overwrite) {
+      const std::size_t rowend = 2 * static_cast<std::size_t>((st.relpos / imagecols + 1) * imagecols);
+      std::memmove(view.data() + at + 2, view.data() + at, rowend - at - 2);
+    }
+    view[at] = '&';
+    view[at + 1] = static_cast<std::uint8_t>(st.typingcolor);
+    console::puttext(1, 16, 80, 15 + viewrows, view.data());
+  }
   console::gotoxy(st.relpos % imagecols + 1, st.relpos / imagecols + 1);
 }
 
@@ -73,20 +92,19 @@ bool tdescedit::runedit(std::string& pdesc, colorarray& pdesc_colors, std::uint8
       showbarmessage(tildemessage);
     }
   };
-  const keysource nextkey = [&] {
-    showview(image, st);
-    return takekey();
-  };
   try {
     while (st.done == 0) {
       const std::uint16_t k = takekey();
       if (k == console::key::f1) {
-        // Not a key of the editing: the colour marker's countdown does not see it either.
+        // Not a key of the editing: the colour marker's countdown does not see it either. An
+        // "&" waiting for its colour is typed text from here on.
+        if (st.ampersand != editstate::choice::none) editkey(image, st, k, &history);
         showkeys();
+        showview(image, st);
         continue;
       }
       const bool mode = st.overwrite;
-      editkey(image, st, k, nextkey, &history);
+      editkey(image, st, k, &history);
       if (st.done != 0) break;
       if (st.overwrite != mode) showmode(st);
       showview(image, st);

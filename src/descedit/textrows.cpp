@@ -124,12 +124,12 @@ void textrows::rewrap(int r, textpos& mark) {
     row.cells.resize(static_cast<std::size_t>(br->keep));
     row = rowof(std::move(row.cells), br->kind, row.origin);
     if (!goeson) {
-      // A new row after the paragraph: a blank row there takes the carry when another blank
-      // row or the image's end follows it (the paragraphs after keep their places), else
-      // the rows after move down one.
+      // A new row after the paragraph: the rows after it move down one, blank rows too (a
+      // blank row past the image's last row goes). When the image's last row holds text, a
+      // blank row after the paragraph takes the carry instead, rather than pushing it out.
       const rowend newend = was == rowend::split ? rowend::wrap : was;
-      const bool room = i + 1 < count() && (*this)[i + 1].blank() && (i + 2 >= count() || (*this)[i + 2].blank());
-      if (room) {
+      const bool full = count() >= imagerows && !(*this)[imagerows - 1].blank();
+      if (full && i + 1 < imagerows - 1 && (*this)[i + 1].blank()) {
         (*this)[i + 1].end = newend;
       } else {
         insert(i + 1, blankrow(newend));

@@ -80,8 +80,8 @@ class textrows {
 
   // Carries what does not fit row r on: the words past its width go to the front of the
   // next row of its paragraph (one blank between, none after a split), or to a new row after
-  // the paragraph (a blank row there, when another blank row follows it), and so on until a
-  // row fits. Rows the carry does not reach stay as they are. mark follows the cells it
+  // the paragraph (the rows after it move down one; while the image's last row holds text, a
+  // blank row after the paragraph is used instead), and so on until a row fits. Rows the carry does not reach stay as they are. mark follows the cells it
   // points at.
   void rewrap(int r, textpos& mark);
 

@@ -14,6 +14,7 @@
 int writech(editimage& img, editstate& st, std::uint8_t ch, std::uint8_t color);
 
 // Types one character, in colour color, at the cursor: inserted (the rest of its row moves one
-// cell on), or, with overwrite, written over the cell under the cursor (writech). Returns what
-// writech returns.
+// cell on), or, with overwrite, written over the cell under the cursor (writech); with the
+// cursor past a row's end (editstate::afterrowend), after that row's text. A character that
+// ends after a row's last column leaves the cursor there. Returns what writech returns.
 int outputchar(editimage& img, bool overwrite, editstate& st, std::uint8_t ch, std::uint8_t color);

@@ -1,4 +1,5 @@
-// The colour choice: "&" and the key after it, the colour marker and its countdown.
+// The colour choice: "&" and the key after it, the colour marker and its countdown. The
+// marker is shown on the screen only: the text holds what is typed.
 // Rows hold their text from column 0; cells are 0-based.
 #include <gtest/gtest.h>
 
@@ -35,15 +36,15 @@ const std::vector<choicecase> choicecases = {
     {"the marker is replaced, the next letters are inserted", {"abc"}, 0, typed("&rxy"), {"xyabc"}, 2, 0, "44BBB", 4},
     {"overwrite mode: & replaces the cell, the next letter replaces the &", {"abc"}, 1,
      keys{key::ins} + typed("&gZ"), {"aZc"}, 2, 0, "B2B", 2},
-    {"& is inserted before a waiting marker", {"abc"}, 3, typed("&r&g"), {"abc&&"}, 3, 0, "BBB24", 2},
-    {"after a cursor key the countdown has run out", {"abc"}, 3, typed("&r") + keys{key::left} + typed("x"),
-     {"abxc&"}, 3, 0, "BB4B4", 4},
-    {"an & carried to the next row with its word takes the colour there", {std::string(73, 'x') + " abcde"}, 76,
-     typed("&r"), {std::string(73, 'x'), "ab&cde"}, 82, 80, "BB4BBB", 4},
-    {"the marker carried with its word is replaced there", {std::string(73, 'x') + " abcde"}, 76, typed("&rZ"),
-     {std::string(73, 'x'), "abZcde"}, 83, 80, "BB4BBB", 4},
-    {"an & that ends a word of 80 stays in column 79 and takes the colour", {y79}, 79, typed("&r"), {y79 + "&"}, 79,
-     79, "4B", 4},
+    {"a second & while the marker waits chooses again", {"abc"}, 3, typed("&r&gx"), {"abcx"}, 4, 0, "BBB2", 2},
+    {"a cursor key drops the waiting marker", {"abc"}, 3, typed("&r") + keys{key::left} + typed("x"), {"abxc"}, 3,
+     0, "BBBB", 11},
+    {"a colour choice puts nothing into the text", {std::string(73, 'x') + " abcde"}, 76, typed("&r"),
+     {std::string(73, 'x') + " abcde"}, 76, 76, "BBBB", 4},
+    {"the letter after the marker is inserted, carrying its word on", {std::string(73, 'x') + " abcde"}, 76,
+     typed("&rZ"), {std::string(73, 'x'), "abZcde"}, 83, 80, "BB4BBB", 4},
+    {"a letter typed in column 79 after a word of 79 ends it in the chosen colour", {y79}, 79, typed("&rq"),
+     {y79 + "q"}, 80, 79, "4B", 4},
 };
 
 class colourchoice : public ::testing::TestWithParam<choicecase> {};
@@ -63,11 +64,12 @@ TEST_P(colourchoice, keysgiverowscolours) {
 INSTANTIATE_TEST_SUITE_P(cases, colourchoice, ::testing::ValuesIn(choicecases));
 
 TEST(colourchoicelimits, nothingistypedonthelastcell) {
-  for (const keys& input : {typed("&"), typed("a"), typed(" ")}) {
+  // "&" is refused there, and the colour letter after it goes with it.
+  for (const keys& input : {typed("&r"), typed("&&"), typed("a"), typed(" ")}) {
     editimage img;
     editstate st = cursorat(lastcell);
     const editstate before = st;
-    drive(img, st, input);  // "&" reads no further key: the script would run out
+    drive(img, st, input);
     EXPECT_TRUE(img == editimage());
     EXPECT_TRUE(st == before);
   }
@@ -80,8 +82,9 @@ TEST(colourchoicelimits, everychoiceletterchoosesitscolour) {
     editstate st;
     drive(img, st, typed(std::string("&") + letters[i]));
     EXPECT_EQ(st.typingcolor, static_cast<int>(i + 1)) << letters[i];
-    EXPECT_EQ(img.color(0), i + 1) << letters[i];
     EXPECT_EQ(st.markercountdown, 2);
+    drive(img, st, typed("x"));
+    EXPECT_EQ(img.color(0), i + 1) << letters[i];
   }
 }
 

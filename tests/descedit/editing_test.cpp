@@ -72,10 +72,10 @@ const std::vector<editcase> editcases = {
      {"hello World"}, 7},
     // the colour choice
     {"& r x y at the end of a row adds a red xy", {"abc"}, 11, 3, typed("&rxy"), {"abcxy"}, 5, 0, "BBB44"},
-    {"& r then a cursor key leaves a red &", {"abc"}, 11, 3, typed("&r") + keys{key::right}, {"abc&"}, 4, 0,
-     "BBB4"},
-    {"& then a letter that chooses no colour goes in before the &", {"abc"}, 11, 3, typed("&z"), {"abcz&"}, 4, 0,
-     "BBBBB"},
+    {"& r then a cursor key leaves nothing in the text", {"abc"}, 11, 3, typed("&r") + keys{key::right}, {"abc"}, 4, 0,
+     "BBBB"},
+    {"& then a letter that chooses no colour: the & and then the letter", {"abc"}, 11, 3, typed("&z"), {"abc&z"}, 5,
+     0, "BBBBB"},
     {"& then an arrow key types nothing more", {"abc"}, 11, 3, typed("&") + keys{key::left}, {"abc&"}, 3},
     // Enter
     {"Enter in column 79 inserts an empty row", {"hello", "world"}, 11, 79, {key::enter}, {"hello", "", "world"}, 80},
@@ -123,7 +123,7 @@ TEST(typingkeys, keysthattypeandkeysthatdonot) {
     EXPECT_EQ(typingkey(c.code), c.types) << std::hex << c.code;
     editimage img;
     editstate st;
-    editkey(img, st, c.code, [] () -> std::uint16_t { throw std::runtime_error("no key after this one"); });
+    editkey(img, st, c.code);
     EXPECT_EQ(img.ch(0), c.types ? (c.code & 0xFF) : ' ') << std::hex << c.code;
   }
 }

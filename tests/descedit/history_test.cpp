@@ -32,7 +32,10 @@ void PrintTo(const undocase& c, std::ostream* os) { *os << c.name; }
 const keys z{desckey::ctrl_z}, u{desckey::ctrl_u};
 
 const std::vector<undocase> undocases = {
-    {"three letters undone one by one", {"abc"}, 3, typed("xyz") + z + z, {"abcx"}, 4},
+    {"a typed word undone at once", {"abc"}, 3, typed("xyz") + z, {"abc"}, 3},
+    {"words undone one by one, each with the blanks after it", {"abc"}, 3, typed(" one  two") + z, {"abc one"}, 9},
+    {"typing elsewhere is a step of its own", {"abc"}, 3, typed("xy") + keys{key::home} + typed("q") + z, {"abcxy"}, 0},
+    {"Backspace ends a typed word's step", {"abc"}, 3, typed("xy") + keys{key::backspace} + typed("z") + z, {"abcx"}, 4},
     {"all undone and redone", {"abc"}, 3, typed("xyz") + z + z + z + u + u + u, {"abcxyz"}, 6},
     {"undo puts the cursor back where the key found it", {"one", "two"}, 0,
      typed("A") + keys{key::down, key::end} + z, {"one", "two"}, 0},
@@ -94,11 +97,14 @@ TEST(undolimits, theopeningimageisalwaystheoldeststep) {
   const editimage opened = img;
   editstate st;
   edithistory history(img);
-  const keys step = typed("ab") + keys{key::backspace};  // three steps, one letter more
+  // Three steps and a move, one letter more: the move keeps the next letter out of the
+  // step of the one before.
+  const keys step = typed("a") + keys{key::backspace} + typed("b") + keys{key::right};
   std::vector<editimage> seen;
   const int edits = static_cast<int>(edithistory::maxsteps) + 200;
-  for (int i = 0; i < edits; ++i) {
-    drive(img, st, {step[static_cast<std::size_t>(i % 3)]}, &history);
+  for (int i = 0; static_cast<int>(seen.size()) < edits; ++i) {
+    drive(img, st, {step[static_cast<std::size_t>(i % 4)]}, &history);
+    if (i % 4 == 3) continue;
     ASSERT_TRUE(seen.empty() || !(img == seen.back())) << "key " << i << " changed nothing";
     seen.push_back(img);
   }

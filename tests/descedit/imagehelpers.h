@@ -3,9 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <initializer_list>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,18 +76,11 @@ inline editstate cursorat(int n) {
   return st;
 }
 
-// Feeds the keys to the key operations as the editing loop does, the key after "&" included,
-// with the history undo and redo work on (none: they do nothing).
+// Feeds the keys to the key operations as the editing loop does, with the history undo and
+// redo work on (none: they do nothing).
 inline void drive(editimage& img, editstate& st, const std::vector<std::uint16_t>& keys,
                   edithistory* history = nullptr) {
-  std::deque<std::uint16_t> queue(keys.begin(), keys.end());
-  const keysource next = [&queue]() -> std::uint16_t {
-    if (queue.empty()) throw std::runtime_error("a key was read after the last scripted key");
-    const std::uint16_t k = queue.front();
-    queue.pop_front();
-    return k;
-  };
-  while (!queue.empty()) editkey(img, st, next(), next, history);
+  for (const std::uint16_t k : keys) editkey(img, st, k, history);
 }
 
 // The invariant between cursor and view.

@@ -56,8 +56,8 @@ const std::vector<keptcase> keptcases = {
     // Overwrite in column 79 next to a word that ends in column 78.
     {"overwrite in column 79 carries the word over the next row's text", times(73, 'a') + " hello\nworld\n",
      keys{key::ins, key::end} + typed("x"), times(73, 'a') + "\nhellox world\n"},
-    {"overwrite of & in column 79 carries the word over the next row's text", times(73, 'a') + " hello\nworld\n",
-     keys{key::ins, key::end} + typed("&r"), times(73, 'a') + "\nhello& world\n",
+    {"overwrite in column 79 after a colour choice carries the word over the next row's text",
+     times(73, 'a') + " hello\nworld\n", keys{key::ins, key::end} + typed("&rx"), times(73, 'a') + "\nhellox world\n",
      times(73, 'B') + "B" + "BBBBB4BBBBBBB"},
     {"overwrite in column 79 of row 18 carries the word into row 19",
      times(18, '\n') + times(73, 'a') + " hello\nworld\n", keys{key::ins} + repeat(18, key::down) + keys{key::end} + typed("x"),
@@ -95,8 +95,8 @@ const std::vector<keptcase> keptcases = {
     {"a refused Enter between a colour choice and the letter", "ab\n" + times(18, '\n') + "end\n",
      keys{key::right, key::right} + typed("&r") + keys{key::enter} + typed("x"), "abx\n" + times(18, '\n') + "end\n",
      "BB4B" + times(18, 'B') + "BBBB"},
-    {"a refused & between a colour choice and the letter", times(19, '\n') + "ab " + times(75, 'y') + "\n",
-     repeat(19, key::down) + keys{key::right, key::right} + typed("&r&x"), times(19, '\n') + "abx " + times(75, 'y') + "\n",
+    {"a refused letter after & leaves the & typed", times(19, '\n') + "ab " + times(75, 'y') + "\n",
+     repeat(19, key::down) + keys{key::right, key::right} + typed("&r&x"), times(19, '\n') + "ab& " + times(75, 'y') + "\n",
      times(19, 'B') + "BB4" + times(77, 'B')},
     {"Left at cell 0 between a colour choice and the letter", "ab\n", typed("&r") + keys{key::left} + typed("x"), "xab\n",
      "4BBB"},
@@ -108,6 +108,11 @@ const keys z{desckey::ctrl_z};
 // character is inside "its".
 const std::string river =
     "   The river runs wide and brown past the landing, where a flat ferry rides at its rope beside the jetty.";
+
+// 79 characters: a row whose text reaches column 78.
+const std::string temple = "The old temple of the town stands here, its pillars cracked and its roof opens.";
+// 78 characters.
+const std::string rain = "Rain drums on the slates above, and a cold draught slips in under the old door";
 
 // Only what was typed changes.
 const std::vector<keptcase> typedcases = {
@@ -124,6 +129,29 @@ const std::vector<keptcase> typedcases = {
     {"an untouched last line without its line break stays so", "One.\n\nTwo  ", typed("Q"), "QOne.\n\nTwo  "},
     {"four letters typed and undone give the text back", "  ab  \nxy", typed("abcd") + repeat(4, desckey::ctrl_z),
      "  ab  \nxy"},
+    // Typing at the End column.
+    {"End on a full row and a word typed with its blank", temple + "\nThe hall is quiet.\n",
+     keys{key::end} + typed(" endx"), temple + "\nendx The hall is quiet.\n"},
+    {"End on a short row before an indented one", "A short row.\n   Large steps lead up.\n",
+     keys{key::end} + typed(" endx"), "A short row.\nendx\n   Large steps lead up.\n"},
+    // "&" and a key that chooses no colour: the "&" is typed, then the key acts.
+    {"Smith & Sons", "", typed("Smith & Sons"), "Smith & Sons\n"},
+    {"& y & x keeps both", "", typed("& y & x"), "& y & x\n"},
+    {"& x in overwrite mode over abcd", "abcd", keys{key::ins} + typed("& x"), "& xd\n"},
+    {"& and Enter", "abc", typed("&") + keys{key::enter}, "&\nabc\n"},
+    {"& and Backspace", "abc", typed("&") + keys{key::backspace}, "abc"},
+    {"& and Ctrl+Z", "abc", typed("&") + z, "abc"},
+    {"& and Tab leaves", "abc", typed("&") + keys{key::tab} + typed("x"), "&abc\n", "", "", 2},
+    // A colour marker nobody replaced is no text.
+    {"a second colour choice replaces a waiting marker", "", typed("&r&gx"), "x\n", "2B"},
+    {"moving away drops a waiting marker", "abc", typed("&r") + keys{key::right} + typed("x"), "axbc\n"},
+    // Blank lines and long words.
+    {"a paragraph that needs one more row keeps both blank lines after it", rain + "\n\n\nSecond paragraph.\n",
+     typed("A "), "A Rain drums on the slates above, and a cold draught slips in under the old\ndoor\n\n\nSecond paragraph.\n"},
+    {"Backspace at the start of a typed long word's second row deletes its letter", "",
+     typed(times(85, 'q')) + keys{key::home, key::backspace}, times(80, 'q') + "\n" + times(4, 'q') + "\n"},
+    // Undo.
+    {"Ctrl+Z undoes the last typed word", "", typed("one two") + z, "one\n"},
 };
 
 // Which lines are still as they were read: all of a line's rows, in order and unchanged.

@@ -58,7 +58,7 @@ const std::vector<losscase> losscases = {
     {"inserting a space pushing the last row out", fullabove, 0, false, typed(" ")},
     {"Enter in row 18 with text in row 19", rowsat({{18, "above"}, {19, "last"}}), 1442, false, {key::enter}},
     {"Enter in column 79 of row 18 with text in row 19", rowsat({{18, "above"}, {19, "last"}}), 1519, false, {key::enter}},
-    {"& pushing the last row out reads no colour key", fullabove, 0, false, typed("&")},
+    {"& and a blank pushing the last row out", fullabove, 0, false, typed("& ")},
     {"Del joining a word too long for the last row", rowsat({{18, "a b"}, {19, std::string(79, 'y')}}), 1443, false,
      {key::del}},
     {"overwrite in column 79 carrying a word into a full last row",
@@ -253,30 +253,49 @@ class keystream {
   std::mt19937 gen;
 };
 
+// What the key may have done to the characters of the image: before are those it found
+// (with the "&" a waiting colour choice types first, when it is not chosen), after those it
+// left. Empty when nothing is wrong.
+std::string characterfault(std::uint16_t k, const charcount& b, const charcount& a, const editimage& img0,
+                           const editimage& img, const editstate& st0) {
+  const bool lettertyped = (k & 0xFF) >= 'a' && (k & 0xFF) <= 'z';
+  const bool inserting = !st0.overwrite && st0.curpos / imagecols < imagerows - 1;
+  if (k == key::enter) return a == b ? "" : "Enter lost or made characters";
+  if (lettertyped && inserting) {
+    charcount expected = b;
+    ++expected[k & 0xFF];
+    return a == expected || a == b ? "" : "typing lost or duplicated characters";
+  }
+  if (k == key::space && inserting && st0.curpos % imagecols != imagecols - 1)
+    return a == b ? "" : "a typed blank lost or made characters";  // (in column 79 a typed space replaces the cell)
+  if (k == key::backspace || k == key::del) return subsetof(a, b, 1) ? "" : "deleted more than one character";
+  if (k == key::ctrl_y) return subsetof(a, b, imagecols) ? "" : "Ctrl+Y deleted more than a row";
+  if (!lettertyped && k != key::space && !(img == img0)) return "a movement key changed the image";
+  return "";
+}
+
 void checkkey(std::uint16_t k, const editimage& img0, const editstate& st0, const editimage& img, const editstate& st) {
   ASSERT_TRUE(viewholdscursor(st)) << "key " << std::hex << k;
   if (img0.ch(lastcell) == ' ') {
     ASSERT_EQ(img.ch(lastcell), ' ') << "key " << std::hex << k;
   }
   const charcount b = nonblanks(img0), a = nonblanks(img);
-  const bool lettertyped = (k & 0xFF) >= 'a' && (k & 0xFF) <= 'z';
-  const bool inserting = !st0.overwrite && st0.markercountdown <= 1 && st0.curpos / imagecols < imagerows - 1;
-  if (k == key::enter) {
-    ASSERT_EQ(a, b) << "Enter lost or made characters";
-  } else if (lettertyped && inserting) {
-    charcount expected = b;
-    ++expected[k & 0xFF];
-    ASSERT_TRUE(a == expected || a == b) << "typing lost or duplicated characters";
-  } else if (k == key::space && inserting && st0.curpos % imagecols != imagecols - 1) {
-    ASSERT_EQ(a, b);  // (in column 79 a typed space replaces the cell)
-  } else if (k == key::backspace || k == key::del) {
-    ASSERT_TRUE(subsetof(a, b, 1)) << "deleted more than one character";
-  } else if (k == key::ctrl_y) {
-    ASSERT_TRUE(subsetof(a, b, imagecols));
-  } else if (!lettertyped && k != key::space) {
-    ASSERT_TRUE(img == img0) << "a movement key changed the image";
+  if (st0.ampersand != editstate::choice::choosing) {
+    ASSERT_EQ(characterfault(k, b, a, img0, img, st0), "");
+    return;
   }
-
+  // The key after "&": a colour letter (or "&") chooses the colour and leaves the text as it
+  // is; any other key types the "&" (when it fits), then acts.
+  const std::uint8_t ch = static_cast<std::uint8_t>(k & 0xFF);
+  if (ch == '&' || choicecolor(ch) != 0) {
+    ASSERT_TRUE(img == img0) << "a colour choice changed the image";
+    return;
+  }
+  editimage typed = img0;  // the image with the "&" typed, when it fits
+  editstate sttyped = st0;
+  sttyped.ampersand = editstate::choice::none;
+  const bool fits = outputchar(typed, st0.overwrite, sttyped, '&', static_cast<std::uint8_t>(st0.typingcolor)) >= 0;
+  ASSERT_EQ(fits ? characterfault(k, nonblanks(typed), a, typed, img, sttyped) : characterfault(k, b, a, img0, img, st0), "");
 }
 
 TEST(randomkeys, invariantsholdaftereverykey) {
@@ -292,7 +311,7 @@ TEST(randomkeys, invariantsholdaftereverykey) {
       const std::uint16_t k = ks.next();
       const editimage img0 = img;
       const editstate st0 = st;
-      editkey(img, st, k, [&] { return ks.next(); });
+      editkey(img, st, k);
       if (k == console::ascii_keycode('&')) {
         ASSERT_TRUE(viewholdscursor(st));
         continue;

@@ -1,5 +1,6 @@
 // Random editing runs against a no-loss oracle: from a random description, random keys (typing,
-// colour choices, every editing key, reflow, undo and redo, movement), and after every key:
+// colour choices, every editing key, reflow, undo and redo by the steps of its own record of
+// the run, movement), and after every key:
 // every character that was in the image is still there, in order and in its colour, unless
 // the key deleted it; words are not run together or split except where the key did it; rows
 // above the edit are untouched; undo and redo give back exactly the images and cursors an
@@ -20,6 +21,7 @@
 #include "console/console.h"
 #include "descedit/editkeys.h"
 #include "descedit/history.h"
+#include "descedit/writer.h"
 #include "imagehelpers.h"
 
 namespace {
@@ -196,19 +198,14 @@ struct allowance {
   bool rowsabove = true;         // whether rows above the cursor's row must stay as they were
 };
 
-allowance allowed(std::uint16_t k, std::uint16_t second, const editstate& st) {
+allowance allowed(std::uint16_t k, const editstate& st) {
   const std::uint8_t ch = static_cast<std::uint8_t>(k & 0xFF);
-  const bool overwrite = st.overwrite || st.markercountdown > 1;
-  if (k == desckey::ampersand) {
-    const bool colour = choicecolor(static_cast<std::uint8_t>(second & 0xFF)) != 0 || (second & 0xFF) == '&';
-    return {overwrite ? 1u : 1u, colour ? 1u : 2u, 2, 2, false};
-  }
   if (k == key::enter) return {0, 0, 1, 2};
   if (k == desckey::ctrl_r) return {0, 0, 0, 0, true, false};
   if (k == key::backspace || k == key::del) return {1, 0, 2, 1, true, k == key::del};
   if (k == key::ctrl_y) return {imagecols, 0, 0, 0, false};
-  if (typingkey(k) && ch != ' ') return overwrite ? allowance{1, 1, 2, 2, false} : allowance{0, 1, 1, 1};
-  if (k == key::space) return overwrite ? allowance{1, 0, 2, 2, false} : allowance{0, 0, 1, 2};
+  if (typingkey(k) && ch != ' ') return st.overwrite ? allowance{1, 1, 2, 2, false} : allowance{0, 1, 1, 1};
+  if (k == key::space) return st.overwrite ? allowance{1, 0, 2, 2, false} : allowance{0, 0, 1, 2};
   return {0, 0, 0, 0};
 }
 
@@ -229,29 +226,67 @@ runresult onerun(unsigned seed, int keycount) {
   std::vector<editimage> images{img};
   std::vector<std::pair<editstate, editstate>> steps;
   std::size_t at = 0;
+  // How the history groups keys: typing goes into the step of the typing before it while the
+  // cursor is where that left it and no undo or redo came between, until a word begins.
+  bool lasttyping = false, lastblank = false, sealed = false;
+  const auto record = [&](const editimage& image, const editstate& from, const editstate& to, std::uint8_t typedch) {
+    const bool merge = typedch != 0 && lasttyping && !sealed && at > 0 && !(lastblank && typedch != ' ') &&
+                       from.curpos == steps[at - 1].second.curpos && from.afterrowend == steps[at - 1].second.afterrowend;
+    images.resize(at + 1);
+    steps.resize(at);
+    if (merge) {
+      images[at] = image;
+      steps[at - 1].second = to;
+    } else {
+      images.push_back(image);
+      steps.emplace_back(from, to);
+      ++at;
+    }
+    lasttyping = typedch != 0;
+    lastblank = typedch == ' ';
+    sealed = false;
+  };
   keystream ks(gen);
   runresult result;
   // The text and words of the image as it stands, kept from key to key.
   std::vector<imagecell> text = textof(img);
   std::vector<std::string> wordlist = wordsof(img);
   for (int i = 0; i < keycount; ++i) {
-    const std::uint16_t k = ks.next();
-    std::uint16_t second = 0;
+    const bool choosing = st.ampersand == editstate::choice::choosing;
+    const std::uint16_t k = choosing ? ks.afterampersand() : ks.next();
+    const std::uint8_t ch = static_cast<std::uint8_t>(k & 0xFF);
     const editimage before = img;
     const editstate stbefore = st;
-    editkey(img, st, k, [&] { return second = ks.afterampersand(); }, &history);
+    // After "&", a key that chooses no colour types the "&" first: what the key itself does is
+    // measured from there.
+    const bool chose = choosing && typingkey(k) && (ch == '&' || choicecolor(ch) != 0);
+    editimage base = before;
+    editstate stbase = stbefore;
+    stbase.ampersand = editstate::choice::none;
+    if (stbase.markercountdown > 0) --stbase.markercountdown;
+    if (choosing && !chose) {
+      editstate from = stbase;
+      from.markercountdown = stbefore.markercountdown;
+      if (outputchar(base, stbase.overwrite, stbase, '&', static_cast<std::uint8_t>(stbase.typingcolor)) >= 0 && !(base == before))
+        record(base, from, stbase, '&');
+    }
+    editkey(img, st, k, &history);
     ++result.keys;
     std::ostringstream fault;
     auto fail = [&](const std::string& what) {
-      fault << what << "\nseed " << seed << ", key " << i << ": " << std::hex << k << " (then " << second << ")"
-            << std::dec << ", cursor " << stbefore.curpos << " overwrite " << stbefore.overwrite << " markercountdown "
+      fault << what << "\nseed " << seed << ", key " << i << ": " << std::hex << k << std::dec << (choosing ? " after &" : "")
+            << ", cursor " << stbefore.curpos << " overwrite " << stbefore.overwrite << " markercountdown "
             << stbefore.markercountdown << "\nbefore\n" << picture(before) << "after\n" << picture(img);
       result.fault = fault.str();
     };
     if (!viewholdscursor(st)) fail("the cursor left the view");
     if (!result.fault.empty()) return result;
 
-    const bool changed = !(img == before);
+    const bool changed = !(img == base);
+    if (!(base == before)) {
+      text = textof(base);
+      wordlist = wordsof(base);
+    }
     std::vector<imagecell> textbefore;
     std::vector<std::string> wordsbefore;
     if (changed) {
@@ -261,9 +296,10 @@ runresult onerun(unsigned seed, int keycount) {
     if (k == desckey::ctrl_z || k == desckey::ctrl_u) {
       const bool undo = k == desckey::ctrl_z;
       if (undo ? at == 0 : at + 1 == images.size()) {
-        if (changed || !(st == stbefore)) fail("undo or redo with nothing to do changed something");
+        if (changed) fail("undo or redo with nothing to do changed something");
       } else {
         at = undo ? at - 1 : at + 1;
+        sealed = true;
         const editstate& expected = undo ? steps[at].first : steps[at - 1].second;
         if (!(img == images[at])) fail("undo or redo gave another image");
         else if (st.curpos != expected.curpos || st.topleft != expected.topleft || st.typingcolor != expected.typingcolor)
@@ -272,28 +308,23 @@ runresult onerun(unsigned seed, int keycount) {
       if (!result.fault.empty()) return result;
       continue;
     }
-    if (changed) {
-      images.resize(at + 1);
-      steps.resize(at);
-      images.push_back(img);
-      steps.emplace_back(stbefore, st);
-      ++at;
-    }
+    if (changed) record(img, stbase, st, typingkey(k) ? ch : 0);
 
     if (before.ch(lastcell) == ' ' && img.ch(lastcell) != ' ') {
       fail("text came into the last cell");
-    } else if (ismove(k) || k == key::tab || k == key::esc) {
-      if (changed) fail("a movement key changed the image");
+    } else if (chose) {
+      if (!(img == before)) fail("a colour choice changed the image");
+    } else if (ismove(k) || k == key::tab || k == key::esc || k == desckey::ampersand) {
+      if (changed) fail("a movement key or \"&\" changed the image");
     } else if (!changed) {
       // Keys that change the image whenever they act; the others may act on blanks (a
       // blank row inserted among blank rows, a letter written over itself) and move the
       // cursor only.
-      const bool inserting = typingkey(k) && (k & 0xFF) != ' ' && !stbefore.overwrite &&
-                             !(stbefore.markercountdown > 1 && before.ch(stbefore.curpos) == '&');
+      const bool inserting = typingkey(k) && ch != ' ' && !stbase.overwrite;
       const bool mustchange = inserting || k == key::del || k == desckey::ctrl_r;
-      if (mustchange && !(st == stbefore)) fail("a key that could not act changed the state or the countdown");
+      if (mustchange && stbefore.ampersand == editstate::choice::none && !(st == stbefore)) fail("a key that could not act changed the state or the countdown");
     } else {
-      const allowance a = allowed(k, second, stbefore);
+      const allowance a = allowed(k, stbase);
       const difference<imagecell> dc = differ(textbefore, text);
       if (dc.gone > a.gone || dc.came > a.came) {
         fail("characters lost or made: " + std::to_string(dc.gone) + " gone, " + std::to_string(dc.came) + " came");
@@ -303,11 +334,12 @@ runresult onerun(unsigned seed, int keycount) {
           fail("words run together or split: " + std::to_string(dw.gone) + " became " + std::to_string(dw.came));
       }
       if (result.fault.empty() && a.rowsabove) {
-        const int row = std::min<int>(stbefore.curpos / imagecols, st.curpos / imagecols);
-        // Backspace in column 0 joins the cursor's row to the one above.
-        const int keep = k == key::backspace && stbefore.curpos % imagecols == 0 ? row - 1 : row;
+        const int row = std::min<int>(stbase.curpos / imagecols, st.curpos / imagecols);
+        // Backspace in column 0 joins the cursor's row to the one above; after a blank typed
+        // at a row's end the cursor stands past that row.
+        const int keep = (k == key::backspace && stbase.curpos % imagecols == 0) || stbase.afterrowend ? row - 1 : row;
         for (int r = 0; r < keep && result.fault.empty(); ++r)
-          if (rowtext(before, r) != rowtext(img, r) || colors(before, r * imagecols, imagecols) != colors(img, r * imagecols, imagecols))
+          if (rowtext(base, r) != rowtext(img, r) || colors(base, r * imagecols, imagecols) != colors(img, r * imagecols, imagecols))
             fail("a row above the edit changed: " + std::to_string(r));
       }
     }

@@ -62,11 +62,11 @@ TEST(DescriptionEditor, ColouredSentenceIsSavedWithItsColourCodes) {
     s.send("A &rred&& door and a &Yyellow&& key.");
     ASSERT_TRUE(e2e::row_is(s, 17, sentence));
     ASSERT_TRUE(e2e::wait_cursor(s, 29, 17));
-    // Then a line with a literal "&": the key after the "&" is an arrow key, which leaves the
-    // "&" in the text; the next arrow key steps past it.
+    // Then a line with a literal "&": the key after the "&" is an arrow key, so the "&" is
+    // typed and the arrow steps on past the blank after it.
     s.send("\r");
     ASSERT_TRUE(e2e::wait_cursor(s, 1, 18));
-    s.send("Fish &" + e2e::keys(pty::keys::right) + e2e::keys(pty::keys::right) + " chips.");
+    s.send("Fish &" + e2e::keys(pty::keys::right) + "chips.");
     ASSERT_TRUE(e2e::row_is(s, 18, fish));
     ASSERT_TRUE(e2e::wait_cursor(s, 14, 18));
     EXPECT_TRUE(e2e::row_is(s, 16, "Half-built barrels stand in rows."));
