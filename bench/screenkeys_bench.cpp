@@ -301,6 +301,35 @@ script session() {
   return s;
 }
 
+// The lists on the largest zone (200 rooms as generated: the zone check finds 1,000 problems),
+// each opened from the command screen, moved in and left.
+script listsession() {
+  script s;
+  s.setuptext("30\r3000\r");
+  for (int i = 0; i < 3; ++i) {
+    s.setuptext("rooms");
+    s.key("command screen: Enter, rooms (200 rooms)", enter);
+    s.key("room list: Down", down, 3);
+    s.key("room list: PgDn", pgdn, 2);
+    s.key("room list: End", end);
+    s.key("room list: Home", home);
+    s.key("room list: Esc back", esc);
+    s.setuptext("find chamber");
+    s.key("command screen: Enter, find (every room, by its name)", enter);
+    s.key("room list: Esc back", esc);
+    s.setuptext("find dragon");
+    s.key("command screen: Enter, find (no room: every text read)", enter);
+    s.setuptext("links");
+    s.key("command screen: Enter, links", enter);
+    s.key("room list: Esc back", esc);
+    s.setuptext("zcheck");
+    s.key("command screen: Enter, zcheck (1,000 problems)", enter);
+    s.key("room list: PgDn", pgdn, 2);
+    s.key("room list: Esc back", esc);
+  }
+  return s;
+}
+
 // Three rooms in a ring (north to the next, south back), each with a full description, six
 // exits with descriptions and doors, and ten extras.
 std::string benchzone() {
@@ -437,7 +466,7 @@ struct sessionresult {
 };
 
 // Runs the program `runs` times on the zone through the script.
-sessionresult runsessions(const script& s, int runs) {
+sessionresult runsessions(const script& s, int runs, const std::string& zonetext) {
   sessionresult r;
   r.seconds.assign(s.steps.size(), {});
   r.writing.assign(s.steps.size(), {});
@@ -445,7 +474,7 @@ sessionresult runsessions(const script& s, int runs) {
   char tmpl[] = "/tmp/quelmar-bench-keys-XXXXXX";
   if (mkdtemp(tmpl) == nullptr) std::abort();
   const std::string dir = tmpl;
-  std::ofstream(dir + "/30.wld", std::ios::binary) << benchzone();
+  std::ofstream(dir + "/30.wld", std::ios::binary) << zonetext;
   const auto oldcwd = std::filesystem::current_path();
   std::filesystem::current_path(dir);
   drainedpty pty;
@@ -541,36 +570,25 @@ const console::screen* after(const script& s, const sessionresult& r, const std:
   return nullptr;
 }
 
-}  // namespace
+// The slowest key of a kind, its parts the medians of the runs.
+struct worst {
+  double work = 0, frame = 0, write = 0;
+  std::size_t bytes = 0;
+  std::string label;
+  double total() const { return work + write; }
+};
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  const script s = session();
-  const char* runsvar = std::getenv("QUELMAR_BENCH_RUNS");
-  const int runs = runsvar != nullptr ? std::max(1, std::atoi(runsvar)) : 21;
-  const sessionresult r = runsessions(s, runs);
-  const double copy = median(r.copies);
-  const double budget = 1.0 / 60 / 1000;
-
-  const double floor = median(r.onebyte);
-  std::printf("Figure 10. Keys end to end (decode, the screen's work, the frame, its bytes written to a pseudo-terminal),\n"
-              "  every kind of key of every screen, in %d runs of the program; per key the median of the runs\n", runs);
-  std::printf("  baseline: one copy of the screen model (80 x 25 cells, 4000 bytes) %s; a thousandth of a 60 Hz frame %s\n",
-              bench::duration(copy).c_str(), bench::duration(budget).c_str());
-  std::printf("  the floor: a write to the terminal between keys wakes its other side, whatever program writes and however\n"
-              "  few the bytes: one byte takes %s (%.0f copies) here; the target is on the rest (total - floor)\n",
-              bench::duration(floor).c_str(), bench::ratio(floor, copy));
-  if (!r.complete) std::printf("  the runs did not go through every key; figures below are incomplete\n");
-  std::printf("    %-54s %5s %9s %9s %9s %9s %9s %6s  %s\n", "slowest of the kind", "bytes", "work", "frame", "write", "total",
-              "- floor", "/ copy", "< budget");
-  struct worst {
-    double work = 0, frame = 0, write = 0;
-    std::size_t bytes = 0;
-    std::string label;
-    double total() const { return work + write; }
-  } slowest;
+// Prints a row for every kind of key of the script, its slowest key against the screen copy
+// and the budget above the floor (the kinds in budgets have their own); returns the slowest of
+// all against its budget.
+worst printkinds(const script& s, const sessionresult& r, double floor, double copy, double defaultbudget,
+                 const std::map<std::string, double>& budgets = {}) {
+  worst slowest;
+  double slowestshare = 0;
   auto rest = [&](const worst& w) { return std::max(0.0, w.total() - floor); };
   for (std::size_t k = 0; k < s.labels.size(); ++k) {
+    const auto own = budgets.find(s.labels[k]);
+    const double budget = own != budgets.end() ? own->second : defaultbudget;
     worst w;
     for (std::size_t i = 0; i < s.steps.size(); ++i) {
       if (s.steps[i].kind != static_cast<int>(k)) continue;
@@ -579,7 +597,10 @@ int main(int argc, char** argv) {
       const worst here{median(work), median(r.framing[i]), r.hotwrite[i], r.bytes.empty() ? 0 : r.bytes[i], s.labels[k]};
       if (here.total() > w.total()) w = here;
     }
-    if (rest(w) > rest(slowest)) slowest = w;
+    if (rest(w) / budget > slowestshare) {
+      slowest = w;
+      slowestshare = rest(w) / budget;
+    }
     std::printf("    %-54s %5zu %9s %9s %9s %9s %9s %5.0fx  %.2f %s\n", s.labels[k].c_str(), w.bytes, bench::duration(w.work).c_str(),
                 bench::duration(w.frame).c_str(), bench::duration(w.write).c_str(), bench::duration(w.total()).c_str(),
                 bench::duration(rest(w)).c_str(), bench::ratio(rest(w), copy), bench::ratio(rest(w), budget),
@@ -597,6 +618,33 @@ int main(int argc, char** argv) {
       }
     }
   }
+  return slowest;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  const script s = session();
+  const char* runsvar = std::getenv("QUELMAR_BENCH_RUNS");
+  const int runs = runsvar != nullptr ? std::max(1, std::atoi(runsvar)) : 21;
+  const sessionresult r = runsessions(s, runs, benchzone());
+  const double copy = median(r.copies);
+  const double budget = 1.0 / 60 / 1000;
+
+  const double floor = median(r.onebyte);
+  std::printf("Figure 10. Keys end to end (decode, the screen's work, the frame, its bytes written to a pseudo-terminal),\n"
+              "  every kind of key of every screen, in %d runs of the program; per key the median of the runs\n", runs);
+  std::printf("  baseline: one copy of the screen model (80 x 25 cells, 4000 bytes) %s; a thousandth of a 60 Hz frame %s\n",
+              bench::duration(copy).c_str(), bench::duration(budget).c_str());
+  std::printf("  the floor: a write to the terminal between keys wakes its other side, whatever program writes and however\n"
+              "  few the bytes: one byte takes %s (%.0f copies) here; the target is on the rest (total - floor)\n",
+              bench::duration(floor).c_str(), bench::ratio(floor, copy));
+  if (!r.complete) std::printf("  the runs did not go through every key; figures below are incomplete\n");
+  std::printf("    %-54s %5s %9s %9s %9s %9s %9s %6s  %s\n", "slowest of the kind", "bytes", "work", "frame", "write", "total",
+              "- floor", "/ copy", "< budget");
+  const worst slowest = printkinds(s, r, floor, copy, budget);
+  auto rest = [&](const worst& w) { return std::max(0.0, w.total() - floor); };
   std::printf("  (work: decoding the key, the screen's work and the frame, of which frame: the terminal writer's; write: the\n"
               "   key's bytes written as a key's are, the other side asleep; each the median of the runs, for the slowest key\n"
               "   of the kind; / copy and the budget for the total less the floor)\n");
@@ -663,5 +711,26 @@ int main(int argc, char** argv) {
     if (f.target > 0) std::printf("  < %.0f copies: %s", f.target, bench::verdict(bench::ratio(t, fcopy) < f.target));
     std::printf("\n");
   }
+
+  // Figure 14: the lists on the largest zone, end to end as figure 10.
+  const script ls = listsession();
+  const int listruns = std::max(1, runs / 3);
+  const sessionresult lr = runsessions(ls, listruns, bench::makezone(bench::largestzone()));
+  const double lcopy = median(lr.copies), lfloor = median(lr.onebyte), lbudget = 1e-3;
+  std::printf("\nFigure 14. The lists of the largest zone end to end, as figure 10 (200 rooms as generated, 6 MB, 1,000\n"
+              "  problems), in %d runs of the program; per key the median of the runs\n", listruns);
+  std::printf("  baseline: one copy of the screen model %s; the floor (one byte written) %s; the target 1 ms above it\n",
+              bench::duration(lcopy).c_str(), bench::duration(lfloor).c_str());
+  if (!lr.complete) std::printf("  the runs did not go through every key; figures below are incomplete\n");
+  std::printf("    %-54s %5s %9s %9s %9s %9s %9s %6s  %s\n", "slowest of the kind", "bytes", "work", "frame", "write", "total",
+              "- floor", "/ copy", "/ budget");
+  const double lframe = 1.0 / 60;
+  const std::string findnone = "command screen: Enter, find (no room: every text read)";
+  const worst lslowest = printkinds(ls, lr, lfloor, lcopy, lbudget, {{findnone, lframe}});
+  const double lrest = std::max(0.0, lslowest.total() - lfloor);
+  std::printf("  (/ budget: of 1 ms, for find of no room of a 60 Hz frame)\n");
+  std::printf("  slowest against its budget: %s, %s above the floor: %s\n", lslowest.label.c_str(),
+              bench::duration(lrest).c_str(),
+              bench::verdict(lr.complete && lrest < (lslowest.label == findnone ? lframe : lbudget)));
   return 0;
 }

@@ -72,7 +72,7 @@ double programload() {
   const auto t0 = clock_type::now();
   zone->load();
   const double t = since(t0);
-  benchmark::DoNotOptimize(zone->items.data());
+  benchmark::DoNotOptimize(zone->items[0].get());
   return t;
 }
 
@@ -121,7 +121,7 @@ double programloadsave() {
   zone->load();
   zone->save();
   const double t = since(t0);
-  benchmark::DoNotOptimize(zone->items.data());
+  benchmark::DoNotOptimize(zone->items[0].get());
   return t;
 }
 

@@ -64,7 +64,7 @@ int findroomscommand(const commandcall& c) {
 
 int linkscommand(const commandcall& c) {
   const tplace& here = c.session;
-  if (!room_at(*here.wld, here.char_in_room)) return 1;
+  if (!room_in(*here.wld, here.char_in_room)) return 1;
   const roomlist list = linkslist(*here.wld, here.zonenumber, here.char_in_room);
   if (list.count == 0) {
     say("No exit leads here, and none leads out of the zone.");
@@ -87,7 +87,7 @@ int zcheckcommand(const commandcall& c) {
 
 int mapcommand(const commandcall& c) {
   const tplace& here = c.session;
-  if (!room_at(*here.wld, here.char_in_room)) return 1;
+  if (!room_in(*here.wld, here.char_in_room)) return 1;
   lendandgo(c, [&] { return runmap(*here.wld, here.zonenumber, here.char_in_room); });
   return 1;
 }
