@@ -185,12 +185,15 @@ bool removerow(editimage& img, int r) {
   return rows.store(img);
 }
 
+// The keys that move text below answer true when they were refused because their result does
+// not fit the image (and left it as it was).
+
 // Enter: the cells from the cursor on go to a new row below, which ends as the row did; the
 // row now ends in a typed line break. Later rows move down one.
-void enter(editimage& img, editstate& st) {
+bool enter(editimage& img, editstate& st) {
   const int row = rowof(st.curpos);
   const int col = colof(st.curpos);
-  if (row == imagerows - 1) return;
+  if (row == imagerows - 1) return true;
   const std::uint8_t color = img.color(st.curpos);
   textrows rows(img);
   std::vector<imagecell>& cells = rows[row].cells;
@@ -203,9 +206,10 @@ void enter(editimage& img, editstate& st) {
   const bool moved = col == 0;
   rows[row] = rows.rowof(std::move(cells), rowend::typed, moved ? -1 : origin);
   rows.insert(row + 1, rows.rowof(std::move(tail), was, moved ? origin : -1));
-  if (!rows.store(img)) return;
+  if (!rows.store(img)) return true;
   st.typingcolor = color;
   placecursor(st, (row + 1) * imagecols);
+  return false;
 }
 
 // Backspace in column 0 of a row with text: as much of the row as fits the row above (a
@@ -213,19 +217,21 @@ void enter(editimage& img, editstate& st) {
 // When not even the first word fits, the cursor goes to column 79 of the row above. Over a
 // blank row, the blank row goes; after a row that ends inside a word, the word's letter
 // before the cursor goes.
-void joinup(editimage& img, editstate& st, int row) {
+bool joinup(editimage& img, editstate& st, int row) {
   textrows rows(img);
   if (rows[row - 1].blank()) {
-    if (removerow(img, row - 1)) placecursor(st, (row - 1) * imagecols);
-    return;
+    if (!removerow(img, row - 1)) return true;
+    placecursor(st, (row - 1) * imagecols);
+    return false;
   }
   textrow& above = rows[row - 1];
   textrow& cur = rows[row];
   if (above.end == rowend::split) {
     above.cells.erase(above.cells.begin() + above.length() - 1);
     above.cells.push_back(imagecell{' ', rows.base});
-    if (rows.store(img)) placecursor(st, row * imagecols - 1);
-    return;
+    if (!rows.store(img)) return true;
+    placecursor(st, row * imagecols - 1);
+    return false;
   }
   const int start = above.length() + 1;  // where the row's first cell goes
   const int length = cur.length();
@@ -242,7 +248,7 @@ void joinup(editimage& img, editstate& st, int row) {
   }
   if (take == 0 || start > textwidth - 1) {
     placecursor(st, row * imagecols - 1);
-    return;
+    return false;
   }
   std::vector<imagecell> joined(above.cells.begin(), above.cells.begin() + above.length());
   joined.push_back(imagecell{' ', rows.base});
@@ -256,82 +262,86 @@ void joinup(editimage& img, editstate& st, int row) {
     above = rows.rowof(std::move(joined), rowend::wrap, above.origin);
     cur = rows.rowof(std::vector<imagecell>(cur.cells.begin() + rest, cur.cells.end()), cur.end, cur.origin);
   }
-  if (rows.store(img)) placecursor(st, (row - 1) * imagecols + start);
+  if (!rows.store(img)) return true;
+  placecursor(st, (row - 1) * imagecols + start);
+  return false;
 }
 
-void backspace(editimage& img, editstate& st) {
-  if (st.curpos == 0) return;
+bool backspace(editimage& img, editstate& st) {
+  if (st.curpos == 0) return false;
   const int row = rowof(st.curpos);
   const int col = colof(st.curpos);
   if (col > 0) {
-    if (closeup(img, row, col - 1)) placecursor(st, st.curpos - 1);
+    if (!closeup(img, row, col - 1)) return true;
+    placecursor(st, st.curpos - 1);
   } else if (img.rowempty(row)) {
-    if (row == imagerows - 1 || removerow(img, row)) placecursor(st, st.curpos - imagecols);
+    if (row != imagerows - 1 && !removerow(img, row)) return true;
+    placecursor(st, st.curpos - imagecols);
   } else {
-    joinup(img, st, row);
+    return joinup(img, st, row);
   }
+  return false;
 }
 
 // Del past the text of a row: the next row's text goes on at the cursor (no blank added), as
-// much of it as fits by whole words; the rest stays in its row.
-void joinnext(editimage& img, int row, int col) {
+// much of it as fits by whole words; the rest stays in its row. False when it does not fit.
+bool joinnext(editimage& img, int row, int col) {
   textrows rows(img);
   rows.joinat(row, col);
-  rows.store(img);
+  return rows.store(img);
 }
 
-void del(editimage& img, editstate& st) {
+bool del(editimage& img, editstate& st) {
   const int row = rowof(st.curpos);
   const int col = colof(st.curpos);
   const int rowend_ = (row + 1) * imagecols;
   bool restblank = true;
   for (int n = st.curpos; n < rowend_ && restblank; ++n) restblank = img.ch(n) == ' ';
-  if (!restblank) {
-    closeup(img, row, col);
-  } else if (row != imagerows - 1) {
-    if (img.rowempty(row) && col == 0)
-      removerow(img, row);
-    else
-      joinnext(img, row, col);
-  }
+  if (!restblank) return !closeup(img, row, col);
+  if (row == imagerows - 1) return false;
+  return img.rowempty(row) && col == 0 ? !removerow(img, row) : !joinnext(img, row, col);
 }
 
-void deleterow(editimage& img, editstate& st) {
+bool deleterow(editimage& img, editstate& st) {
   const int row = rowof(st.curpos);
   textrows rows(img);
   if (row == imagerows - 1)
     rows[row] = rows.blankrow();
   else
     droprow(rows, row);
-  if (!rows.store(img)) return;
+  if (!rows.store(img)) return true;
   placecursor(st, row * imagecols);
   takecolor(img, st);
+  return false;
 }
 
 // Ctrl+R: the paragraph at the cursor laid out afresh; the cursor stays on its character. A
 // paragraph already laid out so changes nothing, the cursor included.
-void reflowkey(editimage& img, editstate& st) {
+bool reflowkey(editimage& img, editstate& st) {
   textrows rows(img);
   textpos mark = posof(st.curpos);
   editimage after = img;
-  if (!rows.reflow(rowof(st.curpos), mark) || !rows.store(after) || after == img) return;
+  if (!rows.reflow(rowof(st.curpos), mark)) return false;
+  if (!rows.store(after)) return true;
+  if (after == img) return false;
   img = after;
   placecursor(st, cellof(mark));
+  return false;
 }
 
 // --- typing ---
 
 // Types the key's character at the cursor: inserted in insert mode, over the cell under the
-// cursor in overwrite mode.
-void typekey(editimage& img, editstate& st, std::uint8_t ch) {
-  if (st.curpos >= lastcell) return;
-  outputchar(img, st.overwrite, st, ch, static_cast<std::uint8_t>(st.typingcolor));
+// cursor in overwrite mode. Nothing is typed on the last cell.
+bool typekey(editimage& img, editstate& st, std::uint8_t ch) {
+  return outputchar(img, st.overwrite, st, ch, static_cast<std::uint8_t>(st.typingcolor)) < 0;
 }
 
 // "&": the next key chooses the colour. On the last cell, where nothing is typed, it is
 // refused, and its letter with it.
-void ampersandkey(editstate& st) {
+bool ampersandkey(editstate& st) {
   st.ampersand = st.curpos >= lastcell ? editstate::choice::refused : editstate::choice::choosing;
+  return st.ampersand == editstate::choice::refused;
 }
 
 // The colour a key after "&" chooses: a colour letter's, the base colour for a second "&";
@@ -342,8 +352,8 @@ std::uint8_t chosencolour(const editimage& img, std::uint16_t k) {
   return ch == '&' ? img.base : choicecolor(ch);
 }
 
-// The key's own action on the image and state.
-void act(editimage& img, editstate& st, std::uint16_t k, bool afterrowend) {
+// The key's own action on the image and state; true when it was refused for want of room.
+bool act(editimage& img, editstate& st, std::uint16_t k, bool afterrowend) {
   switch (k) {
     case key::left: left(img, st); break;
     case key::right: right(img, st); break;
@@ -358,23 +368,22 @@ void act(editimage& img, editstate& st, std::uint16_t k, bool afterrowend) {
     case key::ins: st.overwrite = !st.overwrite; break;
     case key::tab:
     case key::esc: st.done = 1; break;
-    case key::enter: enter(img, st); break;
+    case key::enter: return enter(img, st);
     case key::backspace:
-      if (afterrowend) {
-        // The blank typed at the row's end goes again.
-        if (closeup(img, rowof(st.curpos) - 1, imagecols - 1)) placecursor(st, st.curpos - 1);
-      } else {
-        backspace(img, st);
-      }
+      if (!afterrowend) return backspace(img, st);
+      // The blank typed at the row's end goes again.
+      if (!closeup(img, rowof(st.curpos) - 1, imagecols - 1)) return true;
+      placecursor(st, st.curpos - 1);
       break;
-    case key::del: del(img, st); break;
-    case key::ctrl_y: deleterow(img, st); break;
-    case desckey::ctrl_r: reflowkey(img, st); break;
-    case desckey::ampersand: ampersandkey(st); break;
+    case key::del: return del(img, st);
+    case key::ctrl_y: return deleterow(img, st);
+    case desckey::ctrl_r: return reflowkey(img, st);
+    case desckey::ampersand: return ampersandkey(st);
     default:
-      if (typingkey(k)) typekey(img, st, static_cast<std::uint8_t>(k & 0xFF));
+      if (typingkey(k)) return typekey(img, st, static_cast<std::uint8_t>(k & 0xFF));
       break;
   }
+  return false;
 }
 
 }  // namespace
@@ -389,22 +398,23 @@ std::uint8_t choicecolor(std::uint8_t ch) {
   return lettercolor(static_cast<char>(ch));
 }
 
-void editkey(editimage& img, editstate& st, std::uint16_t k, edithistory* history) {
+bool editkey(editimage& img, editstate& st, std::uint16_t k, edithistory* history) {
   editimage imgbefore = img;
   editstate before = st;
   if (st.markercountdown > 0) --st.markercountdown;
   const bool typing = typingkey(k);
   const bool afterrowend = st.afterrowend;
   bool keepifidle = false;  // something the key found was settled: it stays even if the key does nothing
+  bool noroom = false;
   if (st.ampersand == editstate::choice::choosing) {
     st.ampersand = editstate::choice::none;
     if (const std::uint8_t color = chosencolour(img, k); color != 0) {
       st.typingcolor = color;
       st.markercountdown = 2;
-      return;
+      return false;
     }
     // Not a colour: the "&" is typed, then the key acts as usual.
-    typekey(img, st, '&');
+    noroom = typekey(img, st, '&');
     if (!(img == imgbefore) && history != nullptr) {
       editstate typedfrom = before;  // undone, the "&" waits for nothing
       typedfrom.ampersand = editstate::choice::none;
@@ -415,25 +425,26 @@ void editkey(editimage& img, editstate& st, std::uint16_t k, edithistory* histor
     keepifidle = true;
   } else if (st.ampersand == editstate::choice::refused) {
     st.ampersand = editstate::choice::none;
-    if (chosencolour(img, k) != 0) return;  // the letter goes with its "&"
+    if (chosencolour(img, k) != 0) return false;  // the letter goes with its "&"
     keepifidle = true;
   }
   if (k == desckey::ctrl_z || k == desckey::ctrl_u) {
     const bool done = history != nullptr && (k == desckey::ctrl_z ? history->undo(img, st) : history->redo(img, st));
     if (!done && !keepifidle) st = before;
-    return;
+    return noroom;
   }
   if (!typing) st.afterrowend = false;
   const editimage imgstart = img;
   const editstate ststart = st;
-  act(img, st, k, afterrowend);
+  const bool refused = act(img, st, k, afterrowend);
   const bool acted = !(img == imgstart) || !(st == ststart);
   if (!acted && !keepifidle) {
     // The key could not act: not even the countdown moves.
     img = imgbefore;
     st = before;
-    return;
+    return refused;
   }
   if (!(img == imgbefore) && history != nullptr)
     history->record(before, img, st, typing ? static_cast<std::uint8_t>(k & 0xFF) : 0);
+  return noroom || (refused && !acted);
 }

@@ -31,5 +31,7 @@ std::uint8_t choicecolor(std::uint8_t ch);
 // colour letter, or "&" for the base colour), the "&" then shown as its marker until the
 // next key; any other key types the "&" and then acts as usual. With a history, every key
 // that changed the image is recorded in it (typing a word at a time), and Ctrl+Z / Ctrl+U
-// undo and redo; without one they do nothing.
-void editkey(editimage& img, editstate& st, std::uint16_t key, edithistory* history = nullptr);
+// undo and redo; without one they do nothing. True when the key (or the "&" it typed) was
+// refused because its result does not fit the image's 20 rows (typing on its last cell, Enter
+// in its last row included).
+bool editkey(editimage& img, editstate& st, std::uint16_t key, edithistory* history = nullptr);

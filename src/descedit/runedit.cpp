@@ -49,6 +49,22 @@ void showview(const editimage& img, const editstate& st) {
 
 constexpr const char* tildemessage = "No \"~\" in a CircleMUD zone's texts: the server ends them there.";
 
+// The cursor's row and column (1-based) on the frame line, right-aligned before its corner.
+constexpr int positionwidth = 19;  // " Row 20, column 80 "
+void showposition(const editstate* st) {
+  std::string field;
+  if (st != nullptr)
+    field = " Row " + std::to_string(st->curpos / imagecols + 1) + ", column " + std::to_string(st->curpos % imagecols + 1) + " ";
+  field.insert(0, static_cast<std::size_t>(positionwidth) - field.size(), '\xCD');
+  setwindow(wholescreen);
+  console::gotoxy(79 - positionwidth, 15);
+  console::textcolor(7);
+  console::cputs(field);
+  setwindow(desceditarea);
+}
+
+constexpr const char* noroommessage = "No room for that: a description holds 20 rows of 80 columns.";
+
 void showmode(const editstate& st) {
   console::gotoxy(78, 8);
   console::textcolor(7);
@@ -71,6 +87,7 @@ bool tdescedit::runedit(std::string& pdesc, colorarray& pdesc_colors, std::uint8
   desc_colors = pdesc_colors.value_or(std::string());
   teditor& protocol = *this;
   protocol.activate();
+  showposition(&st);
   showmode(st);
   edithistory history(image);
 
@@ -100,12 +117,18 @@ bool tdescedit::runedit(std::string& pdesc, colorarray& pdesc_colors, std::uint8
         // "&" waiting for its colour is typed text from here on.
         if (st.ampersand != editstate::choice::none) editkey(image, st, k, &history);
         showkeys();
+        showposition(&st);
         showview(image, st);
         continue;
       }
       const bool mode = st.overwrite;
-      editkey(image, st, k, &history);
+      if (editkey(image, st, k, &history)) {
+        // Said once: the bar comes back at the next key.
+        showbarmessage(noroommessage);
+        refusal = true;
+      }
       if (st.done != 0) break;
+      showposition(&st);
       if (st.overwrite != mode) showmode(st);
       showview(image, st);
     }
@@ -116,6 +139,7 @@ bool tdescedit::runedit(std::string& pdesc, colorarray& pdesc_colors, std::uint8
     throw;
   }
 
+  showposition(nullptr);
   protocol.savepos();
   if (image.samecells(opened.image)) {
     // Nothing to store: the text stays as it came.

@@ -29,6 +29,8 @@ struct shown {
   int x, y;                       // cursor, window-relative
   std::uint8_t mode;              // the character at column 78, row 23
   std::uint8_t modeattr;
+  std::string frame;              // screen row 15
+  std::string bar;                // screen row 25
 };
 
 class recorder : public console::backend {
@@ -44,6 +46,8 @@ class recorder : public console::backend {
     s.y = console::wherey();
     s.mode = console::char_at(78, 23);
     s.modeattr = console::attr_at(78, 23);
+    s.frame = console::row_text(15);
+    s.bar = console::row_text(25);
     shots.push_back(s);
     if (keys.empty()) throw console::script_exhausted();
     const std::uint16_t k = keys.front();
@@ -116,6 +120,43 @@ TEST_F(descscreen, aneditingrunshowseverykeyandthemodeindicator) {
   EXPECT_EQ(colors, std::string(14, '\x0B'));
   const console::screen& s = console::model();
   EXPECT_EQ((std::vector<int>{s.win_left, s.win_top, s.win_right, s.win_bottom}), (std::vector<int>{1, 16, 80, 23}));
+}
+
+// The frame line with the cursor's row and column right-aligned before its corner.
+std::string framewith(const std::string& position) {
+  return "\xC8" + std::string(77 - position.size(), '\xCD') + position + "\xCD\xBC";
+}
+
+TEST_F(descscreen, theframelineshowsthecursorsrowandcolumn) {
+  std::string text = "one\ntwo\n";
+  colorarray colors = std::string(text.size(), '\x0B');
+  script({key::down, key::end, key::pgdn, key::esc});
+  ASSERT_TRUE(editor.runedit(text, colors));
+  ASSERT_EQ(keys->shots.size(), 4u);
+  EXPECT_EQ(keys->shots[0].frame, framewith(" Row 1, column 1 "));
+  EXPECT_EQ(keys->shots[1].frame, framewith(" Row 2, column 1 "));
+  EXPECT_EQ(keys->shots[2].frame, framewith(" Row 2, column 80 "));
+  EXPECT_EQ(keys->shots[3].frame, framewith(" Row 8, column 80 "));
+  EXPECT_EQ(console::row_text(15), frame) << "left, the frame line is plain again";
+}
+
+// A key refused because its result does not fit the 20 rows says so on the bottom row, until
+// the next key.
+TEST_F(descscreen, akeyrefusedforwantofroomsayssoonce) {
+  const std::string message = "No room for that: a description holds 20 rows of 80 columns.";
+  const std::string bar = " <F1>: Help" + std::string(55, ' ') + "Quelmar v 0.1 ";
+  std::string text = "top\n";
+  for (int i = 1; i < 20; ++i) text += "row\n";
+  colorarray colors = std::string(text.size(), '\x0B');
+  script({key::enter, key::right, key::down, key::enter, key::esc});
+  ASSERT_TRUE(editor.runedit(text, colors));
+  ASSERT_EQ(keys->shots.size(), 5u);
+  EXPECT_EQ(keys->shots[0].bar.find(message), std::string::npos);
+  EXPECT_NE(keys->shots[1].bar.find(message), std::string::npos) << keys->shots[1].bar;
+  EXPECT_EQ(keys->shots[2].bar, bar);
+  EXPECT_EQ(keys->shots[3].bar, bar);
+  EXPECT_NE(keys->shots[4].bar.find(message), std::string::npos) << "each refused Enter says so";
+  EXPECT_EQ(keys->shots[1].view[0], padrow("top")) << "the refused Enter changed nothing";
 }
 
 TEST_F(descscreen, theviewfollowspgdn) {
