@@ -33,9 +33,10 @@ class watching {
 
 }  // namespace
 
-void interactive_phase(wld_table& world, std::int32_t startroom, std::int16_t zonenumber, const sessionwatch& watch) {
-  const auto session = std::make_unique<tsession>(world, zonenumber, startroom);
-  const watching watched(watch, *session);
+namespace {
+
+void runphase(tsession& session, const sessionwatch& watch) {
+  const watching watched(watch, session);
 
   // The prompts of start-up are no part of the command screen: without this, their text
   // would show through beside shorter rows of the first display, and on row 24 for good.
@@ -43,11 +44,24 @@ void interactive_phase(wld_table& world, std::int32_t startroom, std::int16_t zo
   console::textattr(0x07);
   console::clrscr();
 
-  look_at_item(*session->room(), session->mudenv);
+  look_at_item(*session.room(), session.mudenv, &session);
 
   showmainbar();
 
-  session->mudenv.prompt();
+  session.mudenv.prompt();
 
-  session->mudenv.fetch(*session);
+  session.mudenv.fetch(session);
+}
+
+}  // namespace
+
+void interactive_phase(wld_table& world, std::int32_t startroom, std::int16_t zonenumber, const sessionwatch& watch) {
+  const auto session = std::make_unique<tsession>(world, zonenumber, startroom);
+  runphase(*session, watch);
+}
+
+void interactive_phase(tworld& world, int zone, std::int32_t startroom, zoneguard& guard, const sessionwatch& watch) {
+  const auto session = std::make_unique<tsession>(world, zone, startroom);
+  session->guard = &guard;
+  runphase(*session, watch);
 }

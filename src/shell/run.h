@@ -9,6 +9,8 @@
 #include "world/room.h"
 
 class tsession;
+class tworld;
+class zoneguard;
 
 // What watches a run from outside (the random session tests): called with the session once
 // the interactive phase has made it, and with null when the phase ends, however it ends.
@@ -24,4 +26,8 @@ int quelmar_run();
 int quelmar_run(const std::optional<std::string>& zoneanswer, const sessionwatch& watch = {});
 // The interactive phase: the session on the zone, the start room, the command loop.
 void interactive_phase(wld_table& world, std::int32_t startroom, std::int16_t zonenumber,
+                       const sessionwatch& watch = {});
+// The same in zone zone of a world (standing in slot startroom there), whose zones may be
+// changed as guard allows.
+void interactive_phase(tworld& world, int zone, std::int32_t startroom, zoneguard& guard,
                        const sessionwatch& watch = {});

@@ -42,6 +42,12 @@ struct teller {
 }  // namespace
 
 std::string savezone(twldfile& zone, const zonelock& lock) {
+  bool saved = false;
+  return savezone(zone, lock, {}, saved);
+}
+
+std::string savezone(twldfile& zone, const zonelock& lock, const std::function<writeresult()>& backup, bool& saved) {
+  saved = false;
   const std::string& name = zone.filename;
   teller report{{}, zone, lock};
   const zonelock::change change = lock.since(name, zone.readbytes());
@@ -68,6 +74,14 @@ std::string savezone(twldfile& zone, const zonelock& lock) {
     if (target == name) return logformat("%s was deleted during editing%s.\n", name.c_str(), then);
     return logformat("%s leads to %s, which was deleted during editing%s.\n", name.c_str(), target.c_str(), then);
   };
+  if (backup) {
+    if (const writeresult made = backup(); !made) {
+      report.tell(logformat("%s could not be backed up; it was left as it is.\n", name.c_str()) +
+                  made.reason(backupname(name)) + "\n");
+      report.rescue();
+      return report.told;
+    }
+  }
   const writeresult written = zone.writezone();
   if (!written) {
     if (deleted) report.tell(deletion(""));
@@ -75,6 +89,7 @@ std::string savezone(twldfile& zone, const zonelock& lock) {
     report.rescue();
     return report.told;
   }
+  saved = true;
   if (deleted) report.tell(deletion("; it was written anew"));
   if (const std::string why = written.unflushed(); !why.empty())
     report.tell(logformat("%s was saved, but its directory could not be flushed to the disk:\n%s\n", name.c_str(),

@@ -4,7 +4,10 @@
 // the log, and none of them ends the run: shutdown goes on to show the log.
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "world/atomicwrite.h"
 
 class twldfile;
 class zonelock;
@@ -12,3 +15,7 @@ class zonelock;
 // Saves or rescues the zone; returns what it told the log ("" after a plain save), so that
 // shutdown can show it even when the log was too full to take it.
 std::string savezone(twldfile& zone, const zonelock& lock);
+// The same for a zone of a world: backup is made just before the zone file is replaced (a
+// backup that cannot be made leaves the zone file as it is and rescues the zone), and saved
+// is set when the zone file was written.
+std::string savezone(twldfile& zone, const zonelock& lock, const std::function<writeresult()>& backup, bool& saved);

@@ -11,7 +11,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "core/vformat.h"
@@ -67,6 +71,34 @@ std::string unreadablemessage(const std::string& zonefile) {
   const ownedfd fd(::open(zonefile.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   const char* why = fd.valid() ? "it could not be read" : std::strerror(errno);
   return logformat("%s can no longer be read (%s); it was left as it is.\n", zonefile.c_str(), why);
+}
+
+pid_t lockholder(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return 0;
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  // "1: FLOCK  ADVISORY  WRITE 4242 08:01:1234567 0 EOF"; a waiter's line has "->" after the
+  // ordinal and is passed over.
+  while (std::getline(locks, line)) {
+    std::istringstream fields(line);
+    std::string ordinal, kind, mode, access, device;
+    long long pid = 0;
+    if (!(fields >> ordinal >> kind) || kind != "FLOCK") continue;
+    if (!(fields >> mode >> access >> pid >> device)) continue;
+    const std::size_t last = device.rfind(':');
+    if (last == std::string::npos) continue;
+    const unsigned long long inode = std::strtoull(device.c_str() + last + 1, nullptr, 10);
+    if (inode == static_cast<unsigned long long>(info.st_ino) && pid > 0 && pid != ::getpid())
+      return static_cast<pid_t>(pid);
+  }
+  return 0;
+}
+
+std::string editedelsewhere(const std::string& zonefile, pid_t holder) {
+  const std::string name = std::filesystem::path(zonefile).filename().string();
+  if (holder <= 0) return name + " is being edited by another run.";
+  return name + " is being edited by another run (pid " + std::to_string(holder) + ").";
 }
 
 std::string busymessage(const std::string& zonefile) {

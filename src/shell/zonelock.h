@@ -43,6 +43,13 @@ class zonelock {
   bool known = false;  // a regular file was locked
 };
 
+// The process that holds a lock on the file at path (flock, as zonelock takes it), from the
+// kernel's table of locks (/proc/locks); 0 when none is known.
+pid_t lockholder(const std::string& path);
+// A zone of a world another run edits: "31.wld is being edited by another run (pid 4242)."
+// (without the pid where it is not known).
+std::string editedelsewhere(const std::string& zonefile, pid_t holder);
+
 // The messages of a refused or missing lock, for the log.
 std::string busymessage(const std::string& zonefile);
 // The message of a zone file that can no longer be read, with the system's reason.

@@ -102,7 +102,7 @@ int digcommand(const commandcall& c) {
   wld_table& wld = *here.wld;
   const auto [room, direction] =
       startbuild(here, arguments, !arguments.empty(), "Dig which way? (dig <direction> [<number>])");
-  if (room == nullptr || !exitfree(*room, direction, true)) return 1;
+  if (room == nullptr || !exitfree(*room, direction, true) || !here.mayedit()) return 1;
 
   std::int32_t vnum;
   const std::string_view number = afterword(arguments);

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "core/fatal.h"
@@ -17,6 +18,7 @@
 #include "walk/display.h"
 #include "walk/mudenv.h"
 #include "walk/session.h"
+#include "world/world.h"
 #include "world/zonelinks.h"
 
 namespace {
@@ -46,7 +48,7 @@ troom& currentroom(const commandcall& c) {
   return *room;
 }
 
-void showroom(const commandcall& c) { look_at_item(*c.session.room(), c.env); }
+void showroom(const commandcall& c) { look_at_item(*c.session.room(), c.env, &c.session); }
 
 int huh() {
   console::cputs("\r\nHuh?!?");
@@ -82,15 +84,30 @@ int gotoroom(const commandcall& c) {
     console::cputs("\r\n'" + std::string(word) + "' is not a room number.");
     return 1;
   }
-  const int target = roomslot(*number, c.session.zonenumber);
-  if (target < 0) {
-    console::cputs("\r\nYou cannot travel out of the zone.");
-  } else if (!(*c.session.wld)[target]) {
-    console::cputs("\r\nThis room does not exist.");
-  } else {
-    c.session.char_in_room = target;
-    showroom(c);
+  tsession& session = c.session;
+  const std::int32_t vnum = *number;
+  if (session.world == nullptr) {
+    const int target = roomslot(vnum, session.zonenumber);
+    if (target < 0) {
+      console::cputs("\r\nYou cannot travel out of the zone.");
+    } else if (!(*session.wld)[target]) {
+      console::cputs("\r\nThis room does not exist.");
+    } else {
+      session.char_in_room = target;
+      showroom(c);
+    }
+    return 1;
   }
+  // Any room of the world: its zone becomes the current one.
+  const int before = session.zone;
+  if (!session.go(vnum)) {
+    // A number no zone owns is out of every zone.
+    const bool owned = session.world->owner(vnum) >= 0 || roomslot(*session.wld, vnum, session.zonenumber) >= 0;
+    console::cputs(owned ? "\r\nThis room does not exist." : "\r\nYou cannot travel out of the zone.");
+    return 1;
+  }
+  saywhichzone(session, before, c.env);
+  showroom(c);
   return 1;
 }
 
@@ -139,7 +156,7 @@ troomextra* extrabykeyword(troom& room, std::string_view arguments) {
 int look(const commandcall& c) {
   troom* room = c.session.room();
   if (c.arguments.empty()) {
-    look_at_item(currentroom(c), c.env);
+    look_at_item(currentroom(c), c.env, &c.session);
     return 1;
   }
   std::string_view rest;
@@ -169,33 +186,59 @@ int look(const commandcall& c) {
 
 // The room editor, then the room again with what was changed in it.
 int edit(const commandcall& c) {
+  currentroom(c);
+  if (!c.session.mayedit()) return 1;
   c.env.runroomeditor(c.session);
   currentroom(c);
   showroom(c);
   return 1;
 }
 
+// The zones (indexes of the world) that hold the exits, each once.
+std::vector<int> zonesof(const std::vector<worldexit>& exits) {
+  std::vector<int> zones;
+  for (const worldexit& e : exits)
+    if (std::find(zones.begin(), zones.end(), e.zone) == zones.end()) zones.push_back(e.zone);
+  return zones;
+}
+
 int purge(const commandcall& c) {
   currentroom(c);
-  wld_table& wld = *c.session.wld;
+  tsession& session = c.session;
+  wld_table& wld = *session.wld;
+  const int slots = static_cast<int>(wld.size());
   int others = 0;
-  for (int slot = 0; slot < worldsize; ++slot) {
-    if (slot != c.session.char_in_room && wld[slot]) ++others;
+  for (int slot = 0; slot < slots; ++slot) {
+    if (slot != session.char_in_room && wld[slot]) ++others;
   }
   if (others == 0) {
     console::cputs("\r\nYou cannot purge the last room of the zone.");
     return 1;
   }
+  if (!session.mayedit()) return 1;
   console::cputs("\r\nAre you sure you want to purge this room [Y/n]? ");
   if (readanswer() == 'n') return 1;
-  if (const int incoming = static_cast<int>(exitsinto(wld, c.session.zonenumber, c.session.char_in_room).size()); incoming > 0) {
+  if (session.world != nullptr) {
+    // The exits of every zone that lead here, the other zones' too.
+    troom& room = currentroom(c);
+    const worldroom self{session.zone, session.char_in_room, room.vnum, &room};
+    const std::vector<worldexit> incoming = session.world->exitsinto(room.vnum, self);
+    if (!incoming.empty()) {
+      console::cputs("\r\n" + incomingquestion(static_cast<int>(incoming.size())));
+      if (readanswer() != 'n') {
+        if (!session.mayeditall(zonesof(incoming))) return 1;
+        session.world->removeexitsinto(room.vnum);
+      }
+    }
+  } else if (const int incoming = static_cast<int>(exitsinto(wld, session.zonenumber, session.char_in_room).size());
+             incoming > 0) {
     console::cputs("\r\n" + incomingquestion(incoming));
-    if (readanswer() != 'n') removeexitsinto(wld, c.session.zonenumber, c.session.char_in_room);
+    if (readanswer() != 'n') removeexitsinto(wld, session.zonenumber, session.char_in_room);
   }
-  wld[c.session.char_in_room].reset();
-  for (int slot = 0; slot < worldsize; ++slot) {
+  wld[session.char_in_room].reset();
+  for (int slot = 0; slot < slots; ++slot) {
     if (wld[slot]) {
-      c.session.char_in_room = slot;
+      session.char_in_room = slot;
       break;
     }
   }

@@ -15,7 +15,9 @@
 #include "core/fatal.h"
 #include "core/log.h"
 #include "core/vformat.h"
+#include "editor/editor.h"
 #include "walk/mudenv.h"
+#include "world/world.h"
 
 namespace {
 
@@ -64,17 +66,37 @@ void logforeignlink(std::int32_t roomvnum, std::int32_t target) {
 }
 
 // The target part of a real (non-window) exit: name or marker, then the number in brackets.
-void printtarget(const troom& room, const tdirfield& exit) {
+// In a world the room is looked for in every zone, and one of another zone is named with its
+// zone; alone, a number outside the zone's table is logged, once.
+void printtarget(const troom& room, int direction, const tdirfield& exit, const tplace* here) {
   if (room.wld == nullptr) quelmarfatal("Pointer to world missing in troom::look_at_item().\n");
-  const std::int32_t slot = linkslot(exit.roomlinked, room.zonenumber);
-  if (slot < 0 || slot >= worldsize) {
-    logforeignlink(room.vnum, exit.roomlinked);
-    console::cputs(">>Unbuilded room (in another zone)<< ");
-  } else if (const troom* target = room_in(*room.wld, slot)) {
-    console::cputglyphs(target->roomname);
-    console::cputs(" ");
+  std::string name;
+  std::int16_t otherzone = -1;
+  bool found = false;
+  if (here != nullptr && here->world != nullptr && room.wld == here->wld) {
+    tworld& world = *here->world;
+    const worldroom target = world.exittarget(here->zone, room.vnum - 100 * std::int32_t{room.zonenumber}, direction);
+    if (target) {
+      found = true;
+      name = world.roomname(target);
+      if (target.zone != here->zone) otherzone = world.zones[static_cast<std::size_t>(target.zone)].number();
+    }
   } else {
-    console::cputs(">>Unbuilded room<< ");
+    const std::int32_t slot = linkslot(exit.roomlinked, room.zonenumber);
+    if (slot < 0 || static_cast<std::size_t>(slot) >= room.wld->size()) {
+      logforeignlink(room.vnum, exit.roomlinked);
+      console::cputs(">>Unbuilded room (in another zone)<< ");
+    } else if (const troom* target = room_in(*room.wld, slot)) {
+      found = true;
+      name = target->roomname;
+    } else {
+      console::cputs(">>Unbuilded room<< ");
+    }
+  }
+  if (here != nullptr && here->world != nullptr && !found) console::cputs(">>Unbuilded room<< ");
+  if (found) {
+    console::cputglyphs(name);
+    console::cputs(" ");
   }
   console::textcolor(darkgrey);
   console::cputs("[");
@@ -82,6 +104,13 @@ void printtarget(const troom& room, const tdirfield& exit) {
   console::cputs(std::to_string(exit.roomlinked));
   console::textcolor(darkgrey);
   console::cputs("] ");
+  if (otherzone >= 0) {
+    console::cputs("(zone ");
+    console::textcolor(white);
+    console::cputs(std::to_string(otherzone));
+    console::textcolor(darkgrey);
+    console::cputs(") ");
+  }
 }
 
 void printdoor(const tdirfield& exit) {
@@ -101,7 +130,7 @@ void printdoor(const tdirfield& exit) {
 
 // One exit line; a window exit ends its line after the label, so its door part (if any)
 // stands alone on the next line and the next exit follows it directly.
-void printexit(const troom& room, int direction, const tdirfield& exit) {
+void printexit(const troom& room, int direction, const tdirfield& exit, const tplace* here) {
   const bool window = exit.roomlinked == -1;
   console::textcolor(darkgrey);
   console::cputs(window ? "{" : "[");
@@ -113,7 +142,7 @@ void printexit(const troom& room, int direction, const tdirfield& exit) {
   } else {
     console::cputs("] ");
     console::textcolor(lightgrey);
-    printtarget(room, exit);
+    printtarget(room, direction, exit, here);
   }
   if (exit.doorflag > 0) printdoor(exit);
   if (!window) console::cputs("\r\n");
@@ -155,6 +184,13 @@ void printtriggers(const troom& room) {
 }  // namespace
 
 void forgetdisplaywarnings() { loggedlinks().clear(); }
+
+void saywhichzone(const tplace& here, int before, tmudenv& mudenv) {
+  if (here.world == nullptr || here.zone == before) return;
+  mudenv.activate();
+  console::cputs("\r\nYou are in " + here.zonename() + " now.");
+  mudenv.savepos();
+}
 
 void colorprint(std::string_view text, const colorarray& colors) {
   console::cputcolored(text.substr(0, text.find('\0')), colors ? std::string_view(*colors) : std::string_view());
@@ -199,7 +235,9 @@ void printsectortype(std::int16_t sector, bool tbamud) {
   console::cputs(name ? name : "!!INVALID SECTOR TYPE!!");
 }
 
-int look_at_item(troom& room, tmudenv& mudenv) {
+int look_at_item(troom& room, tmudenv& mudenv) { return look_at_item(room, mudenv, nullptr); }
+
+int look_at_item(troom& room, tmudenv& mudenv, const tplace* here) {
   // What it shows of its texts: the description (its exits' and extras' stay folded).
   room.unfolddescription();
   mudenv.activate();
@@ -237,7 +275,7 @@ int look_at_item(troom& room, tmudenv& mudenv) {
   bool any = false;
   for (int direction = 0; direction < direction_count; ++direction) {
     if (!room.dirfield[direction]) continue;
-    printexit(room, direction, *room.dirfield[direction]);
+    printexit(room, direction, *room.dirfield[direction], here);
     any = true;
   }
   if (!any) {

@@ -9,11 +9,16 @@
 #include "world/room.h"
 
 class tmudenv;
+class tplace;
 
 // Each takes the command screen's console at its saved cursor, writes from a new line and
 // saves the cursor after it. The room: its name, number, sector, flags, description (read
 // in), extras, triggers and exits; returns 1.
 int look_at_item(troom& room, tmudenv& mudenv);
+// The same for a room where the builder stands (here): in a world, an exit's room is looked
+// for in every zone, one of another zone shown with its zone ("[3100] (zone 31)"), and one
+// that exists nowhere is ">>Unbuilded room<<"; nothing is logged.
+int look_at_item(troom& room, tmudenv& mudenv, const tplace* here);
 // An exit's or an extra's description (read in).
 void look_at_item(tdirfield& exit, tmudenv& mudenv);
 void look_at_item(troomextra& extra, tmudenv& mudenv);
@@ -27,6 +32,10 @@ void printroombitvector(std::int32_t roombitv, bool tbamud = false);
 void printsectortype(std::int16_t sectortype, bool tbamud = false);
 // The sector's name as the display writes it; null for a value with none.
 const char* sectordisplayname(std::int16_t sectortype, bool tbamud = false);
+
+// After a move that left zone before for another: "You are in zone 31 (31.wld) now." on a
+// line of its own at the command screen's cursor, saved after it; nothing when the zone stayed.
+void saywhichzone(const tplace& here, int before, tmudenv& mudenv);
 
 // An exit into another zone is logged once per (room, target) pair; this forgets the pairs
 // logged so far (for a fresh log).

@@ -50,8 +50,13 @@ void tmudenv::fetch(tsession& session) {
       } else if (ch == console::key::f3) {
         // A room the editor changed is shown again with its changes, and the line typed so far
         // goes on at a new prompt after it.
-        if (runroomeditor(session)) {
-          look_at_item(*session.room(), *this);
+        // A zone another run edits is not opened: that is said, and the line goes on after it.
+        const bool refused = !session.mayedit();
+        if (refused || runroomeditor(session)) {
+          if (refused)
+            savepos();
+          else
+            look_at_item(*session.room(), *this, &session);
           prompt();
           oldx = console::wherex();
           oldy = console::wherey();

@@ -13,6 +13,7 @@ int maplayout::occupant(mappoint p) const {
 
 maplayout layoutmap(wld_table& wld, std::int16_t zone, int startslot) {
   maplayout layout;
+  layout.where.resize(wld.size());
   if (!room_in(wld, startslot)) return layout;
   auto place = [&](int slot, mappoint p) {
     layout.where[static_cast<std::size_t>(slot)] = p;

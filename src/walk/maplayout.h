@@ -27,7 +27,7 @@ struct mapmisfit {
 };
 
 struct maplayout {
-  std::array<std::optional<mappoint>, worldsize> where{};  // by slot; empty: not on the grid
+  std::vector<std::optional<mappoint>> where;  // by slot, one for each slot of the table; empty: not on the grid
   std::map<mappoint, int> at;                              // the slot in a cell
   std::vector<mapmisfit> misfits;                          // in the order the walk met them
 

@@ -10,6 +10,7 @@
 #include "walk/interpreter.h"
 #include "walk/mudenv.h"
 #include "walk/session.h"
+#include "world/world.h"
 #include "world/zonelinks.h"
 
 namespace {
@@ -47,8 +48,19 @@ int tmudenv::move_to_direction(std::int16_t direction, tsession& session) {
   if (exit->roomlinked != -1) {
     if (troom* target = room_in(wld, exit->rroomlinked)) {
       session.char_in_room = exit->rroomlinked;
-      look_at_item(*target, *this);
+      look_at_item(*target, *this, &session);
       return 1;
+    }
+    // In a world the room may be another zone's: that zone becomes the current one.
+    if (session.world != nullptr) {
+      const worldroom there = session.world->exittarget(session.zone, session.char_in_room, direction);
+      if (there) {
+        const int before = session.zone;
+        session.enter(there.zone, there.slot);
+        saywhichzone(session, before, *this);
+        look_at_item(*session.room(), *this, &session);
+        return 1;
+      }
     }
   }
   console::cputs(exit->roomlinked == -1 ? "\r\nYou cannot go this way, this is undefined exit (window)."
@@ -66,6 +78,8 @@ void tmudenv::createroom(std::int16_t direction, tsession& session) {
   if (!validdirection(direction)) return;
   const std::int32_t zonebase = 100 * static_cast<std::int32_t>(zonenumber);
 
+  if (!session.mayedit()) return;
+
   // The lowest free number, as dig takes.
   const int freeslot = lowestfreeslot(wld, zonenumber);
   if (freeslot < 0) {
@@ -78,9 +92,13 @@ void tmudenv::createroom(std::int16_t direction, tsession& session) {
   if (!answer || isno(*answer)) return;
   const std::optional<std::int32_t> newroom = answernumber(*answer, newfreeroom);
   if (!newroom) return;
-  const int newslot = roomslot(*newroom, zonenumber);
+  std::string why;
+  const int newslot = session.world != nullptr ? session.ownslot(*newroom, why) : roomslot(wld, *newroom, zonenumber);
   if (newslot < 0) {
-    console::cputs("\r\nThe specified room does not fit in this zone!");
+    // In a world, the zone that owns the number is named.
+    console::cputs(session.world != nullptr && why.find("belongs") != std::string::npos
+                       ? "\r\n" + why
+                       : std::string("\r\nThe specified room does not fit in this zone!"));
     return;
   }
   // Building into an occupied slot would destroy the room there.

@@ -84,7 +84,10 @@ void tmudenv::takesnapshot(const tplace& here) {
 bool tmudenv::runroomeditor(tsession& session) {
   // The copy of the room is taken once the editor is on the terminal, before its first key.
   handover(*this, [&] { session.roomedit.runedit(session, session.descedit, [&] { takesnapshot(session); }); });
-  return changedsince(before, *session.wld, session.char_in_room);
+  const bool changed = changedsince(before, *session.wld, session.char_in_room);
+  // A zone claimed for the editor and left as it was read is let go again.
+  if (session.guard != nullptr && session.world != nullptr) session.guard->settle(session.zone);
+  return changed;
 }
 
 void tmudenv::showhelp() {

@@ -26,7 +26,7 @@ void lendandgo(const commandcall& c, View view) {
   troom* room = room_at(*c.session.wld, slot);
   if (room == nullptr) return;
   c.session.char_in_room = slot;
-  look_at_item(*room, c.env);
+  look_at_item(*room, c.env, &c.session);
 }
 
 void showlist(const commandcall& c, const roomlist& list) {
