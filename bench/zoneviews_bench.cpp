@@ -3,15 +3,17 @@
 // north, east, south and west exits: opening the map and walking one step on it, the room
 // list and one step in it, find, and the zone check, each against the display of one room on
 // the command screen and against a 60 Hz frame; the zone check and find also on the zone as
-// generated (every exit leads five rooms on: a thousand problems). Then the lists over a
-// world of tbaMUD's size (64 zones, 12,800 rooms, about its bytes of text): find through every
-// zone, links from every zone, one step in a list of every room. Everything is drawn into the
+// generated (every exit leads five rooms on: a thousand problems). Then the lists over the
+// generated world of tbaMUD's size, every zone open: find through every zone, links looked
+// for in every zone, one step in the list of every room. Everything is drawn into the
 // console's cell model (the headless backend); the bytes to the terminal are not part of
 // these figures.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +29,8 @@
 #include "world/zonecheck.h"
 #include "world/zonefile.h"
 #include "world/zonelinks.h"
+#include "support/worldgen.h"
+#include "world/world.h"
 #include "zonegen.h"
 
 namespace {
@@ -68,48 +72,32 @@ wld_table& asgenerated() {
   return file->items;
 }
 
-// A world of tbaMUD's size: 64 zones of 200 rooms (zones 100, 102, ..., 226, so that no two
-// share numbers), each room with a three-line description, six exits and one extra of two
-// lines (about 8 MB of zone files; tbaMUD's world is 12,700 rooms in 6.6 MB). Room 7 of every
-// zone has its up exit into room 10001 of the first zone.
-constexpr int worldzones = 64;
-constexpr std::int16_t firstworldzone = 100;
-constexpr std::int32_t linked = 100 * firstworldzone + 1;
-
+// The generated world of tbaMUD's size (the world tests' and figure 12's: 189 zone files with
+// their .zon files, 12,700 rooms of five-line descriptions, exits along each zone and into the
+// next, 6.7 MB), read with every zone open.
 struct benchworld {
-  std::vector<std::unique_ptr<twldfile>> files;
+  tworld world;
   std::vector<listzone> zones;
-  std::size_t bytes = 0;
+  std::size_t bytes = 0, rooms = 0;
 };
 
 const benchworld& bigworld() {
   static const benchworld* w = [] {
     auto* made = new benchworld;
-    for (int k = 0; k < worldzones; ++k) {
-      bench::zoneshape shape;
-      shape.zone = firstworldzone + 2 * k;
-      shape.roomlines = 3;
-      shape.exitlines = 0;
-      shape.extras = 1;
-      shape.extralines = 2;
-      std::string text = bench::makezone(shape);
-      made->bytes += text.size();
-      auto f = std::make_unique<twldfile>("unused.wld");
-      f->loadtext(std::move(text));
-      setexit(f->items, static_cast<std::int16_t>(shape.zone), 7, 4, linked);
-      made->zones.push_back({&f->items, static_cast<std::int16_t>(shape.zone)});
-      made->files.push_back(std::move(f));
+    char tmpl[] = "/tmp/quelmar-bench-world-XXXXXX";
+    if (mkdtemp(tmpl) == nullptr) std::abort();
+    const worldgen::generatedworld generated = worldgen::generateworld(tmpl, worldgen::tbamudsized());
+    made->world.open(generated.wlddir, std::nullopt, true);
+    std::filesystem::remove_all(tmpl);
+    made->bytes = generated.wldbytes;
+    for (tzone& z : made->world.zones) {
+      if (!z.isopen()) continue;
+      made->zones.push_back({&z.items(), z.zonenumber});
+      for (int slot = 0; slot < static_cast<int>(z.items().size()); ++slot) made->rooms += room_in(z.items(), slot) != nullptr;
     }
     return made;
   }();
   return *w;
-}
-
-std::size_t worldrooms() {
-  std::size_t n = 0;
-  for (const listzone& z : bigworld().zones)
-    for (int slot = 0; slot < worldsize; ++slot) n += room_in(*z.wld, slot) != nullptr;
-  return n;
 }
 
 constexpr int middle = 105;  // a room in the middle of the grid
@@ -181,9 +169,9 @@ void BM_find(benchmark::State& state, std::span<const listzone> zones, const cha
   }
 }
 
-void BM_links(benchmark::State& state, std::span<const listzone> zones, int slot) {
+void BM_links(benchmark::State& state, std::span<const listzone> zones, std::size_t here, int slot) {
   for (auto _ : state) {
-    const roomlist list = linkslist(zones, 0, slot);
+    const roomlist list = linkslist(zones, here, slot);
     drawroomlist(list, 0, 0);
     benchmark::DoNotOptimize(list.count);
   }
@@ -214,13 +202,14 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark("zcheckreport", BM_zcheckreport),
       benchmark::RegisterBenchmark("findall", BM_find, std::span<const listzone>(generated), "chamber"),
       benchmark::RegisterBenchmark("findnone", BM_find, std::span<const listzone>(generated), "dragon"),
-      benchmark::RegisterBenchmark("linksgrid", BM_links, std::span<const listzone>(grid), middle),
+      benchmark::RegisterBenchmark("linksgrid", BM_links, std::span<const listzone>(grid), 0, middle),
       benchmark::RegisterBenchmark("worldfindnone", BM_find, std::span<const listzone>(big.zones), "dragon"),
-      benchmark::RegisterBenchmark("worldfindsome", BM_find, std::span<const listzone>(big.zones), "lantern swings"),
-      benchmark::RegisterBenchmark("worldfindall", BM_find, std::span<const listzone>(big.zones), "chamber"),
-      benchmark::RegisterBenchmark("worldlinks", BM_links, std::span<const listzone>(big.zones), 1),
+      benchmark::RegisterBenchmark("worldfindsome", BM_find, std::span<const listzone>(big.zones), "mossy wall where"),
+      benchmark::RegisterBenchmark("worldfindall", BM_find, std::span<const listzone>(big.zones), "road"),
+      // The third room of the third zone: the first zone's second room leads up into it.
+      benchmark::RegisterBenchmark("worldlinks", BM_links, std::span<const listzone>(big.zones), 2, 2),
       benchmark::RegisterBenchmark("worldfindstep",
-                                   [&](benchmark::State& state) { liststep(state, findlist(big.zones, "chamber")); }),
+                                   [&](benchmark::State& state) { liststep(state, findlist(big.zones, "road")); }),
   };
   for (auto* b : all) b->Repetitions(7)->MinTime(0.05);
 
@@ -261,17 +250,17 @@ int main(int argc, char** argv) {
       {"find dragon: none (every text read through, 6 MB)", "findnone", frame},
   });
 
-  std::printf("\nFigure 13. The lists over a world of tbaMUD's size: %d zones, %zu rooms, %.1f MB of zone files, each\n"
-              "  room with a three-line description, six exits and an extra; built and drawn into the cell model\n",
-              worldzones, worldrooms(), static_cast<double>(big.bytes) / 1e6);
+  std::printf("\nFigure 13. The lists over the world of tbaMUD's size of figure 12 (%zu zones, %zu rooms, %.1f MB of zone\n"
+              "  files), every zone open, built by the lists' builders and drawn into the cell model\n",
+              big.zones.size(), big.rooms, static_cast<double>(big.bytes) / 1e6);
   std::printf("  baseline: as figure 6 (the display of one room %s; a 60 Hz frame %s)\n", bench::duration(display).c_str(),
               bench::duration(frame).c_str());
   print({
       {"find dragon: no room (every text read through)", "worldfindnone", frame},
-      {"find lantern swings: some rooms", "worldfindsome", frame},
-      {"find chamber: every room (its name)", "worldfindall", frame},
+      {"find mossy wall where: some rooms", "worldfindsome", frame},
+      {"find road: every room (its name)", "worldfindall", frame},
       {"find: one step in the list of every room", "worldfindstep", budget},
-      {"links: the exits into a room from every zone", "worldlinks", budget},
+      {"links: the exits into a room, looked for in every zone", "worldlinks", budget},
   });
   std::printf("  (find reads every room's texts where they lie; the rest builds the rows in view only)\n");
   return 0;
