@@ -146,7 +146,7 @@ inline constexpr std::uint16_t home = 0x4700, end = 0x4F00, pgup = 0x4900, pgdn 
 inline constexpr std::uint16_t ins = 0x5200, del = 0x5300;
 inline constexpr std::uint16_t f1 = 0x3B00, f3 = 0x3D00;
 inline constexpr std::uint16_t enter = 0x1C0D, esc = 0x011B, tab = 0x0F09, backspace = 0x0E08;
-inline constexpr std::uint16_t space = 0x3920, ctrl_y = 0x1519, ctrl_c = 0x2E03;
+inline constexpr std::uint16_t space = 0x3920, ctrl_y = 0x1519, ctrl_c = 0x2E03, ctrl_u = 0x1615;
 inline constexpr std::uint16_t ctrl_left = 0x7300, ctrl_right = 0x7400;
 }  // namespace key
 

@@ -29,7 +29,7 @@ bool movepage(std::uint16_t key, int& row, const listkeys& list) {
 int runlist(const listkeys& list) {
   if (list.count <= 0) return -1;
   const bool chooses = static_cast<bool>(list.choose);
-  const int last = chooses ? -1 : list.count - 1;  // the row that leaves
+  const int last = chooses ? -1 : list.leave >= 0 ? list.leave : list.count - 1;  // the row that leaves
   int row = 0;
   setwindow(commandarea);
   list.draw(row);

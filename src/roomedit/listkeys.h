@@ -8,6 +8,9 @@
 
 struct listkeys {
   int count = 0;  // rows, the one that leaves included
+  // The row that leaves, when it is not the last: a list drawn in columns reaches its rows in
+  // the order they are drawn, wherever its leaving row stands.
+  int leave = -1;
   // Draws the list with the row highlighted, the cursor left on it.
   std::function<void(int row)> draw;
   // Enter on a row but the last. True when the field line holds a message that must stay

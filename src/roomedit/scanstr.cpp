@@ -2,6 +2,8 @@
 // field's first cell in the current window; cells of the field are 0-based (cell 0 at x).
 #include "roomedit/scanstr.h"
 
+#include <algorithm>
+
 #include "console/console.h"
 #include "editor/mainbar.h"
 #include "roomedit/roomedit.h"
@@ -54,6 +56,12 @@ void deletecell(std::string& field, int p) {
   field.push_back(' ');
 }
 
+// The cell after the last character of the text in the field: 0 for a field of blanks.
+int textend(const std::string& field) {
+  const std::size_t last = field.find_last_not_of(' ');
+  return last == std::string::npos ? 0 : static_cast<int>(last) + 1;
+}
+
 }  // namespace
 
 int scanstr(std::string& text, int length, int x, int y) {
@@ -84,7 +92,8 @@ int scanstr(std::string& text, int length, int x, int y) {
         index = 0;
         break;
       case key_end:
-        index = length - 1;
+        // Just after the text (the filler blanks are no part of it), on the last cell at most.
+        index = std::min(textend(field), length - 1);
         break;
       case key_del:
         if (index < length) deletecell(field, index);
@@ -125,7 +134,6 @@ int scanstr(std::string& text, int length, int x, int y) {
     if (ch == key_enter) break;
   }
 
-  const std::size_t last = field.find_last_not_of(' ');
-  text = last == std::string::npos ? std::string() : field.substr(0, last + 1);
+  text = field.substr(0, static_cast<std::size_t>(textend(field)));
   return 1;
 }

@@ -43,10 +43,17 @@ void drawlist(int count, int highlighted, Row rowat) {
   normalcolors();
 }
 
-// A list whose rows are choices: Enter on a row but the last picks it.
-void runpicklist(int count, std::function<void(int)> draw, std::function<void(int)> pick) {
+// The flag list's rows in the order they are drawn: the first column, then "Exit" at the top
+// of the second column and the flags below it. The flag of a row, or -1 for "Exit".
+constexpr int flagexitrow = firstcolumnflags;
+int flagofrow(int row) { return row < flagexitrow ? row : row == flagexitrow ? -1 : row - 1; }
+
+// A list whose rows are choices: Enter on a row but the one that leaves (leave, or the last
+// when -1) picks it.
+void runpicklist(int count, std::function<void(int)> draw, std::function<void(int)> pick, int leave = -1) {
   listkeys list;
   list.count = count;
+  list.leave = leave;
   list.help = showroomeditorkeys;
   list.draw = std::move(draw);
   list.enter = [&pick](int row) {
@@ -68,13 +75,13 @@ void troomedit::drawsectormenu(std::int16_t row, troom& room) {
 
 void troomedit::drawroomflagsmenu(std::int16_t row, troom& room) {
   const auto flags = roomflagtable(room);
-  const int flagexit = static_cast<int>(flags.size());
-  drawlist(flagexit + 1, row, [&room, flags, flagexit](int i) {
-    if (i == flagexit) return listrow{69, 2, "Exit"};
-    const tbitvitem& flag = flags[static_cast<std::size_t>(i)];
+  drawlist(static_cast<int>(flags.size()) + 1, row, [&room, flags](int i) {
+    const int f = flagofrow(i);
+    if (f < 0) return listrow{69, 2, "Exit"};
+    const tbitvitem& flag = flags[static_cast<std::size_t>(f)];
     const std::string text = marked((room.roombitv & flag.offset) != 0, flag.flag);
-    if (i < firstcolumnflags) return listrow{53, 2 + i, text};
-    return listrow{66, 3 + i - firstcolumnflags, text};
+    if (f < firstcolumnflags) return listrow{53, 2 + f, text};
+    return listrow{66, 3 + f - firstcolumnflags, text};
   });
 }
 
@@ -88,5 +95,5 @@ void troomedit::runroomflagedit(troom& room) {
   const auto flags = roomflagtable(room);
   runpicklist(
       static_cast<int>(flags.size()) + 1, [&](int row) { drawroomflagsmenu(static_cast<std::int16_t>(row), room); },
-      [&](int row) { room.roombitv ^= flags[static_cast<std::size_t>(row)].offset; });
+      [&](int row) { room.roombitv ^= flags[static_cast<std::size_t>(flagofrow(row))].offset; }, flagexitrow);
 }

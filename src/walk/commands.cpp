@@ -26,7 +26,9 @@ namespace {
 // Direction names in the order look tries them; the index is the direction number.
 constexpr std::array<const char*, direction_count> lookdirections = {"north", "east", "south", "west", "up", "down"};
 
-// Reads keys without echo until Enter, y or n (either case); returns '\r', 'y' or 'n'.
+// Reads keys without echo until Enter, y, n (either case) or Esc; returns '\r', 'y', 'n' or
+// escape (back to editing, nothing done).
+constexpr char escape = 0x1B;
 char readanswer() {
   for (;;) {
     int c = console::getch();
@@ -34,7 +36,7 @@ char readanswer() {
       console::getch();  // the scan code of an extended key: not an answer
       continue;
     }
-    if (c == '\r') return '\r';
+    if (c == '\r' || c == escape) return static_cast<char>(c);
     if (c == 'y' || c == 'Y') return 'y';
     if (c == 'n' || c == 'N') return 'n';
   }
@@ -119,6 +121,7 @@ int qui(const commandcall&) {
 int quit(const commandcall&) {
   console::cputs("\r\nAre you sure you want to quit [Y/n]? ");
   char answer = readanswer();
+  if (answer == escape) return 1;
   if (answer == 'n') {
     console::stdout_write("n");
     return 1;
@@ -126,6 +129,8 @@ int quit(const commandcall&) {
   if (answer == 'y') console::stdout_write("y");
   console::cputs("\r\nDo you want to save .wld file [Y/n]? ");
   answer = readanswer();
+  // Esc goes back to editing: neither saved nor lost.
+  if (answer == escape) return 1;
   if (answer == 'y') console::stdout_write("y");
   if (answer == 'n') {
     console::stdout_write("n");
@@ -217,7 +222,7 @@ int purge(const commandcall& c) {
   }
   if (!session.mayedit()) return 1;
   console::cputs("\r\nAre you sure you want to purge this room [Y/n]? ");
-  if (readanswer() == 'n') return 1;
+  if (const char answer = readanswer(); answer == 'n' || answer == escape) return 1;
   if (session.world != nullptr) {
     // The exits of every zone that lead here, the other zones' too.
     troom& room = currentroom(c);
@@ -225,7 +230,9 @@ int purge(const commandcall& c) {
     const std::vector<worldexit> incoming = session.world->exitsinto(room.vnum, self);
     if (!incoming.empty()) {
       console::cputs("\r\n" + incomingquestion(static_cast<int>(incoming.size())));
-      if (readanswer() != 'n') {
+      const char answer = readanswer();
+      if (answer == escape) return 1;  // nothing purged
+      if (answer != 'n') {
         if (!session.mayeditall(zonesof(incoming))) return 1;
         session.world->removeexitsinto(room.vnum);
       }
@@ -233,8 +240,11 @@ int purge(const commandcall& c) {
   } else if (const int incoming = static_cast<int>(exitsinto(wld, session.zonenumber, session.char_in_room).size());
              incoming > 0) {
     console::cputs("\r\n" + incomingquestion(incoming));
-    if (readanswer() != 'n') removeexitsinto(wld, session.zonenumber, session.char_in_room);
+    const char answer = readanswer();
+    if (answer == escape) return 1;  // nothing purged
+    if (answer != 'n') removeexitsinto(wld, session.zonenumber, session.char_in_room);
   }
+  const std::int32_t purged = currentroom(c).vnum;
   wld[session.char_in_room].reset();
   for (int slot = 0; slot < slots; ++slot) {
     if (wld[slot]) {
@@ -242,6 +252,7 @@ int purge(const commandcall& c) {
       break;
     }
   }
+  console::cputs("\r\nRoom " + std::to_string(purged) + " purged.");
   showroom(c);
   return 1;
 }
@@ -273,7 +284,7 @@ constexpr auto commandtable = std::to_array<commandentry>({
     {"up", walkto<4>, "", movehelp},
     {"west", walkto<3>, "", movehelp},
     {"look", look, " [<extra description> | <direction>]",
-     "\r\n   : shows room [extra description, of direction description]"},
+     "\r\n   : shows room [extra description, or direction description]"},
     {"edit", edit, "", edithelp},
     {"olc", edit, "", edithelp},
     {"purge", purge, "", "\r\n   : deletes room you are standing in"},
@@ -313,7 +324,7 @@ constexpr void helppieces(Put put) {
     put("\r\n");
   }
   put("F1 in the two editors, the room lists and the map: the keys of that screen\r\n"
-      "\r\n"
+      "Ctrl+U clears the command line; Esc at a question goes back, nothing done\r\n"
       "                      <press any key to return to Quelmar>");
 }
 

@@ -2,7 +2,6 @@
 // finished line to the interpreter and writes the next prompt. F1 and F3 lend the console to
 // the help screen (as the command "help" does) and to the room editor. Cursor
 // positions are 1-based and relative to the command screen's window (columns 1-80, rows 1-23).
-#include <cctype>
 #include <cstdint>
 
 #include "console/console.h"
@@ -13,11 +12,11 @@
 namespace {
 
 constexpr std::size_t maxline = 78;  // the prompt ">" is at column 1, so the line ends by column 79
-constexpr std::uint16_t key_exclamation = 0x0221;
 
-bool isalnum_ascii(std::uint8_t c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+// The characters a line takes besides the blank: the printable ones a name or a text can
+// hold, so that find and look take punctuation ("clerics' guild"). A "~" ends a text for the
+// servers: no text holds one.
+bool typable(std::uint8_t c) { return c > ' ' && c < 0x7F && c != '~'; }
 
 }  // namespace
 
@@ -76,9 +75,14 @@ void tmudenv::fetch(tsession& session) {
         break;
       } else if (ch == console::key::space) {
         if (index > 0 && index < maxline) add(' ');
-      } else if (ch == key_exclamation) {
-        if (index < maxline) add('!');
-      } else if (isalnum_ascii(low)) {
+      } else if (ch == console::key::ctrl_u) {
+        // The line is cleared: blanks over what it showed, the cursor back at its start.
+        commandstr.assign(commandstr.size(), ' ');
+        redraw();
+        commandstr.clear();
+        index = 0;
+        console::gotoxy(oldx, oldy);
+      } else if (typable(low)) {
         if (index < maxline) add(static_cast<char>(low));
       }
     }

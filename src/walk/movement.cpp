@@ -15,10 +15,31 @@
 
 namespace {
 
-// One answer to a building question: line input of at most 5 characters; nullopt for Esc,
-// whatever was typed before it.
+// One answer to a building question: line input of at most 5 characters, ended by Enter;
+// "n" as its first key answers at once, as the quit questions take their one key. nullopt for
+// Esc, whatever was typed before it.
 std::optional<std::string> readanswer() {
-  return console::cgets(6, [](std::uint16_t key) { return key == console::key::esc; });
+  constexpr int capacity = 6;
+  int typed = 0;  // the characters the line holds, counted as the line input counts them
+  char no = 0;  // the "n" or "N" that answered
+  std::optional<std::string> answer = console::cgets(capacity, [&](std::uint16_t key) {
+    const auto ch = static_cast<unsigned char>(key & 0xFF);
+    if (key == console::key::esc) return true;
+    if ((ch == 'n' || ch == 'N') && typed == 0) {
+      no = static_cast<char>(ch);
+      return true;
+    }
+    if (ch == '\b' || key == console::key::left) {
+      if (typed > 0) --typed;
+    } else if (ch >= ' ' && typed < capacity - 1) {
+      ++typed;
+    }
+    return false;
+  });
+  if (no == 0) return answer;
+  const std::string letter(1, no);
+  console::cputs(letter);  // echoed as the line input echoes what it takes
+  return letter;
 }
 
 bool isno(const std::string& answer) { return answer == "n" || answer == "N"; }

@@ -142,7 +142,8 @@ TEST_F(listeditors, EnterOnLastRowLeaves) {
 }
 
 // A room of a tbaMUD file lists tbaMUD's sectors (8 and 9 the other way round) and its six
-// more flags, under "Exit" from column 66; Up and Down go through all of them.
+// more flags, under "Exit" from column 66; Up and Down go through all of them in the order
+// they are drawn: the first column, "Exit" at the top of the second, the flags below it.
 TEST_F(listeditors, TbamudRoomListsItsFamilysNames) {
   room->forms.sixfield = true;
   room->sectortype = 8;
@@ -161,10 +162,40 @@ TEST_F(listeditors, TbamudRoomListsItsFamilysNames) {
     if (i >= 1 && i <= 6) row += (i == 2 ? mark + " " : "  ") + more[i - 1];
     EXPECT_EQ(panelrow(2 + i), pad(row, 29)) << first[i];
   }
-  EXPECT_EQ(highlighted(51, 2, 79, 12), (litrun{66, 8, 10}));
+  EXPECT_EQ(highlighted(51, 2, 79, 12), (litrun{66, 7, 10})) << "Up, Up from DARK: WORLDMAP, BFS_MARK";
 
-  runlist(5, {up, up, enter, up, enter, down, down, down, enter});
+  runlist(5, {up, enter, up, enter, down, down, enter});
   EXPECT_EQ(room->roombitv, (1 << 12) | (1 << 15) | (1 << 16)) << "DARK cleared, BFS_MARK and WORLDMAP set";
+}
+
+class tbamudflagnav : public listnav {};
+
+TEST_P(tbamudflagnav, ReachesTheFlagsInTheOrderDrawn) {
+  room->forms.sixfield = true;
+  const navcase& c = GetParam();
+  runlist(c.item, c.moves);
+  EXPECT_EQ(highlighted(51, 2, 79, 12), c.lit);
+  EXPECT_EQ(room->roombitv, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, tbamudflagnav,
+    ::testing::Values(
+        navcase{"UpFromHouseToExit", 5, {up, up, up, up, up, up, up}, {69, 2, 4}},
+        navcase{"UpFromExitToGodroom", 5, {up, up, up, up, up, up, up, up}, {53, 12, 9}},
+        navcase{"DownFromGodroomToExit", 5, {up, up, up, up, up, up, up, up, down}, {69, 2, 4}},
+        navcase{"DownFromExitToHouse", 5, {up, up, up, up, up, up, up, down}, {66, 3, 7}},
+        navcase{"UpFromDarkToWorldmap", 5, {up}, {66, 8, 10}},
+        navcase{"DownFromWorldmapToDark", 5, {up, down}, {53, 2, 6}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// "Exit" in the middle of the rows leaves the list and switches no flag.
+TEST_F(listeditors, TbamudExitBetweenTheColumnsLeaves) {
+  room->forms.sixfield = true;
+  for (int i = 0; i < 5; ++i) push({down});
+  push({enter, up, up, up, up, up, up, up, enter, esc});
+  run();
+  EXPECT_EQ(room->roombitv, 0);
 }
 
 TEST_F(listeditors, ChosenSectorMovesTheMark) {

@@ -55,7 +55,7 @@ TEST_F(commands_test, CommandsWriteTheirMessagesAndDisplays) {
       {{"quitx\r"}, {">quitx", "Huh?!?", ">"}},
       {{"xyzzy\r"}, {">xyzzy", "Huh?!?", ">"}},
       {{"n foo 3\r"}, after({">n foo 3"}, gatehouse_display)},  // words after a direction are ignored
-      {{"e\r", "n\r"}, {">e", "You cannot go this way.", "Create new room [3003/(n)o]? n", ">"}},
+      {{"e\r", "n"}, {">e", "You cannot go this way.", "Create new room [3003/(n)o]? n", ">"}},
   };
   for (const auto& c : cases) {
     from("3005", c.keys);
@@ -100,18 +100,22 @@ TEST_F(commands_test, PurgeTakesTheRoomAwayAndMovesToTheLowestRoomLeft) {
       // Enter is yes; the lowest room is 3000. Its exit east to the hall is kept ("n" to the
       // question about the exits that lead in) and now leads to nothing...
       {{"purge\r\rn"},
-       {"Are you sure you want to purge this room [Y/n]?", "1 exit leads here. Remove it too [Y/n]?", "Gatehouse [3000] [INSIDE]", "[ * ]",
+       {"Are you sure you want to purge this room [Y/n]?", "1 exit leads here. Remove it too [Y/n]?", "Room 3005 purged.", "Gatehouse [3000] [INSIDE]", "[ * ]",
         "A small gatehouse.", "Extras: [ * ]", "Exits:", "[North] Courtyard [3001]",
         "[East ] >>Unbuilded room<< [3005]", "", ">"}},
       // ... or goes with the hall (Enter).
       {{"purge\r\r\r"},
-       {"Are you sure you want to purge this room [Y/n]?", "1 exit leads here. Remove it too [Y/n]?", "Gatehouse [3000] [INSIDE]", "[ * ]",
+       {"Are you sure you want to purge this room [Y/n]?", "1 exit leads here. Remove it too [Y/n]?", "Room 3005 purged.", "Gatehouse [3000] [INSIDE]", "[ * ]",
         "A small gatehouse.", "Extras: [ * ]", "Exits:", "[North] Courtyard [3001]", "", ">"}},
       // Purging the lowest room leads to the next one up.
       {{"goto 3000\r", "purge\ryn"},
-       {"Are you sure you want to purge this room [Y/n]?", "2 exits lead here. Remove them too [Y/n]?", "Courtyard [3001] [CITY]", "[ * ]",
+       {"Are you sure you want to purge this room [Y/n]?", "2 exits lead here. Remove them too [Y/n]?", "Room 3000 purged.", "Courtyard [3001] [CITY]", "[ * ]",
         "A quiet courtyard.", "Extras: [ * ]", "Exits:", "[South] >>Unbuilded room<< [3000]", "", ">"}},
       {{"goto 3000\r", "purge\ryy", "goto 3000\r"}, {">goto 3000", "This room does not exist.", ">"}},
+      // Esc at either question purges nothing.
+      {{"purge\r\x1b", "look n\r"},
+       {">purge", "Are you sure you want to purge this room [Y/n]?", ">look n", "A gate stands north.", "", ">"}},
+      {{"goto 3000\r", "purge\r\r\x1b", "x\r"}, {"2 exits lead here. Remove them too [Y/n]?", ">x", "Huh?!?", ">"}},
   };
   for (const auto& c : cases) {
     from("3005", c.keys);

@@ -174,6 +174,8 @@ TEST_F(run_test, QuitAnswersDecideWhetherTheZoneIsWritten) {
       {{"xy", "zq\r"}, true},                    // other keys are ignored
       {{"n", "quit\r", "yy"}, true},              // "n" is back at the prompt
       {{std::uint16_t{0x6E00}, "\r\r"}, true},    // an extended key is no "n", whatever its scan code
+      {{"\r\x1b", "quit\r", "\rn"}, false},        // Esc at the save question: back to editing
+      {{"\x1b", "quit\r", "y\x1b", "quit\r", "yy"}, true},
   };
   const std::string original = zone30();
   for (const auto& c : cases) {
@@ -203,6 +205,8 @@ TEST_F(run_test, QuitAnswersAreEchoedInLowerCase) {
       {"Y", {">quit", "Are you sure you want to quit [Y/n]? y", "Do you want to save .wld file [Y/n]?"}},
       {"\r", {">quit", "Are you sure you want to quit [Y/n]?", "Do you want to save .wld file [Y/n]?"}},
       {"N", {">quit", "Are you sure you want to quit [Y/n]? n", ">"}},
+      {"\x1b", {">quit", "Are you sure you want to quit [Y/n]?", ">"}},
+      {"y\x1b", {"Are you sure you want to quit [Y/n]? y", "Do you want to save .wld file [Y/n]?", ">"}},
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(run({"30\r", "3005\r", "quit\r", c.answer}));

@@ -77,7 +77,7 @@ TEST_F(serverrules, TheSavedRecordIsWhatTheServersRead) {
         {3003, "#3003\nHall of Echoes~\n" + hall_description() + "~\n30 d 0\nD2\n~\n~\n0 -1 3001\n"
                "E\nsign board~\nThe sign reads: welcome.\n~\nE\nold chest~\nA dusty chest.\n~\nS\n"}}},
       {"\"n\" at the copy question builds a blank room joined both ways", "3001", {"n\r", "\r", "n"},
-       {"Copy what room [3005/(n)one]? n"}, {"\r"},
+       {"An unfinished room [3003] [CITY]"}, {},
        {{3001, courtyardnorth}, {3003, "#3003\nAn unfinished room~\n~\n30 0 1\nD2\n~\n~\n0 -1 3001\nS\n"}}},
       {"A typo in dig's number builds nothing", "3002", {"dig n 3003x\r"}, {"'3003x' is not a room number."}, {},
        {{3002, well}, {3003, ""}}},

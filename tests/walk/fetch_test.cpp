@@ -30,11 +30,15 @@ TEST_F(fetch_test, KeysEditTheLine) {
       {"space on an emptied line", {"a\b "}, ">", 2},
       {"space inside", {"a b"}, ">a b", 5},
       {"exclamation mark", {"!"}, ">!", 3},
-      {"exclamation mark with another scan code", {std::uint16_t{0x0021}}, ">", 2},
-      {"punctuation and control keys",
-       {".,?-\t\x1b", key::left, key::del, key::up, key::home, std::uint16_t{0x3C00}},
+      {"exclamation mark with another scan code", {std::uint16_t{0x0021}}, ">!", 3},
+      {"punctuation", {"clerics' guild, 3-4 (a.b)?"}, ">clerics' guild, 3-4 (a.b)?", 28},
+      {"tilde and control keys",
+       {"~\t\x1b", key::left, key::del, key::up, key::home, std::uint16_t{0x3C00}},
        ">",
        2},
+      {"Ctrl+U clears the line", {"look rug", key::ctrl_u}, ">", 2},
+      {"Ctrl+U then type", {"look rug", key::ctrl_u, "n"}, ">n", 3},
+      {"Ctrl+U after backspace", {"abcd\b\b", key::ctrl_u, "x"}, ">x", 3},
       {"79 letters", {longest + "b"}, ">" + longest, 80},
   };
   for (const auto& c : cases) {

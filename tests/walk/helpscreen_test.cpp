@@ -30,7 +30,7 @@ TEST(helpscreen, WritesTheTwentyThreeLinesFromTheTop) {
       "'quit'",
       "   : quits Quelmar (and possibly saves your files)",
       "'look' [<extra description> | <direction>]",
-      "   : shows room [extra description, of direction description]",
+      "   : shows room [extra description, or direction description]",
       "'edit', 'olc'",
       "   : runs room editor for the room you are standing in",
       "'purge'",
@@ -39,7 +39,7 @@ TEST(helpscreen, WritesTheTwentyThreeLinesFromTheTop) {
       "'dig' <dir> [<number>], 'link' <dir> <number>, 'unlink' <dir>: exits both ways",
       "'rooms', 'find' <text>, 'links', 'map', 'zcheck': room lists, zone map, check",
       "F1 in the two editors, the room lists and the map: the keys of that screen",
-      "",
+      "Ctrl+U clears the command line; Esc at a question goes back, nothing done",
       "                      <press any key to return to Quelmar>",
   };
   std::string joined;

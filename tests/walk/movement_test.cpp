@@ -128,9 +128,11 @@ TEST_F(walking, BuildingAsksTwiceAndRefusesWithoutChangingTheZone) {
   const std::string nofit = "The specified room does not fit in this zone!";
   const std::string nosource = "Cannot copy from nonexisting room";
   const std::vector<refusalcase> cases = {
-      {"n to the first question", 0, "n\r", {create + "n", ""}},
-      {"N to the first question", 0, "N\r", {create + "N", ""}},
-      {"a word is no number", 0, "no\r", {create + "no", "'no' is not a room number.", ""}},
+      {"n to the first question answers at once", 0, "n", {create + "n", ""}},
+      {"N to the first question answers at once", 0, "N", {create + "N", ""}},
+      {"a word is no number", 0, "yes\r", {create + "yes", "'yes' is not a room number.", ""}},
+      {"an n after a digit is no answer", 0, "3n\r", {create + "3n", "'3n' is not a room number.", ""}},
+      {"n after erasing what was typed answers", 0, "3\bn", {create + "n", ""}},
       {"a typo is no number", 0, "3006x\r", {create + "3006x", "'3006x' is not a room number.", ""}},
       {"below the zone", 0, "2999\r", {create + "2999", nofit, ""}},
       {"above the zone", 0, "3200\r", {create + "3200", nofit, ""}},
@@ -270,7 +272,7 @@ TEST_F(walking, NorthIntoNothingBuildsTheNextRoomAndShowsIt) {
 
 // "n" at the copy question builds a blank room, as dig does, joined both ways; "N" too.
 TEST_F(walking, NoneAtTheCopyQuestionBuildsABlankRoom) {
-  for (const char* none : {"\rn\r", "\rN\r"}) {
+  for (const char* none : {"\rn", "\rN"}) {
     SCOPED_TRACE(none);
     fresh();
     here->sectortype = 3;
