@@ -41,13 +41,20 @@ struct rowbuilder {
       row.colors[col + i] = static_cast<char>(colour);
     }
   }
+  // text cut or padded with blanks to width characters, as put(col, fit(text, width), colour).
+  void putfit(std::size_t col, std::string_view text, std::size_t width, std::uint8_t colour) {
+    for (std::size_t i = 0; i < width && col + i < row.text.size(); ++i) {
+      row.text[col + i] = i < text.size() ? text[i] : ' ';
+      row.colors[col + i] = static_cast<char>(colour);
+    }
+  }
 };
 
 // The number and name columns of a room's row.
 rowbuilder roomstart(troom& room, int slot, std::size_t width) {
   rowbuilder b;
   b.put(vnumcol, rightaligned(room.vnum, vnumwidth), white);
-  b.put(namecol, fit(room.roomname, width), brown);
+  b.putfit(namecol, room.roomname, width, brown);
   b.row.slot = slot;
   return b;
 }
@@ -125,21 +132,21 @@ listrow roomrow(wld_table& wld, std::int16_t zone, int slot) {
   troom& room = *room_in(wld, slot);
   rowbuilder b = roomstart(room, slot, namewidth);
   const char* sector = sectordisplayname(room.sectortype, tbamudroom(room));
-  b.put(sectorcol, fit(sector ? sector : "INVALID", sectorwidth), lightgrey);
+  b.putfit(sectorcol, sector ? sector : "INVALID", sectorwidth, lightgrey);
   bool broken = false, oneway = false;
   for (int direction = 0; direction < direction_count; ++direction) {
     const exitkind kind = classifyexit(wld, zone, slot, direction);
     broken |= kind == exitkind::missing;
     oneway |= kind == exitkind::oneway;
     const char letter = kind == exitkind::none ? '-' : exitletters[direction];
-    b.put(exitscol + static_cast<std::size_t>(direction), std::string(1, letter),
+    b.put(exitscol + static_cast<std::size_t>(direction), std::string_view(&letter, 1),
           kind == exitkind::none ? darkgrey : exitcolour(kind));
   }
   if (broken)
-    b.put(markcol, fit("broken", markwidth), lightred);
+    b.putfit(markcol, "broken", markwidth, lightred);
   else if (oneway)
-    b.put(markcol, fit("one-way", markwidth), yellow);
-  return b.row;
+    b.putfit(markcol, "one-way", markwidth, yellow);
+  return std::move(b.row);
 }
 
 namespace {
@@ -240,14 +247,14 @@ roomlist linkslist(std::span<const listzone> zones, std::size_t here, int slot) 
             fit(std::string("its exit ") + directionnames[in.exit.direction] + " leads here" + (back ? "" : ", one-way"),
                 textwidth),
             back ? lightgrey : yellow);
-      return b.row;
+      return std::move(b.row);
     }
     const int direction = outward[static_cast<std::size_t>(i) - into.size()];
     rowbuilder b;
     b.put(vnumcol, rightaligned(room.dirfield[direction]->roomlinked, vnumwidth), white);
     b.put(namecol, "(in another zone)", lightmagenta);
     b.put(textcol, fit(std::string("exit ") + directionnames[direction] + " from here leads there", textwidth), lightgrey);
-    return b.row;
+    return std::move(b.row);
   };
   return list;
 }
@@ -268,7 +275,7 @@ roomlist zchecklist(wld_table& wld, std::int16_t zone) {
                                 : problem.what == zoneproblem::oneway ? yellow
                                                                       : lightgrey;
     b.put(problemcol, fit(describeproblem(problem), problemwidth), colour);
-    return b.row;
+    return std::move(b.row);
   };
   return list;
 }
