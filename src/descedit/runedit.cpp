@@ -109,24 +109,25 @@ bool tdescedit::runedit(std::string& pdesc, colorarray& pdesc_colors, std::uint8
       showbarmessage(tildemessage);
     }
   };
+  // A key refused for want of room says so once: the bar comes back at the next key.
+  const auto saynoroom = [&] {
+    showbarmessage(noroommessage);
+    refusal = true;
+  };
   try {
     while (st.done == 0) {
       const std::uint16_t k = takekey();
       if (k == console::key::f1) {
         // Not a key of the editing: the colour marker's countdown does not see it either. An
         // "&" waiting for its colour is typed text from here on.
-        if (st.ampersand != editstate::choice::none) editkey(image, st, k, &history);
+        if (st.ampersand != editstate::choice::none && editkey(image, st, k, &history)) saynoroom();
         showkeys();
         showposition(&st);
         showview(image, st);
         continue;
       }
       const bool mode = st.overwrite;
-      if (editkey(image, st, k, &history)) {
-        // Said once: the bar comes back at the next key.
-        showbarmessage(noroommessage);
-        refusal = true;
-      }
+      if (editkey(image, st, k, &history)) saynoroom();
       if (st.done != 0) break;
       showposition(&st);
       if (st.overwrite != mode) showmode(st);
