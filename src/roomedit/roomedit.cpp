@@ -16,6 +16,7 @@
 #include "editor/mainbar.h"
 #include "roomedit/panel.h"
 #include "roomedit/scanstr.h"
+#include "world/world.h"
 #include "world/zonelinks.h"
 
 using namespace roomedit_panel;
@@ -90,10 +91,23 @@ void enterroomnumber(tplace& here, troom& room) {
     return;
   }
   const long number = *typed;
-  const int slot = roomslot(number, room.zonenumber);
+  std::string why;
+  const int slot = here.world != nullptr ? here.ownslot(number, why) : roomslot(number, room.zonenumber);
   if (slot < 0) {
-    showfield(logformat("Room %ld is outside zone %d.", number, static_cast<int>(room.zonenumber)));
+    showfield(here.world != nullptr ? why
+                                    : logformat("Room %ld is outside zone %d.", number, static_cast<int>(room.zonenumber)));
     return;
+  }
+  // In a world the exits of other zones that lead to the room follow it: their zones must be
+  // free to change.
+  if (here.world != nullptr && here.guard != nullptr && number != room.vnum) {
+    for (const worldexit& e : here.world->exitsinto(room.vnum)) {
+      if (e.zone == here.zone) continue;
+      if (const std::string refused = here.guard->claim(e.zone); !refused.empty()) {
+        showfield(refused);
+        return;
+      }
+    }
   }
   if (slot != here.char_in_room) {
     auto& target = (*here.wld)[static_cast<std::size_t>(slot)];
@@ -106,7 +120,9 @@ void enterroomnumber(tplace& here, troom& room) {
   }
   const std::int32_t oldnumber = room.vnum;
   room.vnum = static_cast<std::int32_t>(number);
-  if (const int moved = retargetexits(*here.wld, room.zonenumber, oldnumber, room.vnum); moved > 0)
+  const int moved = here.world != nullptr ? here.world->retargetexits(oldnumber, room.vnum)
+                                          : retargetexits(*here.wld, room.zonenumber, oldnumber, room.vnum);
+  if (moved > 0)
     showfield(renumberedtext(moved, oldnumber, room.vnum));
 }
 

@@ -11,6 +11,7 @@
 #include "walk/interpreter.h"
 #include "walk/mudenv.h"
 #include "walk/session.h"
+#include "world/world.h"
 #include "world/zonelinks.h"
 
 namespace {
@@ -55,6 +56,46 @@ std::int32_t zonenumberargument(std::string_view text, std::int16_t zone) {
     return -1;
   }
   return vnum;
+}
+
+// The same for a number the builder's zone owns: in a world, one another zone owns is refused
+// with that zone ("Room 3100 belongs to zone 31 (31.wld).").
+std::int32_t ownnumberargument(std::string_view text, const tplace& here) {
+  const std::optional<std::int32_t> number = wholenumber(firstword(text));
+  if (!startswithdigit(text) || !number) {
+    say("'" + std::string(firstword(text)) + "' is not a room number.");
+    return -1;
+  }
+  std::string why;
+  if (here.ownslot(*number, why) < 0) {
+    say(why);
+    return -1;
+  }
+  return *number;
+}
+
+// A room of the world by number, with the zone whose table holds it (opened).
+struct placedroom {
+  troom* room = nullptr;
+  int zone = -1;
+  wld_table* wld = nullptr;
+  std::int16_t zonenumber = 0;
+  int slot = -1;
+};
+
+// The room of number vnum wherever it is in the builder's world (his own zone first); nothing
+// when no zone has it.
+placedroom worldroomof(const tplace& here, std::int32_t vnum) {
+  tworld& world = *here.world;
+  worldroom found;
+  if (const int own = roomslot(*here.wld, vnum, here.zonenumber); own >= 0 && room_in(*here.wld, own))
+    found = {here.zone, own, vnum, room_in(*here.wld, own)};
+  else
+    found = world.room(vnum);
+  if (!found) return {};
+  wld_table& wld = world.openzone(found.zone);
+  return {room_at(wld, found.slot), found.zone, &wld, world.zones[static_cast<std::size_t>(found.zone)].zonenumber,
+          found.slot};
 }
 
 // True when the room has no exit that way; otherwise says so, naming the exit.
@@ -114,15 +155,15 @@ int digcommand(const commandcall& c) {
     }
     vnum = 100 * std::int32_t{here.zonenumber} + slot;
   } else {
-    vnum = zonenumberargument(number, here.zonenumber);
+    vnum = ownnumberargument(number, here);
     if (vnum < 0) return 1;
-    if (room_in(wld, roomslot(vnum, here.zonenumber))) {
+    if (room_in(wld, roomslot(wld, vnum, here.zonenumber))) {
       say("Room " + std::to_string(vnum) + " already exists.");
       return 1;
     }
   }
 
-  const int slot = roomslot(vnum, here.zonenumber);
+  const int slot = roomslot(wld, vnum, here.zonenumber);
   buildblankroom(wld, here.zonenumber, slot, vnum, *room);
   const int back = joinbothways(wld, here.zonenumber, here.char_in_room, direction, slot);
   say("New room " + std::to_string(vnum) + ": the exit " + directionnames[direction] + " leads there and its exit " +
@@ -137,6 +178,31 @@ int linkcommand(const commandcall& c) {
   const auto [room, direction] = startbuild(here, arguments, !afterword(arguments).empty(),
                                             "Link which way, to what room? (link <direction> <number>)");
   if (room == nullptr) return 1;
+  const int back = oppositedirection(direction);
+  auto linked = [&](std::int32_t vnum) {
+    say(std::string("Linked: ") + directionnames[direction] + " to room " + std::to_string(vnum) + ", and " +
+        directionnames[back] + " from there back here.");
+  };
+  if (here.world != nullptr) {
+    // Any room of the world: the exit back is made in its own zone's file.
+    const std::string_view text = afterword(arguments);
+    const std::optional<std::int32_t> number = wholenumber(firstword(text));
+    if (!startswithdigit(text) || !number) {
+      say("'" + std::string(firstword(text)) + "' is not a room number.");
+      return 1;
+    }
+    const placedroom other = worldroomof(here, *number);
+    if (other.room == nullptr) {
+      say("Room " + std::to_string(*number) + " does not exist.");
+      return 1;
+    }
+    if (!exitfree(*room, direction, true) || !exitfree(*other.room, back, other.room == room)) return 1;
+    if (!here.mayeditall({here.zone, other.zone})) return 1;
+    setexit(wld, here.zonenumber, here.char_in_room, direction, other.room->vnum);
+    setexit(*other.wld, other.zonenumber, other.slot, back, room->vnum);
+    linked(*number);
+    return 1;
+  }
   const std::int32_t vnum = zonenumberargument(afterword(arguments), here.zonenumber);
   if (vnum < 0) return 1;
   const int slot = roomslot(vnum, here.zonenumber);
@@ -145,11 +211,9 @@ int linkcommand(const commandcall& c) {
     say("Room " + std::to_string(vnum) + " does not exist.");
     return 1;
   }
-  const int back = oppositedirection(direction);
   if (!exitfree(*room, direction, true) || !exitfree(*other, back, other == room)) return 1;
   joinbothways(wld, here.zonenumber, here.char_in_room, direction, slot);
-  say(std::string("Linked: ") + directionnames[direction] + " to room " + std::to_string(vnum) + ", and " +
-      directionnames[back] + " from there back here.");
+  linked(vnum);
   return 1;
 }
 
@@ -164,15 +228,38 @@ int unlinkcommand(const commandcall& c) {
     return 1;
   }
   const int back = oppositedirection(direction);
+  auto removed = [&](const troom* other) {
+    if (other != nullptr)
+      say(std::string("The exit ") + directionnames[direction] + " is removed, and so is the exit " +
+          directionnames[back] + " of room " + std::to_string(other->vnum) + " back here.");
+    else
+      say(std::string("The exit ") + directionnames[direction] + " is removed.");
+  };
+  if (here.world != nullptr) {
+    // The room it leads to may be another zone's: its exit back goes from its own file.
+    const worldroom target = here.world->exittarget(here.zone, here.char_in_room, direction);
+    placedroom other;
+    if (target) {
+      wld_table& otherwld = here.world->openzone(target.zone);
+      other = {room_at(otherwld, target.slot), target.zone, &otherwld,
+               here.world->zones[static_cast<std::size_t>(target.zone)].zonenumber, target.slot};
+    }
+    const bool backtoo = other.room != nullptr && other.room != room && other.room->dirfield[back] &&
+                         other.room->dirfield[back]->roomlinked == room->vnum;
+    if (!here.mayedit() || (backtoo && !here.mayedit(other.zone))) return 1;
+    room->dirfield[direction].reset();
+    if (backtoo) other.room->dirfield[back].reset();
+    removed(backtoo ? other.room : nullptr);
+    return 1;
+  }
   const int target = exittarget(wld, here.zonenumber, here.char_in_room, direction);
   room->dirfield[direction].reset();
   troom* other = room_at(wld, target);
   if (other && exittarget(wld, here.zonenumber, target, back) == here.char_in_room) {
     other->dirfield[back].reset();
-    say(std::string("The exit ") + directionnames[direction] + " is removed, and so is the exit " +
-        directionnames[back] + " of room " + std::to_string(other->vnum) + " back here.");
+    removed(other);
   } else {
-    say(std::string("The exit ") + directionnames[direction] + " is removed.");
+    removed(nullptr);
   }
   return 1;
 }

@@ -76,7 +76,7 @@ int linkscommand(const commandcall& c) {
 
 int zcheckcommand(const commandcall& c) {
   const tplace& here = c.session;
-  const roomlist list = zchecklist(*here.wld, here.zonenumber);
+  const roomlist list = zchecklist(*here.wld, here.zonenumber, here.world, here.zone);
   if (list.count == 0) {
     say("No problems found in zone " + std::to_string(here.zonenumber) + ".");
     return 1;

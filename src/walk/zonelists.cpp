@@ -259,9 +259,10 @@ roomlist linkslist(std::span<const listzone> zones, std::size_t here, int slot) 
   return list;
 }
 
-roomlist zchecklist(wld_table& wld, std::int16_t zone) {
+roomlist zchecklist(wld_table& wld, std::int16_t zone, tworld* world, int worldzone) {
   const int start = lowestroomslot(wld);
-  std::vector<zoneproblem> problems = checkzonelinks(wld, zone, start);
+  std::vector<zoneproblem> problems =
+      world != nullptr ? checkzonelinks(*world, worldzone, start) : checkzonelinks(wld, zone, start);
   roomlist list;
   list.header = header({{vnumcol, "Room"}, {namecol, "Name"}, {problemcol, "Problem"}});
   list.title = "Check of zone " + std::to_string(zone) + ": " + plural(problems.size(), "problem", "problems") +
@@ -269,7 +270,7 @@ roomlist zchecklist(wld_table& wld, std::int16_t zone) {
   list.count = static_cast<int>(problems.size());
   list.row = [&wld, zone, problems = std::move(problems)](int i) {
     const zoneproblem& problem = problems[static_cast<std::size_t>(i)];
-    const int slot = roomslot(problem.vnum, zone);
+    const int slot = problem.vnum - 100 * std::int32_t{zone};
     rowbuilder b = roomstart(*room_in(wld, slot), slot, checknamewidth);
     const std::uint8_t colour = problem.what == zoneproblem::missing  ? lightred
                                 : problem.what == zoneproblem::oneway ? yellow

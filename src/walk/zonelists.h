@@ -16,6 +16,8 @@
 #include "world/room.h"
 
 // A zone a list runs over: its world table and its number.
+class tworld;
+
 struct listzone {
   wld_table* wld;
   std::int16_t zone;
@@ -38,4 +40,6 @@ roomlist findlist(std::span<const listzone> zones, std::string_view text);
 roomlist linkslist(wld_table& wld, std::int16_t zone, int slot);
 roomlist linkslist(std::span<const listzone> zones, std::size_t here, int slot);
 // The zone check from the lowest-numbered room, one row a problem.
-roomlist zchecklist(wld_table& wld, std::int16_t zone);
+// In a world (zone worldzone of world), exits into rooms of other zones are no problem, and
+// exits into numbers no zone has a room of are.
+roomlist zchecklist(wld_table& wld, std::int16_t zone, tworld* world = nullptr, int worldzone = -1);

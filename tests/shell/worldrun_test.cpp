@@ -167,4 +167,78 @@ TEST_F(worldrun, AZoneAnotherRunEditsCannotBeChanged) {
   EXPECT_NE(zone30.find("#3002\nAn unfinished room~"), std::string::npos) << zone30;
 }
 
+// The record of room vnum in a zone file's text ("" when it has none).
+std::string recordof(const std::string& text, long vnum) {
+  const std::size_t at = text.find("#" + std::to_string(vnum) + "\n");
+  if (at == std::string::npos) return {};
+  return text.substr(at, text.find("\nS\n", at) + 3 - at);
+}
+
+// Each edit that crosses zones, saved: what each file holds afterwards, and that the file no
+// edit touched is as it was, without a backup.
+TEST_F(worldrun, EditsAcrossZonesChangeEachFileTheyTouch) {
+  const std::string esc(1, '\x1b');
+  const struct {
+    const char* name;
+    std::string start;
+    script keys;
+    std::vector<std::pair<long, std::string>> zone30, zone31;  // record of a room: a line it holds ("" none)
+  } cases[] = {
+      {"link both ways", "3001", {"link north 3101\r"}, {{3001, "D0\n~\n~\n0 -1 3101\n"}}, {{3101, "D2\n~\n~\n0 -1 3001\n"}}},
+      {"link from the other zone", "3001", {"goto 3101\r", "link south 3001\r"}, {{3001, "D0\n~\n~\n0 -1 3101\n"}},
+       {{3101, "D2\n~\n~\n0 -1 3001\n"}}},
+      {"unlink both ways", "3000", {"unlink south\r"}, {{3000, "D0\n"}}, {{3100, "S\n"}}},
+      // Both exits that led to 3100 are removed with it, zone 30's too.
+      {"purge mends the other zone", "3000", {"goto 3100\r", "purge\r\r\r"}, {{3000, "D1\n"}}, {{3101, "S\n"}, {3100, ""}}},
+      // Renumbered, the room takes zone 30's exit to it along.
+      {"renumber", "3000", {"goto 3100\r", "edit\r", "\r", "3150\r", esc}, {{3000, "0 0 3150\n"}},
+       {{3150, "#3150\nThe Northwest End"}, {3101, "0 0 3150\n"}, {3100, ""}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [name, text] : before) write(name, text);
+    for (const char* bak : {"wld/30.bak", "wld/31.bak", "wld/32.bak"}) std::filesystem::remove(bak);
+    ASSERT_TRUE(from(c.start, c.keys + quitsaving));
+    const std::string zone30 = read("wld/30.wld"), zone31 = read("wld/31.wld");
+    for (const auto& [vnum, line] : c.zone30) {
+      const std::string record = recordof(zone30, vnum);
+      if (line.empty()) EXPECT_EQ(record, "") << vnum;
+      else EXPECT_NE(record.find(line), std::string::npos) << vnum << ":\n" << record;
+    }
+    for (const auto& [vnum, line] : c.zone31) {
+      const std::string record = recordof(zone31, vnum);
+      if (line.empty()) EXPECT_EQ(record, "") << vnum;
+      else EXPECT_NE(record.find(line), std::string::npos) << vnum << ":\n" << record;
+    }
+    EXPECT_EQ(read("wld/30.bak"), before["wld/30.wld"]);
+    EXPECT_EQ(read("wld/31.bak"), before["wld/31.wld"]);
+    EXPECT_EQ(read("wld/32.wld"), before["wld/32.wld"]);
+    EXPECT_FALSE(std::filesystem::exists("wld/32.bak"));
+  }
+}
+
+TEST_F(worldrun, NumbersOfAnotherZoneAreRefused) {
+  const struct {
+    script keys;
+    std::string shown;
+  } cases[] = {
+      {{"dig west 3100\r"}, "Room 3100 belongs to zone 31 (31.wld)."},
+      {{"dig west 3250\r"}, "Room 3250 is outside zone 30."},
+      {{"dig west 3050\r"}, "New room 3050: the exit west leads there and its exit east leads back."},
+      {{"w\r", "3120\r"}, "Room 3120 belongs to zone 31 (31.wld)."},
+      {{"edit\r", "\r", "3199\r"}, "Room 3199 belongs to zone 31 (31.wld)."},
+      {{"link west 3150\r"}, "Room 3150 does not exist."},
+  };
+  for (const auto& c : cases) {
+    ASSERT_FALSE(from("3000", c.keys));
+    EXPECT_TRUE(shows(c.shown)) << c.shown << "\n" << ::testing::PrintToString(rows(1, 25));
+  }
+}
+
+TEST_F(worldrun, ZcheckKnowsTheRoomsOfOtherZones) {
+  ASSERT_FALSE(from("3000", {"zcheck\r"}));
+  EXPECT_TRUE(shows("exit east leads to 3150, which does not exist")) << ::testing::PrintToString(rows(1, 25));
+  EXPECT_FALSE(shows("3100, which does not exist"));
+}
+
 }  // namespace
