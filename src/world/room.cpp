@@ -129,6 +129,7 @@ troom::troom(const troom& other) : titem(other) { copyfrom(other); }
 
 void troom::copyfrom(const troom& other) {
   if (&other == this) return;
+  ++revision;
   wld = other.wld;
   vnum = other.vnum;
   zonenumber = other.zonenumber;
@@ -151,15 +152,16 @@ void troom::copyfrom(const troom& other) {
 }
 
 troom* room_at(wld_table& wld, int slot) {
-  if (slot < 0 || static_cast<std::size_t>(slot) >= wld.size()) return nullptr;
-  troom* room = dynamic_cast<troom*>(wld[static_cast<std::size_t>(slot)].get());
+  troom* room = room_in(wld, slot);
   if (room) room->unfold();
   return room;
 }
 
 troom* room_in(wld_table& wld, int slot) {
   if (slot < 0 || static_cast<std::size_t>(slot) >= wld.size()) return nullptr;
-  return dynamic_cast<troom*>(wld[static_cast<std::size_t>(slot)].get());
+  troom* room = dynamic_cast<troom*>(wld[static_cast<std::size_t>(slot)].get());
+  if (room) ++room->revision;
+  return room;
 }
 
 const troom* room_in(const wld_table& wld, int slot) {

@@ -213,6 +213,13 @@ class troom : public titem {
   roomforms forms;
   // Not copied: a copy has no record in the file yet.
   recordspan source;
+  // How often the room was handed out to be changed since its record was read: room_at and
+  // the non-const room_in move it, and so does copyfrom. While it is 0 the room is what its
+  // record reads to, and a save copies the record without looking at the room; once it moved,
+  // the save compares the room with its record read again and copies the record only where
+  // they are the same, so an edit undone still saves byte for byte. Whatever changes a room
+  // of the table takes it through those.
+  std::uint64_t revision = 0;
   // Set before load: the texts are only passed over, folded (the zone file reads so).
   bool readfolded = false;
   // Set before load: a line whose last character is "~" with blanks after it ends a text, as
@@ -242,14 +249,6 @@ class troom : public titem {
   void fold();
   // Whether every text of the room read from its file is folded and none was written since.
   bool wholly_folded() const;
-  // The record as save writes it, its folded texts by the place of their lines: the same
-  // while nothing the file keeps has changed.
-  std::string foldedrecord() const;
-
- private:
-  void writerecord(std::string& out, bool asfolded) const;
-
- public:
 };
 
 // A row of the room-flag table.
@@ -278,8 +277,9 @@ std::span<const char* const> sectortable(const troom& room);
 std::int16_t maxdoorflag(const troom& room);
 
 // The room in a slot, or null when the slot is empty or out of range; its texts read in
-// (troom::unfold).
+// (troom::unfold). Handed out to be changed: its revision moves.
 troom* room_at(wld_table& wld, int slot);
 // The same without reading in its texts, for what needs only its number, name or exits.
 troom* room_in(wld_table& wld, int slot);
+// The same to read only: the revision stays.
 const troom* room_in(const wld_table& wld, int slot);

@@ -591,32 +591,22 @@ void addnumber(std::string& out, number n, char after) {
   out += after;
 }
 
-// A text as the record writes it: marked up, or, where it is still folded and stands in for
-// itself (asfolded), as the place of its lines.
+// A text as the record writes it, marked up (a folded one as its lines read).
 void writetext(std::string& out, const std::string& text, const colorarray& colors, const foldedtext& source,
-               std::uint8_t base, bool tildelast, bool asfolded) {
-  if (asfolded && stillfolded(text, colors, source)) {
-    // The place as its bytes: it is only ever compared.
-    const std::uintptr_t place[2] = {reinterpret_cast<std::uintptr_t>(source.lines.data()), source.lines.size()};
-    out += '\x01';
-    out.append(reinterpret_cast<const char*>(place), sizeof place);
-    out += '\n';
-    return;
-  }
+               std::uint8_t base, bool tildelast) {
   const auto [plain, plaincolors] = textof(text, colors, source, base);
   appendtext(out, plain, plaincolors, base, tildelast);
 }
 
 }  // namespace
 
-void troom::writerecord(std::string& out, bool asfolded) const {
+std::int32_t troom::save(std::string& out) {
   const std::size_t start = out.size();
   out += '#';
   addnumber(out, vnum, '\n');
   out += roomname;
   out += "~\n";
-  writetext(out, roomdescription, roomdescription_colors, roomdescription_source, ROOM_DESCRIPTION_COLOR, forms.tildelast,
-            asfolded);
+  writetext(out, roomdescription, roomdescription_colors, roomdescription_source, ROOM_DESCRIPTION_COLOR, forms.tildelast);
   const auto bits = static_cast<std::uint32_t>(roombitv);
   addnumber(out, zonenumber, ' ');
   out += flagsword(bits, forms);
@@ -633,7 +623,7 @@ void troom::writerecord(std::string& out, bool asfolded) const {
     out += 'D';
     addnumber(out, d, '\n');
     writetext(out, exit->description, exit->description_colors, exit->description_source, EXTRA_DESCRIPTION_COLOR,
-              forms.tildelast, asfolded);
+              forms.tildelast);
     out += exit->keywordlist;
     out += "~\n";
     addnumber(out, exit->doorflag, ' ');
@@ -646,7 +636,7 @@ void troom::writerecord(std::string& out, bool asfolded) const {
     out += extra->keywordlist;
     out += "~\n";
     writetext(out, extra->description, extra->description_colors, extra->description_source, EXTRA_DESCRIPTION_COLOR,
-              forms.tildelast, asfolded);
+              forms.tildelast);
   }
   out += "S\n";
   for (std::int32_t t : triggers) {
@@ -657,15 +647,5 @@ void troom::writerecord(std::string& out, bool asfolded) const {
     const std::string lines = withcrlf(std::string_view(out).substr(start));
     out.replace(start, std::string::npos, lines);
   }
-}
-
-std::int32_t troom::save(std::string& out) {
-  writerecord(out, false);
   return 1;
-}
-
-std::string troom::foldedrecord() const {
-  std::string out;
-  writerecord(out, true);
-  return out;
 }

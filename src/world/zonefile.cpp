@@ -265,7 +265,6 @@ std::int16_t twldfile::loadtext(std::string contents) {
 
 std::int16_t twldfile::readrooms() {
   for (auto& slot : items) slot.reset();
-  asread.clear();
   prefixend = tailstart = 0;
   endmarker = false;
   ascending = true;
@@ -341,9 +340,7 @@ std::int16_t twldfile::readrooms() {
       if (slot) quelmarfatal(logformat("Duplicite room vnums in .wld file!, line %d.\n", linesparsed));
     }
     highest = std::max(highest, r);
-    // The room's texts stay in the file's bytes until something needs them; what it was
-    // besides them is kept to tell whether it changed.
-    asread[room->source.begin] = room->foldedrecord();
+    // The room's texts stay in the file's bytes until something needs them.
     slot = std::move(room);
   }
 }
@@ -361,9 +358,9 @@ int twldfile::tableslot(std::int32_t vnum) {
 bool twldfile::unchanged(const troom& room) {
   const recordspan& span = room.source;
   if (span.empty() || span.end > source.size() || span.begin > span.end) return false;
-  // Its texts as they were read: the rest of it is compared with what it was.
-  if (room.wholly_folded())
-    if (const auto was = asread.find(span.begin); was != asread.end()) return room.foldedrecord() == was->second;
+  // Never handed out to be changed: it is what its record reads to.
+  if (room.revision == 0) return true;
+  // Else it is compared with what its record reads to now.
   linereader in(linereader::borrowed{}, std::string_view(source).substr(span.begin, span.end - span.begin));
   troom probe(-1, zonenumber, &items);
   probe.readblanksend = room.forms.blanksend;
@@ -380,7 +377,7 @@ bool twldfile::unchanged(const troom& room) {
 bool twldfile::changedsinceread() {
   int rooms = 0;
   for (int slot = 0; slot < static_cast<int>(items.size()); ++slot) {
-    const troom* room = room_in(items, slot);  // compared as they lie, their texts folded
+    const troom* room = room_in(std::as_const(items), slot);  // compared as they lie, their texts folded
     if (!room) continue;
     ++rooms;
     if (!unchanged(*room)) return true;

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,7 +101,8 @@ class twldfile : public titemfile {
   void savepieces(const std::function<void(std::string_view)>& put, saving how = saving::keepunchanged);
   // The file's bytes as they were read.
   std::string_view readbytes() const { return source; }
-  // Whether the room equals what its lines in the file read to.
+  // Whether the room equals what its lines in the file read to: at once where its revision
+  // is 0, else by reading its record again and comparing.
   bool unchanged(const troom& room);
   // Whether the table differs from what the file read to: a room built, purged, moved to
   // another number or changed in anything its record holds.
@@ -150,8 +150,6 @@ class twldfile : public titemfile {
   remover removing;           // removes the backup replaced at load
   struct backupjob;
   std::unique_ptr<backupjob> backingup;  // the backup while its bytes are being written
-  // Each room as it was read (its folded record), by where its record begins.
-  std::map<std::size_t, std::string> asread;
 };
 
 // The zone a zone file's name gives, or -1 (see twldfile::givenzone).

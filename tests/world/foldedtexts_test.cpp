@@ -59,7 +59,8 @@ class folded : public worldtest {
     room->load(in, lines);
     return room;
   }
-  static troom& inslot(twldfile& file, int slot) { return *dynamic_cast<troom*>(file.items[static_cast<std::size_t>(slot)].get()); }
+  // The room as it lies, texts folded, handed out by the table as to be changed.
+  static troom& inslot(twldfile& file, int slot) { return *room_in(file.items, slot); }
   scratchdir dir;
 };
 

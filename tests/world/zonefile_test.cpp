@@ -145,6 +145,39 @@ TEST_F(zonefile, outoforderroomgoesintoitsslot) {
   }
 }
 
+// A room handed out to be changed is saved as its lines where it is what they read to, also
+// after an edit undone; changed, it is written anew. The record is not as the writer writes
+// it (two blanks between the flags line's fields), so a room written anew shows.
+TEST_F(zonefile, aroomsavedasitslinesunlessitchanged) {
+  const std::string text = "#3001\nHall~\nA hall.\n~\n30  0  0\nS\n$\n";
+  const struct {
+    const char* what;
+    std::function<void(troom&)> edit;  // given the room as the table hands it out
+    std::string saved;
+  } cases[] = {
+      {"handed out, nothing changed", [](troom&) {}, text},
+      {"renamed and named back", [](troom& r) { r.roomname = "Foyer"; r.roomname = "Hall"; }, text},
+      {"a flag set and cleared", [](troom& r) { r.roombitv ^= 4; r.roombitv ^= 4; }, text},
+      {"renamed", [](troom& r) { r.roomname = "Foyer"; }, "#3001\nFoyer~\nA hall.\n~\n30 0 0\nS\n$\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto file = load(text);
+    troom* room = room_at(file->items, 1);
+    ASSERT_NE(room, nullptr);
+    c.edit(*room);
+    EXPECT_EQ(file->savetext(), c.saved);
+    EXPECT_EQ(file->changedsinceread(), c.saved != text);
+  }
+  // Read only, as the zone's checks and lists read it: nothing to compare at the save.
+  auto file = load(text);
+  const wld_table& rooms = file->items;
+  ASSERT_NE(room_in(rooms, 1), nullptr);
+  EXPECT_EQ(room_in(rooms, 1)->revision, 0u);
+  EXPECT_FALSE(file->changedsinceread());
+  EXPECT_EQ(room_in(rooms, 1)->revision, 0u);
+}
+
 TEST_F(zonefile, emptyzone) {
   for (const std::string text : {"$\n", "", "\n\n", "$"}) {
     logreset();
