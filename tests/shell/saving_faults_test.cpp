@@ -259,10 +259,11 @@ TEST_F(saving, TheZoneFileChangedDuringEditing) {
         "The zone as edited was written to 30.wld.rescue."},
        true},
   };
-  // As the builder: an unreadable file is unreadable to them.
+  // As the builder: an unreadable file is unreadable to them. Root that cannot take a
+  // builder's ids reads everything, and leaves that case out.
   const ordinaryuser user({dir});
-  if (!user.ok()) GTEST_SKIP() << "root cannot take an ordinary user's ids here";
   for (const changecase& c : cases) {
+    if (!user.ok() && std::string(c.what) == "made unreadable") continue;
     SCOPED_TRACE(c.what);
     std::error_code ec;
     fs::permissions("30.wld", fs::perms(0644), ec);
