@@ -108,15 +108,41 @@ void window_line_feed() {
   }
 }
 
+// Window output past the right edge: on at the start of the next row (marked for wordwrap).
+void window_wrap() {
+  screen& s = the_screen;
+  s.cur_x = s.win_left;
+  window_line_feed();
+  s.wrap_row = s.word_wrap ? s.cur_y : 0;
+}
+
+// Before window output of next at the cursor: when the output just went past the right edge
+// in the middle of a word (the row above ends in a character, next is one), the part of the
+// word on the row above moves down to the cursor, which goes on after it.
+void carry_word(unsigned char next) {
+  screen& s = the_screen;
+  if (s.wrap_row == 0) return;
+  const bool atwrap = s.wrap_row == s.cur_y && s.cur_x == s.win_left;
+  s.wrap_row = 0;
+  if (!atwrap || next == ' ' || s.cur_y <= s.win_top) return;
+  const int above = s.cur_y - 1;
+  if (at(s.win_right, above).ch == ' ') return;
+  int blank = s.win_right;
+  while (blank >= s.win_left && at(blank, above).ch != ' ') --blank;
+  if (blank < s.win_left) return;  // a word as wide as the row: cut there
+  const int moved = s.win_right - blank;
+  std::copy_n(&at(blank + 1, above), moved, &at(s.win_left, s.cur_y));
+  std::fill_n(&at(blank + 1, above), moved, cell{' ', static_cast<std::uint8_t>((s.attr & 0x70) | light_grey)});
+  s.cur_x += moved;
+}
+
 // One byte of window output at the cursor, in the current attribute, as its glyph.
 void window_glyph(unsigned char c) {
   screen& s = the_screen;
   clamp_cursor_to_window();
+  carry_word(c);
   at(s.cur_x, s.cur_y) = cell{c, s.attr};
-  if (++s.cur_x > s.win_right) {
-    s.cur_x = s.win_left;
-    window_line_feed();
-  }
+  if (++s.cur_x > s.win_right) window_wrap();
 }
 
 // One byte of window output at the cursor: "\r" and "\n" move the cursor, every other byte
@@ -127,9 +153,11 @@ void window_put(unsigned char c) {
   switch (c) {
     case '\r':
       s.cur_x = s.win_left;
+      s.wrap_row = 0;
       return;
     case '\n':
       window_line_feed();
+      s.wrap_row = 0;
       return;
     default:
       window_glyph(c);
@@ -148,6 +176,7 @@ void window_text(std::string_view text, bool controls) {
       continue;
     }
     clamp_cursor_to_window();
+    carry_word(c);
     const std::size_t limit = std::min(static_cast<std::size_t>(s.win_right - s.cur_x + 1), text.size() - i);
     const std::uint8_t attr = s.attr;
     cell* to = &at(s.cur_x, s.cur_y);
@@ -159,10 +188,7 @@ void window_text(std::string_view text, bool controls) {
     }
     i += n;
     s.cur_x += static_cast<int>(n);
-    if (s.cur_x > s.win_right) {
-      s.cur_x = s.win_left;
-      window_line_feed();
-    }
+    if (s.cur_x > s.win_right) window_wrap();
   }
 }
 
@@ -241,9 +267,16 @@ void window(int left, int top, int right, int bottom) {
   s.cur_x = left;
   s.cur_y = top;
   s.fresh_rows = false;
+  s.word_wrap = false;
+  s.wrap_row = 0;
 }
 
 void freshrows(bool on) { the_screen.fresh_rows = on; }
+
+void wordwrap(bool on) {
+  the_screen.word_wrap = on;
+  the_screen.wrap_row = 0;
+}
 
 void clrscr() {
   screen& s = the_screen;
@@ -251,6 +284,7 @@ void clrscr() {
     for (int col = s.win_left; col <= s.win_right; ++col) at(col, row) = cell{' ', s.attr};
   s.cur_x = s.win_left;
   s.cur_y = s.win_top;
+  s.wrap_row = 0;
 }
 
 void gotoxy(int x, int y) {
@@ -258,6 +292,7 @@ void gotoxy(int x, int y) {
   if (x < 1 || y < 1 || x > s.win_right - s.win_left + 1 || y > s.win_bottom - s.win_top + 1) return;
   s.cur_x = s.win_left + x - 1;
   s.cur_y = s.win_top + y - 1;
+  s.wrap_row = 0;
 }
 
 int wherex() { return the_screen.cur_x - the_screen.win_left + 1; }
@@ -306,6 +341,7 @@ void cputcolored(std::string_view text, std::string_view colors) {
       continue;
     }
     clamp_cursor_to_window();
+    carry_word(static_cast<unsigned char>(bytes[i]));
     const std::size_t limit = std::min(static_cast<std::size_t>(s.win_right - s.cur_x + 1), size - i);
     cell* to = &at(s.cur_x, s.cur_y);
     // The bytes with a colour, then those past the end of the colours.
@@ -321,10 +357,7 @@ void cputcolored(std::string_view text, std::string_view colors) {
     s.attr = attr;
     i += n;
     s.cur_x += static_cast<int>(n);
-    if (s.cur_x > s.win_right) {
-      s.cur_x = s.win_left;
-      window_line_feed();
-    }
+    if (s.cur_x > s.win_right) window_wrap();
   }
 }
 
@@ -376,6 +409,7 @@ namespace {
 // Steps the cursor back one cell in the window, to the end of the row above from column 1.
 void cursor_back() {
   screen& s = the_screen;
+  s.wrap_row = 0;
   if (s.cur_x > s.win_left) {
     --s.cur_x;
   } else if (s.cur_y > s.win_top) {

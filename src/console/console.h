@@ -59,6 +59,8 @@ struct screen {
   std::uint8_t attr = 0x07;  // attribute for later output
   int pending_scan = -1;     // getch: scan code still to deliver after a 0
   bool fresh_rows = false;   // window output blanks each row it moves onto (freshrows)
+  bool word_wrap = false;    // a word that runs past the window's right edge moves on whole (wordwrap)
+  int wrap_row = 0;          // the row window output went on to past the right edge; 0 for none
 };
 
 screen& model();
@@ -75,6 +77,11 @@ void window(int left, int top, int right, int bottom);
 // edge (light grey blanks on the current background), so that what is written on a row never
 // stands beside the tail of something older. Setting a window turns it off.
 void freshrows(bool on);
+// While on, a word that window output runs past the window's right edge goes on to the next
+// row whole: when the row it began on holds a blank before it, the part written there moves
+// down with it (colours kept), and the row ends in blanks. A word as wide as the row is cut
+// as before. Setting a window turns it off.
+void wordwrap(bool on);
 void clrscr();                 // blank the window in the current attribute, cursor to (1,1)
 void gotoxy(int x, int y);     // window-relative; ignored when outside the window
 int wherex();                  // window-relative column

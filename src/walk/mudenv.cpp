@@ -28,6 +28,8 @@ void tmudenv::activate() {
   // Whatever is written on a row of the command screen takes the rest of that row: no tail of
   // an older, longer message, question or display row stays beside it.
   console::freshrows(true);
+  // A long line goes on at a blank, so that no number or word is split over two rows.
+  console::wordwrap(true);
   console::gotoxy(x, y);
 }
 

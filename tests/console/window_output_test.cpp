@@ -97,6 +97,75 @@ TEST_F(window_test, fresh_rows_take_the_rest_of_each_row_output_moves_onto) {
   EXPECT_EQ(row_text(4), row_with(11, "cd        ")) << "a new window has no fresh rows";
 }
 
+// With word wrap on, a word that output runs past the window's right edge goes on to the
+// next row whole, whether it came in one piece or several, by any of the output routines;
+// the row it left ends in blanks. A word as wide as the row is cut as before.
+struct wrap_case {
+  const char* name;
+  std::vector<std::string> pieces;  // written one after the other (cputs), "|" for cputcolored
+  bool on;
+  std::string row1, row2, row3;     // screen rows 3-5, columns 11-20
+  int end_x, end_y;
+};
+
+void PrintTo(const wrap_case& c, std::ostream* os) { *os << c.name; }
+
+class word_wrap : public console_test::screen_test, public ::testing::WithParamInterface<wrap_case> {};
+
+TEST_P(word_wrap, moves_the_word_that_crosses_the_edge) {
+  const wrap_case& c = GetParam();
+  window(11, 3, 20, 5);
+  clrscr();
+  wordwrap(c.on);
+  for (const std::string& piece : c.pieces) {
+    if (!piece.empty() && piece[0] == '|')
+      cputcolored(piece.substr(1), std::string(piece.size() - 1, '\x0E'));
+    else if (piece.size() == 1)
+      putglyph(static_cast<unsigned char>(piece[0]));
+    else
+      cputs(piece);
+  }
+  EXPECT_EQ(row_text(3), row_with(11, c.row1, ' '));
+  EXPECT_EQ(row_text(4), row_with(11, c.row2, ' '));
+  EXPECT_EQ(row_text(5), row_with(11, c.row3, ' '));
+  EXPECT_EQ(wherex(), c.end_x);
+  EXPECT_EQ(wherey(), c.end_y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, word_wrap,
+    ::testing::Values(
+        wrap_case{"one_piece", {"Hall Of [3040] x"}, true, "Hall Of   ", "[3040] x  ", "          ", 9, 2},
+        wrap_case{"number_in_two_pieces", {"Hall Of [30", "40] x"}, true, "Hall Of   ", "[3040] x  ", "          ", 9, 2},
+        wrap_case{"glyph_by_glyph", {"Hall Of [3", "0", "4", "0", "]"}, true, "Hall Of   ", "[3040]    ", "          ", 7, 2},
+        wrap_case{"coloured_text", {"|Hall Of [3040]"}, true, "Hall Of   ", "[3040]    ", "          ", 7, 2},
+        wrap_case{"a_blank_at_the_edge_moves_nothing", {"Hall Of Ea", " x"}, true, "Hall Of Ea", " x        ", "          ", 3, 2},
+        wrap_case{"word_wider_than_the_row_starts_one_then_is_cut", {"a 0123456789ABC"}, true, "a         ", "0123456789", "ABC       ", 4, 3},
+        wrap_case{"word_as_wide_as_the_row_is_cut", {"0123456789ABC"}, true, "0123456789", "ABC       ", "          ", 4, 2},
+        wrap_case{"over_three_rows", {"aa bb cc dd ee ff gg hh"}, true, "aa bb cc  ", "dd ee ff  ", "gg hh     ", 6, 3},
+        wrap_case{"off_cuts_the_word", {"Hall Of [3040]"}, false, "Hall Of [3", "040]      ", "          ", 5, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(window_test, word_wrap_keeps_colours_and_ends_with_the_window) {
+  window(11, 3, 20, 5);
+  clrscr();
+  wordwrap(true);
+  textattr(0x07);
+  cputs("Hall Of [");
+  textattr(0x0F);
+  cputs("3040");
+  textattr(0x08);
+  cputs("]");
+  EXPECT_EQ(row_text(4), row_with(11, "[3040]    ", ' '));
+  EXPECT_EQ(row_fg(4), row_with(11, "7FFFF87777", '7'));
+  EXPECT_EQ(row_text(3), row_with(11, "Hall Of   ", ' '));
+
+  window(11, 3, 20, 5);
+  clrscr();
+  cputs("Hall Of [3040]");
+  EXPECT_EQ(row_text(3), row_with(11, "Hall Of [3", ' ')) << "a new window does not wrap at words";
+}
+
 TEST_F(window_test, putch_and_cprintf_follow_the_same_rules) {
   window(11, 3, 20, 5);
   clrscr();

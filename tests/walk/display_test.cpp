@@ -395,6 +395,26 @@ TEST_F(roomdisplay, MissingWorldIsFatalOnlyForExitsThatLeadSomewhere) {
   }
 }
 
+// A line longer than a row goes on at a blank: the number in brackets stays whole.
+TEST_F(roomdisplay, LongExitLineGoesOnAtABlank) {
+  const std::string names[] = {
+      "The Northwest End Of The Great Concourse Before The Temple Of Midgaard",  // "[" in column 80
+      "The Northwest End Of The Great Concourse Beside The Temple Of Midgard",   // "[3" in 79-80
+  };
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    console::use_headless();
+    here->dirfield[0] = std::make_unique<tdirfield>();
+    here->dirfield[0]->roomlinked = 3001;
+    here->dirfield[0]->rroomlinked = 1;
+    room_at(wld, 1)->roomname = name;
+    env.x = 1;
+    env.y = 1;
+    show();
+    walktest::expecttexts(6, {"[North] " + name, "[3001]", ""});
+  }
+}
+
 TEST_F(roomdisplay, LongDisplayScrollsInsideRowsOneToTwentyThree) {
   for (int line = 1; line <= 30; ++line) here->roomdescription += "line " + std::to_string(line) + "\n";
   here->roomdescription_colors = std::string(here->roomdescription.size(), '\x0b');
