@@ -9,6 +9,7 @@
 #include "core/number.h"
 #include "descedit/descedit.h"
 #include "editor/areas.h"
+#include "editor/mainbar.h"
 #include "roomedit/listkeys.h"
 #include "roomedit/panel.h"
 #include "roomedit/roomedit.h"
@@ -112,14 +113,37 @@ bool editlink(troom& room, int row) {
   return false;
 }
 
+// The field line's label while a door's keywords are edited; the field follows it. Keywords
+// too long for the field after it are edited in the whole field, what it edits then said on
+// the bottom row.
+constexpr std::string_view keywordslabel = "Door keywords: ";
+
 // Enter on the door steps through the door kinds of the room's family (tbaMUD's hidden ones
-// too) and back to none.
-void editdoor(tdirfield& exit, std::int16_t maxflag) {
+// too) and back to none; a door then asks for its keywords, with the table showing the new
+// kind. Cancelling them (Esc twice) puts the exit back as it was before the step.
+void editdoor(troomedit& editor, troom& room, int row, tdirfield& exit, std::int16_t maxflag) {
+  const std::int16_t before = exit.doorflag;
   exit.doorflag = exit.doorflag >= maxflag ? 0 : static_cast<std::int16_t>(exit.doorflag + 1);
   if (exit.doorflag == 0) return;
-  blankfield();
+  editor.drawexitsmenu(static_cast<std::int16_t>(row), 2, room);
+  cursorkeeper keep;
   std::string text = exit.keywordlist;
-  if (scanstr(text, fieldlength, fieldcol, fieldrow) == 1) exit.keywordlist = text;
+  const int labelled = fieldlength - static_cast<int>(keywordslabel.size());
+  const bool fits = static_cast<int>(text.size()) < labelled;
+  blankfield();
+  if (fits) {
+    console::gotoxy(fieldcol, fieldrow);
+    console::cputs(keywordslabel);
+  } else {
+    showbarmessage("The door's keywords: Enter accepts them, Esc twice puts the door back as it was");
+  }
+  const int col = fits ? fieldcol + static_cast<int>(keywordslabel.size()) : fieldcol;
+  const int result = scanstr(text, fits ? labelled : fieldlength, col, fieldrow);
+  if (!fits) showmainbar();
+  if (result == 1)
+    exit.keywordlist = text;
+  else
+    exit.doorflag = before;
   setwindow(commandarea);
 }
 
@@ -186,7 +210,7 @@ void troomedit::runexitsedit(troom& room, tdescedit& de) {
     } else if (column == 1) {
       refused = editlink(room, row);
     } else if (slot && column == 2) {
-      editdoor(*slot, maxdoorflag(room));
+      editdoor(*this, room, row, *slot, maxdoorflag(room));
     } else if (slot && column == 3) {
       refused = editkey(*slot);
     }
@@ -198,12 +222,13 @@ void troomedit::runexitsedit(troom& room, tdescedit& de) {
     column = static_cast<std::int16_t>(stepwrapped(column, key == console::key::left ? -1 : 1, columncount));
     return true;
   };
+  // The view shows the exit's description, nothing for a direction without an exit.
   list.preview = [&](int row) {
-    if (tdirfield* exit = room.dirfield[static_cast<std::size_t>(row)].get()) {
-      exit->unfold();
-      previewinview(*this, de, room, exitsitem, exit->description, exit->description_colors,
-                    EXTRA_DESCRIPTION_COLOR);
-    }
+    static const std::string none;
+    tdirfield* exit = room.dirfield[static_cast<std::size_t>(row)].get();
+    if (exit) exit->unfold();
+    previewinview(*this, de, room, exitsitem, exit ? exit->description : none,
+                  exit ? exit->description_colors : colorarray(), EXTRA_DESCRIPTION_COLOR);
   };
   runlist(list);
 }

@@ -29,11 +29,13 @@ bool movepage(std::uint16_t key, int& row, const listkeys& list) {
 int runlist(const listkeys& list) {
   if (list.count <= 0) return -1;
   const bool chooses = static_cast<bool>(list.choose);
-  const int last = chooses ? -1 : list.leave >= 0 ? list.leave : list.count - 1;  // the row that leaves
   int row = 0;
   setwindow(commandarea);
   list.draw(row);
   for (bool done = false; !done;) {
+    // The row that leaves, taken anew for every key: a list may grow or shrink by what its
+    // own keys do (a new extra description makes room for one more).
+    const int last = chooses ? -1 : list.leave >= 0 ? list.leave : list.count - 1;
     bool change = false;
     std::optional<fieldkeeper> message;
     const std::uint16_t key = console::bioskey();

@@ -7,7 +7,7 @@
 #include <functional>
 
 struct listkeys {
-  int count = 0;  // rows, the one that leaves included
+  int count = 0;  // rows, the one that leaves included; the list's own keys may change it
   // The row that leaves, when it is not the last: a list drawn in columns reaches its rows in
   // the order they are drawn, wherever its leaving row stands.
   int leave = -1;

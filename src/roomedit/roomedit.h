@@ -35,7 +35,9 @@ class troomedit : public teditor {
   void runsectoredit(troom& room);
   void drawroomflagsmenu(std::int16_t activeitem, troom& room);
   void runroomflagedit(troom& room);
-  void drawextradescmenu(std::int16_t activeitem, troom& room);
+  // The extras list shows ten slots from slot top on; it scrolls to keep the highlighted one
+  // in view.
+  void drawextradescmenu(std::int16_t activeitem, troom& room, int top = 0);
   void runextradescedit(troom& room, tdescedit& descedit);
 };
 

@@ -39,7 +39,7 @@ TEST(RoomEditor, ExitWithADoorAndAnExtraDescriptionAreSaved) {
       // East, link column: Enter makes the exit and asks for the link.
       {down(1) + e2e::keys(right), 61, 5}, {"\r", 3, 14}, {"3001", 7, 14}, {"\r", 61, 5},
       // Door column: Enter makes it a door (ND) and asks for its keywords.
-      {right, 67, 5}, {"\r", 3, 14}, {"door oak", 11, 14}, {"\r", 67, 5},
+      {right, 67, 5}, {"\r", 18, 14}, {"door oak", 26, 14}, {"\r", 67, 5},
       // Key column: a key number beyond 16 bits is kept as typed.
       {right, 71, 5}, {"\r", 3, 14}, {"40000", 8, 14}, {"\r", 71, 5},
       // Right from the key column comes back to the direction: Enter edits the description.

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "A gate north."},
         panelmove{"KeyFieldShownWithoutDoor", {down, left}, {71, 5, 5}, "5", ""},
         panelmove{"SouthLink", {down, down, right}, {61, 6, 5}, "3003", "Stairs down."},
-        panelmove{"MissingExitKeepsView", {down, down, down, right}, {61, 7, 5}, "", "Stairs down."}),
+        panelmove{"MissingExitShowsNothing", {down, down, down, right}, {61, 7, 5}, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Control bytes of the door keywords show as glyphs, on the field line and in the keyword
@@ -96,9 +96,33 @@ TEST_F(exitseditor, ControlBytesOfKeywordsShowAsGlyphs) {
   exitat(0)->keywordlist = "oak\rdoor";
   runpanel({left, left, enter, "\r"});  // ND becomes PP: the keywords are asked again
   EXPECT_EQ(keys->fields.at(6), pad("oak\rdoor", 77)) << "highlighted";
-  EXPECT_EQ(keys->fields.at(7), pad("oak\rdoor", 77)) << "in the field editor";
+  EXPECT_EQ(keys->fields.at(7), pad("Door keywords: oak\rdoor", 77)) << "in the field editor";
   EXPECT_EQ(console::char_at(1, 14), 0xBA);
   EXPECT_EQ(exitat(0)->keywordlist, "oak\rdoor");
+}
+
+// While the keywords of the stepped door are asked for, the table shows the new kind and the
+// field line says what it edits; the field starts after the label.
+TEST_F(exitseditor, DoorStepShowsTheNewKindAndLabelsTheField) {
+  runpanel({left, left, enter, "\x1b\x1b"});
+  ASSERT_GT(keys->waited.size(), 7u);
+  const console::screen& asking = keys->waited[7];  // the field editor's first key
+  std::string door;
+  for (int col = 67; col <= 68; ++col) door += static_cast<char>(asking.cells[3][static_cast<std::size_t>(col - 1)].ch);
+  EXPECT_EQ(door, "PP") << "ND stepped to PP";
+  EXPECT_EQ(keys->fields.at(7), pad("Door keywords: door oak", 77));
+  EXPECT_EQ(keys->cursor_at(7), std::pair(26, 14));
+  EXPECT_EQ(exitat(0)->doorflag, 1) << "cancelled: the door as it was";
+}
+
+// Keywords too long for the field after the label are edited in the whole field.
+TEST_F(exitseditor, LongDoorKeywordsKeepTheWholeField) {
+  const std::string longwords = "door " + std::string(65, 'k');
+  exitat(0)->keywordlist = longwords;
+  runpanel({left, left, enter, "\r"});
+  EXPECT_EQ(keys->fields.at(7), pad(longwords, 77));
+  EXPECT_EQ(exitat(0)->keywordlist, longwords);
+  EXPECT_EQ(exitat(0)->doorflag, 2);
 }
 
 struct doorcase {
@@ -135,7 +159,11 @@ INSTANTIATE_TEST_SUITE_P(
                  exitrow(mark + " North", "3002", "ND", "40000")},
         doorcase{"KeywordsEditedInPlace", 0, {" arch\r"}, 1, "door oak arch",
                  exitrow(mark + " North", "3002", "ND", "40000")},
-        doorcase{"CancelKeepsKeywordsNotKind", 1, {"\x1b\x1b"}, 2, "door oak",
+        doorcase{"CancelPutsTheDoorBackAsItWas", 1, {"\x1b\x1b"}, 1, "door oak",
+                 exitrow(mark + " North", "3002", "ND", "40000")},
+        doorcase{"CancelAfterTypingPutsTheDoorBack", 0, {"x\x1b\x1b"}, 0, "door oak",
+                 exitrow(mark + " North", "3002", "--", "--")},
+        doorcase{"EscThenEnterEmptiesTheKeywords", 1, {"\x1b\r"}, 2, "",
                  exitrow(mark + " North", "3002", "PP", "40000")},
         doorcase{"PickProofToNoneAsksNothing", 2, {}, 0, "door oak",
                  exitrow(mark + " North", "3002", "--", "--")},

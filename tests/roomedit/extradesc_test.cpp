@@ -52,7 +52,7 @@ TEST_F(extraseditor, ListWithGapsAndFirstWords) {
     EXPECT_EQ(panelrow(static_cast<int>(i) + 2), rows[i]) << "row " << i + 2;
   EXPECT_EQ(highlighted(51, 2, 79, 12), (litrun{53, 2, 10})) << "only the number part is highlighted";
   EXPECT_EQ(fieldline(), blanks(77));
-  EXPECT_EQ(console::row_text(16), pad("Temple desc.", 80)) << "slot 0 is empty: the view keeps what it had";
+  EXPECT_EQ(console::row_text(16), pad("", 80)) << "slot 0 is empty: the view shows nothing";
 }
 
 // Control bytes of the keywords show as glyphs on the field line, which keeps its frame.
@@ -71,12 +71,12 @@ TEST_P(extrasnav, HighlightFieldLineAndView) { moveinpanel(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(
     Keys, extrasnav,
     ::testing::Values(
-        panelmove{"UpFromFirstToBack", {up}, {53, 12, 17}, "", "Temple desc."},
-        panelmove{"DownFromBackToFirst", {up, down}, {53, 2, 10}, "", "Temple desc."},
+        panelmove{"UpFromFirstToBack", {up}, {53, 12, 17}, "", ""},
+        panelmove{"DownFromBackToFirst", {up, down}, {53, 2, 10}, "", ""},
         panelmove{"ExtraShowsKeywordsAndDescription", {down, down}, {53, 4, 10}, "rug carpet", "A red rug."},
-        panelmove{"EmptySlotKeepsView", {down, down, down}, {53, 5, 10}, "", "A red rug."},
+        panelmove{"EmptySlotShowsNothing", {down, down, down}, {53, 5, 10}, "", ""},
         panelmove{"WholeKeywordListOnField", {up, up, up}, {53, 10, 10}, "candelabrum-of-gold candle", "Gold."},
-        panelmove{"OtherKeysDoNothing", {left, right, home}, {53, 2, 10}, "", "Temple desc."}),
+        panelmove{"OtherKeysDoNothing", {left, right, home}, {53, 2, 10}, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct entercase {
@@ -139,12 +139,30 @@ TEST_F(extraseditor, TextIsLightGreyAndAnUnchangedOneStaysAsItWas) {
             "A &Ydark&w painting.\nIts frame is gilt.\n");
 }
 
-TEST_F(extraseditor, DelRemovesAtOnceAndWipesTheWord) {
-  runpanel({up, up, up, del});
+TEST_F(extraseditor, DelAsksThenRemovesAndWipesTheWord) {
+  runpanel({up, up, up, del, "y"});
+  EXPECT_EQ(keys->fields.at(7), pad("Delete Extra #8 (candelabrum-) [y/N]? ", 77)) << "asked first";
+  EXPECT_EQ(keys->cursor_at(7), std::pair(41, 14));
   EXPECT_EQ(extraat(8), nullptr);
   EXPECT_EQ(panelrow(10), emptyrow(8)) << "the longest word shown is wiped to its last cell";
-  EXPECT_EQ(console::row_text(16), pad("Gold.", 80)) << "the view still shows the removed extra";
+  EXPECT_EQ(console::row_text(16), pad("", 80)) << "the view no longer shows the removed extra";
   for (int slot : {2, 5, 7}) EXPECT_NE(extraat(slot), nullptr) << "other extras keep their slots";
+}
+
+// Any answer but "y" keeps the extra, and the field line shows its keywords again.
+TEST_F(extraseditor, DelAnsweredOtherwiseKeepsTheExtra) {
+  for (const keyscript& answer : {keyscript{"n"}, keyscript{esc}, keyscript{enter}, keyscript{del}}) {
+    console::reset();
+    auto recorder = std::make_unique<fieldrecorder>();
+    keys = recorder.get();
+    console::set_backend(std::move(recorder));
+    keyscript script = {up, up, up, del};
+    script.insert(script.end(), answer.begin(), answer.end());
+    runpanel(script);
+    ASSERT_NE(extraat(8), nullptr);
+    EXPECT_EQ(keys->fields.at(8), pad("candelabrum-of-gold candle", 77));
+    EXPECT_EQ(panelrow(10), extrarow(8, "candelabrum-"));
+  }
 }
 
 TEST_F(extraseditor, DelOnEmptyRowOrBackChangesNothing) {
@@ -189,6 +207,81 @@ TEST_F(extraseditor, RefusedDescriptionKeepsTextAndMessage) {
   // keys read: Up Up Enter (main menu), Up x4, Enter, Enter (empty keywords); then the Esc
   ASSERT_GT(keys->fields.size(), 9u);
   EXPECT_NE(keys->fields[9], blanks(77)) << "the refusal stays on the field line after the redraw";
+}
+
+// A room holds any number of extra descriptions: the list shows ten slots at a time and
+// scrolls to keep the highlighted one in view, arrows in the last column saying that more lie
+// above or below; when every slot holds one, an empty slot after them takes a new one.
+class manyextras : public extraseditor {
+ protected:
+  void SetUp() override {
+    extraseditor::SetUp();
+    room->roomextra.resize(18);
+    for (int slot = 0; slot < 18; ++slot) addextra(slot, "thing" + std::to_string(slot) + " x", "Thing " + std::to_string(slot) + ".\n");
+  }
+  char lastcell(int row) { return static_cast<char>(console::char_at(79, row)); }
+};
+
+struct scrollcase {
+  const char* name;
+  keyscript moves;
+  int firstshown;   // the slot on row 2
+  litrun cell;      // the highlighted row
+  std::string view;
+  char above, below;  // the last cells of rows 2 and 11
+};
+
+void PrintTo(const scrollcase& c, std::ostream* os) { *os << c.name; }
+
+class extrasscroll : public manyextras, public ::testing::WithParamInterface<scrollcase> {};
+
+TEST_P(extrasscroll, ShowsTheHighlightedSlot) {
+  const scrollcase& c = GetParam();
+  runpanel(c.moves);
+  for (int line = 0; line < 10; ++line) {
+    const int slot = c.firstshown + line;
+    std::string expected = slot < 18 ? extrarow(slot, "thing" + std::to_string(slot)) : emptyrow(slot);
+    if (line == 0 && c.above != ' ') expected[28] = c.above;
+    if (line == 9 && c.below != ' ') expected[28] = c.below;
+    EXPECT_EQ(panelrow(2 + line), expected) << "row " << 2 + line;
+  }
+  EXPECT_EQ(highlighted(51, 2, 79, 12), c.cell);
+  EXPECT_EQ(console::row_text(16), pad(c.view, 80));
+  EXPECT_EQ(lastcell(2), c.above);
+  EXPECT_EQ(lastcell(11), c.below);
+}
+
+const keyscript tenth = {down, down, down, down, down, down, down, down, down, down};
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, extrasscroll,
+    ::testing::Values(
+        scrollcase{"FirstTenAtOpening", {}, 0, {53, 2, 10}, "Thing 0.", ' ', '\x19'},
+        scrollcase{"DownPastTheTenthScrollsOne", tenth, 1, {53, 11, 11}, "Thing 10.", '\x18', '\x19'},
+        scrollcase{"TheEmptySlotAfterThemReached", {up, up}, 9, {53, 11, 11}, "", '\x18', ' '},
+        scrollcase{"UpFromTheLastOnesKeepsTheView", {up, up, up, up}, 9, {53, 9, 11}, "Thing 16.", '\x18', ' '},
+        scrollcase{"BackRowKeepsTheView", {up}, 0, {53, 12, 17}, "Thing 0.", ' ', '\x19'},
+        scrollcase{"DownFromBackToTheFirst", {up, up, up, down, down, down}, 0, {53, 2, 10}, "Thing 0.", ' ', '\x19'}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The 19 slots: the 18 extras and an empty one after them, where a new extra is made; then a
+// twentieth slot is offered.
+TEST_F(manyextras, EveryExtraReachedAndOneMoreMade) {
+  runpanel({up, up});
+  EXPECT_EQ(panelrow(11), pad("    Extra #18", 29)) << "the empty slot after the 18";
+  runpanel({up, up, enter, "mirror\r", esc, down});
+  ASSERT_EQ(room->roomextra.size(), 19u);
+  ASSERT_NE(extraat(18), nullptr);
+  EXPECT_EQ(extraat(18)->keywordlist, "mirror");
+  EXPECT_EQ(panelrow(11), pad("    Extra #19", 29));
+  for (int slot = 0; slot < 18; ++slot) EXPECT_EQ(extraat(slot)->keywordlist, "thing" + std::to_string(slot) + " x");
+}
+
+// Cancelling the keywords of the new slot adds no slot to the room.
+TEST_F(manyextras, CancelledNewSlotAddsNothing) {
+  runpanel({up, up, enter, "\x1b\x1b"});
+  EXPECT_EQ(room->roomextra.size(), 18u);
+  EXPECT_EQ(panelrow(11), pad("    Extra #18", 29));
 }
 
 }  // namespace

@@ -80,9 +80,11 @@ class fieldrecorder : public console::headless {
   std::vector<std::string> fields;
   std::vector<std::pair<int, int>> cursors;
   std::vector<console::screen> shown;
+  std::vector<console::screen> waited;  // the whole screen each time a key was waited for
   void present() override { shown.push_back(console::model()); }
   std::uint16_t wait_key() override {
     fields.push_back(console::text_at(3, 14, 77));
+    waited.push_back(console::model());
     cursors.emplace_back(console::model().cur_x, console::model().cur_y);
     return headless::wait_key();
   }
