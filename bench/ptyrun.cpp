@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -34,8 +35,9 @@ std::uint32_t colourkey(const VTermColor& c) {
 
 }  // namespace
 
-ptyrun::ptyrun(const std::vector<std::string>& argv, const std::string& workdir, int cols, int rows)
-    : width(cols), height(rows) {
+ptyrun::ptyrun(const std::vector<std::string>& argv, const std::string& workdir, int cols, int rows,
+               bool keyboardprotocol)
+    : width(cols), height(rows), keyboardprotocol(keyboardprotocol) {
   winsize size{};
   size.ws_col = static_cast<unsigned short>(cols);
   size.ws_row = static_cast<unsigned short>(rows);
@@ -105,6 +107,25 @@ void ptyrun::feed(const char* bytes, std::size_t n) {
   const std::size_t reset = raw.rfind("\x1b[?1l");
   if ((set != std::string::npos && set >= from) || (reset != std::string::npos && reset >= from))
     appcursor = set != std::string::npos && (reset == std::string::npos || set > reset);
+  // The keyboard protocol's query, push and pop, as a terminal with the protocol takes them;
+  // a sequence cut off at the end is looked at again with the bytes that follow.
+  std::size_t at = keyboardscan;
+  while (keyboardprotocol && (at = raw.find("\x1b[", at)) != std::string::npos) {
+    const std::string_view here = std::string_view(raw).substr(at);
+    if (here.starts_with("\x1b[?u")) {
+      const std::string flags = keyboarddepth > 0 ? "\x1b[?1u" : "\x1b[?0u";
+      answer(flags.data(), flags.size(), this);
+    } else if (here.starts_with("\x1b[>1u")) {
+      ++keyboarddepth;
+    } else if (here.starts_with("\x1b[<u")) {
+      keyboarddepth = std::max(0, keyboarddepth - 1);
+    } else if (here.size() < 5 && (std::string_view("\x1b[>1u").starts_with(here) || std::string_view("\x1b[?u").starts_with(here) ||
+                                   std::string_view("\x1b[<u").starts_with(here))) {
+      break;
+    }
+    at += 2;
+  }
+  keyboardscan = at == std::string::npos ? raw.size() : at;
   vterm_input_write(vt, bytes, n);
 }
 
@@ -117,6 +138,7 @@ bool ptyrun::pump(int timeout_ms) {
   for (;;) {
     const ssize_t n = read(master, buffer, sizeof buffer);
     if (n > 0) {
+      lastread = steady::now();
       feed(buffer, static_cast<std::size_t>(n));
       any = true;
       continue;

@@ -30,8 +30,10 @@ struct shown {
 class ptyrun {
  public:
   // Starts argv[0] (a path) with the arguments, in workdir, with TERM=xterm-256color and a
-  // UTF-8 locale, HOME set to workdir.
-  ptyrun(const std::vector<std::string>& argv, const std::string& workdir, int cols = 80, int rows = 25);
+  // UTF-8 locale, HOME set to workdir. With keyboardprotocol the terminal answers the kitty
+  // keyboard protocol's query and keeps the program's pushes and pops of its modes.
+  ptyrun(const std::vector<std::string>& argv, const std::string& workdir, int cols = 80, int rows = 25,
+         bool keyboardprotocol = false);
   ~ptyrun();  // kills the program if it still runs
   ptyrun(const ptyrun&) = delete;
   ptyrun& operator=(const ptyrun&) = delete;
@@ -40,6 +42,11 @@ class ptyrun {
   // The bytes a terminal sends for a cursor key ('A' up, 'B' down, 'C' right, 'D' left),
   // following the cursor-key mode the program has set.
   std::string cursorkey(char which) const;
+  // The bytes for Esc: the keyboard protocol's "ESC [ 27 u" once the program has pushed its
+  // "disambiguate escape codes", else ESC.
+  std::string esckey() const { return keyboarddepth > 0 ? "\x1b[27u" : "\x1b"; }
+  // When the last bytes of the program's output were read.
+  std::chrono::steady_clock::time_point lastoutput() const { return lastread; }
 
   // Until text is on the screen; false at the deadline.
   bool waitfor(std::string_view text, milliseconds deadline = milliseconds(10000));
@@ -76,6 +83,10 @@ class ptyrun {
   std::string raw;
   bool appcursor = false;  // DECCKM as last set by the program
   bool hungup = false;     // the program closed the terminal
+  bool keyboardprotocol = false;
+  int keyboarddepth = 0;  // the keyboard protocol's modes pushed and not popped
+  std::size_t keyboardscan = 0;  // where its sequences not yet looked at begin
+  std::chrono::steady_clock::time_point lastread{};
 };
 
 // Runs argv[0] (a path) with the arguments in workdir, its standard streams on /dev/null, and

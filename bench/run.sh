@@ -16,6 +16,7 @@ if [[ ! -x "$build/bench/bench_zoneio" || ! -x "$build/bench/bench_keys" || ! -x
   exit 2
 fi
 vim=${VIM_BINARY:-/usr/bin/vim}
+nano=${NANO_BINARY:-/usr/bin/nano}
 results="$build/bench-results.txt"
 export QUELMAR_BENCH_DETAIL="$build/bench-detail.txt"
 : >"$QUELMAR_BENCH_DETAIL"
@@ -34,7 +35,7 @@ model=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
   echo
   "$build/bench/bench_screenkeys"
   echo
-  "$build/bench/bench_terminal" "$build/quelmar" "$vim"
+  "$build/bench/bench_terminal" "$build/quelmar" "$vim" "$nano"
   echo
   "$build/bench/bench_world" "$build/quelmar"
 } | tee "$results"

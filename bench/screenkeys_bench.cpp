@@ -1,7 +1,7 @@
-// Keys end to end, on every screen: the bytes of the key decoded, the screen's work, the
-// terminal writer's frame and the write of its bytes to a pseudo-terminal, for each kind of
-// key of the command screen, the help, the room editor and its lists, the field editor and
-// the description editor, in a whole run of the program in this process. Then the terminal
+// Keys inside the program, on every screen (figure 10a): the bytes of the key decoded, the
+// screen's work, the terminal writer's frame and the write of its bytes to a pseudo-terminal,
+// for each kind of key of the command screen, the help, the room editor and its lists, the
+// field editor and the description editor, in a whole run of the program in this process. Then the terminal
 // writer's frame alone for frames of a few sizes. Every figure is a ratio to one copy of the
 // screen model (80 x 25 cells, 4000 bytes) timed in the same run.
 //
@@ -633,8 +633,9 @@ int main(int argc, char** argv) {
   const double budget = 1.0 / 60 / 1000;
 
   const double floor = median(r.onebyte);
-  std::printf("Figure 10. Keys end to end (decode, the screen's work, the frame, its bytes written to a pseudo-terminal),\n"
-              "  every kind of key of every screen, in %d runs of the program; per key the median of the runs\n", runs);
+  std::printf("Figure 10a. Keys inside the program (decode, the screen's work, the frame, its bytes written to a\n"
+              "  pseudo-terminal), every kind of key of every screen, in %d runs of the program in this process (no escape\n"
+              "  delay: figure 10 has the keys as a user waits for them); per key the median of the runs\n", runs);
   std::printf("  baseline: one copy of the screen model (80 x 25 cells, 4000 bytes) %s; a thousandth of a 60 Hz frame %s\n",
               bench::duration(copy).c_str(), bench::duration(budget).c_str());
   std::printf("  the floor: a write to the terminal between keys wakes its other side, whatever program writes and however\n"
@@ -712,12 +713,12 @@ int main(int argc, char** argv) {
     std::printf("\n");
   }
 
-  // Figure 14: the lists on the largest zone, end to end as figure 10.
+  // Figure 14: the lists on the largest zone, end to end as figure 10a.
   const script ls = listsession();
   const int listruns = std::max(1, runs / 3);
   const sessionresult lr = runsessions(ls, listruns, bench::makezone(bench::largestzone()));
   const double lcopy = median(lr.copies), lfloor = median(lr.onebyte), lbudget = 1e-3;
-  std::printf("\nFigure 14. The lists of the largest zone end to end, as figure 10 (200 rooms as generated, 6 MB, 1,000\n"
+  std::printf("\nFigure 14. The lists of the largest zone end to end, as figure 10a (200 rooms as generated, 6 MB, 1,000\n"
               "  problems), in %d runs of the program; per key the median of the runs\n", listruns);
   std::printf("  baseline: one copy of the screen model %s; the floor (one byte written) %s; the target 1 ms above it\n",
               bench::duration(lcopy).c_str(), bench::duration(lfloor).c_str());

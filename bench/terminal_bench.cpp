@@ -1,10 +1,13 @@
 // The program on a real terminal (a pseudo-terminal read through a terminal emulator), with
-// vim -u NONE -N measured in the same run:
+// vim -u NONE -N (and nano, for Esc and the keys end to end) measured in the same run:
 //   bytes written for single keys (typing, moving the cursor, the command line, walking);
 //   start-up time to the first prompt against vim's time to its first screen;
-//   peak resident memory with the largest zone loaded against the zone file's size.
+//   peak resident memory with the largest zone loaded against the zone file's size;
+//   opening and saving against cat and vim;
+//   every kind of key end to end, as a user waits for it (the escape delay included), on a
+//   terminal without the kitty keyboard protocol and on one that answers its query.
 //
-// Usage: bench_terminal <quelmar binary> [<vim binary>]
+// Usage: bench_terminal <quelmar binary> [<vim binary> [<nano binary>]]
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -427,19 +432,175 @@ double vimwriteback(const std::string& vim, const std::string& text) {
   return bench::runtoend({vim, "-u", "NONE", "-N", "-es", "-c", "wq", "30.wld"}, s.dir);
 }
 
+// --- keys end to end ---
+
+// The time from a key's bytes sent to the last byte the program wrote for it, as a user
+// waits for it: sent once the program has been quiet a while, acted on when `done` holds,
+// ended by the last bytes that came before the output was quiet again; -1 when it did not
+// act.
+double keytime(ptyrun& p, const std::string& bytes, const std::function<bool()>& done) {
+  p.settle(milliseconds(10));
+  const auto t0 = steady::now();
+  p.send(bytes);
+  if (!p.waituntil(done, milliseconds(5000))) return -1;
+  p.settle(milliseconds(10));
+  return std::chrono::duration<double>(p.lastoutput() - t0).count();
+}
+
+using keytimes = std::map<std::string, std::vector<double>>;
+
+// A press that did not act is counted under "" instead.
+void timed(keytimes& t, const std::string& label, double seconds) {
+  t[seconds > 0 ? label : std::string()].push_back(seconds);
+}
+
+// Each kind of key of the command screen, the room editor and the description editor, once a
+// round; Esc as the terminal sends it (the keyboard protocol's form where it was answered).
+class quelmarkeys {
+ public:
+  quelmarkeys(const std::string& binary, bool protocol) {
+    s.write("30.wld", smallzone());
+    p = std::make_unique<ptyrun>(std::vector<std::string>{binary}, s.dir, 80, 25, protocol);
+    ok = startin(*p, "3000", "The Granite Stair 0");
+  }
+  bool round(keytimes& t) {
+    ptyrun& p = *this->p;
+    ok = ok && keys(p, t);
+    return ok;
+  }
+
+ private:
+  bool keys(ptyrun& p, keytimes& t) const {
+    const int prompt = p.cursor().second;
+    timed(t, "command line: a character", keytime(p, "l", [&] { return p.row(prompt).find(">l") != std::string::npos; }));
+    timed(t, "command line: Backspace", keytime(p, "\x7f", [&] { return p.row(prompt).find(">l") == std::string::npos; }));
+    p.send("n");
+    timed(t, "walking into a room (Enter after \"n\")", keytime(p, "\r", [&] { return p.contains("The Granite Stair 1"); }));
+    p.send("s\r");
+    if (!p.waitfor("The Granite Stair 0")) return false;
+    timed(t, "F3: the room editor", keytime(p, "\x1bOR", [&] { return p.contains("Room number"); }));
+    timed(t, "room editor menu: Down", keytime(p, p.cursorkey('B'), [&] { return p.cursor() == std::make_pair(3, 5); }));
+    timed(t, "room editor menu: Up", keytime(p, p.cursorkey('A'), [&] { return p.cursor() == std::make_pair(3, 4); }));
+    p.send(p.cursorkey('B') + p.cursorkey('B') + "\r");
+    if (!p.waituntil([&] { return p.cursor() == std::make_pair(1, 16); }, milliseconds(3000))) return false;
+    timed(t, "description editor: a character",
+          keytime(p, "x", [&] { return p.row(16).rfind(std::string("x") + desclines[0], 0) == 0; }));
+    timed(t, "description editor: Backspace", keytime(p, "\x7f", [&] { return p.row(16).rfind(desclines[0], 0) == 0; }));
+    timed(t, "description editor: cursor down", keytime(p, p.cursorkey('B'), [&] { return p.cursor() == std::make_pair(1, 17); }));
+    timed(t, "description editor: cursor up", keytime(p, p.cursorkey('A'), [&] { return p.cursor() == std::make_pair(1, 16); }));
+    timed(t, "Esc: the description editor left", keytime(p, p.esckey(), [&] { return p.cursor() == std::make_pair(3, 6); }));
+    timed(t, "Esc: the room editor left", keytime(p, p.esckey(), [&] { return !p.contains("Room number"); }));
+    return true;
+  }
+
+  scratch s;
+  std::unique_ptr<ptyrun> p;
+  bool ok = false;
+};
+
+// vim -u NONE -N: insert mode and out, a character, Backspace, cursor down and up in it; a
+// page forward in normal mode (the window drawn anew), then back to the top.
+class vimkeys {
+ public:
+  explicit vimkeys(const std::string& vim) {
+    s.write("hall.txt", longvimfile());
+    p = std::make_unique<ptyrun>(std::vector<std::string>{vim, "-u", "NONE", "-N", "hall.txt"}, s.dir);
+    ok = p->waitfor("\"hall.txt\" " + std::to_string(3 * longcount) + "L");
+  }
+  bool round(keytimes& t) {
+    if (!ok) return false;
+    ptyrun& p = *this->p;
+    timed(t, "i: insert mode", keytime(p, "i", [&] { return p.contains("-- INSERT --"); }));
+    const std::string first = p.row(1);
+    timed(t, "a character", keytime(p, "x", [&] { return p.row(1) == "x" + first.substr(0, first.size() - 1); }));
+    timed(t, "Backspace", keytime(p, "\x7f", [&] { return p.row(1) == first; }));
+    timed(t, "cursor down", keytime(p, p.cursorkey('B'), [&] { return p.cursor().second == 2; }));
+    timed(t, "cursor up", keytime(p, p.cursorkey('A'), [&] { return p.cursor().second == 1; }));
+    timed(t, "Esc", keytime(p, "\x1b", [&] { return !p.contains("-- INSERT --"); }));
+    timed(t, "Ctrl+F: the next page", keytime(p, "\x06", [&] { return p.row(1) != first; }));
+    p.send("gg");
+    ok = p.waituntil([&] { return p.row(1) == first && p.cursor() == std::make_pair(1, 1); }, milliseconds(3000));
+    return ok;
+  }
+
+ private:
+  scratch s;
+  std::unique_ptr<ptyrun> p;
+  bool ok = false;
+};
+
+// nano: a character, Backspace, cursor down and up; Esc at the search prompt (it waits to
+// see whether a key follows, then puts the cursor back).
+class nanokeys {
+ public:
+  explicit nanokeys(const std::string& nano) {
+    s.write("hall.txt", longvimfile());
+    p = std::make_unique<ptyrun>(std::vector<std::string>{nano, "--ignorercfiles", "hall.txt"}, s.dir);
+    ok = p->waitfor(longline(0));
+    row = p->cursor().second;
+    line = p->row(row);
+  }
+  bool round(keytimes& t) {
+    if (!ok) return false;
+    ptyrun& p = *this->p;
+    timed(t, "a character", keytime(p, "x", [&] { return p.row(row).rfind("x" + longline(0), 0) == 0; }));
+    timed(t, "Backspace", keytime(p, "\x7f", [&] { return p.row(row) == line; }));
+    timed(t, "cursor down", keytime(p, p.cursorkey('B'), [&] { return p.cursor().second == row + 1; }));
+    timed(t, "cursor up", keytime(p, p.cursorkey('A'), [&] { return p.cursor().second == row; }));
+    p.send("\x17");  // ^W: the search prompt
+    ok = p.waitfor("Search");
+    const std::size_t before = p.received().size();
+    if (ok) timed(t, "Esc", keytime(p, "\x1b", [&] { return p.received().size() > before; }));
+    p.send("\x03");  // ^C: the prompt cancelled
+    ok = ok && p.waituntil([&] { return !p.contains("Search"); }, milliseconds(3000));
+    return ok;
+  }
+
+ private:
+  scratch s;
+  std::unique_ptr<ptyrun> p;
+  bool ok = false;
+  int row = 0;
+  std::string line;
+};
+
+// The floor: a byte sent and echoed at once by cat in raw mode, the pseudo-terminal's round
+// trip, which every key pays.
+class echokeys {
+ public:
+  echokeys() {
+    p = std::make_unique<ptyrun>(std::vector<std::string>{"/bin/sh", "-c", "stty raw -echo; echo ready; exec cat"}, s.dir);
+    ok = p->waitfor("ready");
+  }
+  bool round(keytimes& t) {
+    if (!ok) return false;
+    const std::size_t before = p->received().size();
+    timed(t, "echo", keytime(*p, "q", [&] { return p->received().size() > before; }));
+    return true;
+  }
+
+ private:
+  scratch s;
+  std::unique_ptr<ptyrun> p;
+  bool ok = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <quelmar binary> [<vim binary>]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <quelmar binary> [<vim binary> [<nano binary>]]\n", argv[0]);
     return 2;
   }
   const std::string quelmar = std::filesystem::absolute(argv[1]).string();
   const std::string vim = argc > 2 ? argv[2] : "/usr/bin/vim";
   const bool havevim = access(vim.c_str(), X_OK) == 0;
+  const std::string nano = argc > 3 ? argv[3] : "/usr/bin/nano";
+  const bool havenano = access(nano.c_str(), X_OK) == 0;
 
+  // Figure 10 is "0".
   const char* chosen = std::getenv("QUELMAR_BENCH_FIGURES");
-  const std::string figures = chosen != nullptr ? chosen : "34589";
+  const std::string figures = chosen != nullptr ? chosen : "345890";
   auto wanted = [&](char f) { return figures.find(f) != std::string::npos; };
 
   // Figure 3.
@@ -581,6 +742,84 @@ int main(int argc, char** argv) {
       std::printf("    %-40s %9s %9s %7.2fx  %s\n", zones[k].label.c_str(), bench::duration(median(tq)).c_str(),
                   bench::duration(median(tv)).c_str(), median(r), bench::verdict(r.size() == runs && median(r) <= 0.8));
     }
+  }
+
+  // Figure 10.
+  if (wanted('0')) {
+    std::printf("\n");
+    const char* repsvar = std::getenv("QUELMAR_BENCH_KEYREPS");
+    const int reps = repsvar != nullptr ? std::max(1, std::atoi(repsvar)) : 41;
+    // All five at once, a round of each in turn: what the machine does meanwhile falls on all.
+    keytimes plain, kitty, v, n, echo;
+    bool complete = true;
+    {
+      quelmarkeys q0(quelmar, false), q1(quelmar, true);
+      std::unique_ptr<vimkeys> vk = havevim ? std::make_unique<vimkeys>(vim) : nullptr;
+      std::unique_ptr<nanokeys> nk = havenano ? std::make_unique<nanokeys>(nano) : nullptr;
+      echokeys e;
+      for (int i = 0; i < reps; ++i) {
+        complete = q0.round(plain) && complete;
+        complete = q1.round(kitty) && complete;
+        if (vk) complete = vk->round(v) && complete;
+        if (nk) complete = nk->round(n) && complete;
+        complete = e.round(echo) && complete;
+      }
+    }
+    const double floor = echo["echo"].empty() ? -1 : median(echo["echo"]);
+    auto med = [](const keytimes& t, const std::string& k) {
+      const auto it = t.find(k);
+      return it == t.end() || it->second.empty() ? -1.0 : median(it->second);
+    };
+    auto shown = [](double t) { return t > 0 ? bench::duration(t) : std::string("-"); };
+    std::printf("Figure 10. Keys end to end as a user waits for them: from the key's bytes sent to a pseudo-terminal (80 x 25,\n"
+                "  TERM=xterm-256color, read through a terminal emulator) to the last byte the program wrote for it, the\n"
+                "  escape delay included; on a terminal without the kitty keyboard protocol and on one that answers its\n"
+                "  query (Esc then sent as ESC [ 27 u); vim -u NONE -N and nano in the same run; medians of %d presses\n", reps);
+    std::printf("  the floor, a byte echoed by cat in raw mode (the pseudo-terminal's round trip): %s\n", shown(floor).c_str());
+    const std::size_t missed = plain[""].size() + kitty[""].size() + v[""].size() + n[""].size() + echo[""].size();
+    if (!complete || missed > 0)
+      std::printf("  a run did not go through every key (%zu presses did not act); figures below are incomplete\n", missed);
+    if (!havevim || !havenano) std::printf("  vim or nano is missing: their columns are empty\n");
+    std::printf("    %-42s %9s %9s %9s %9s %8s %8s  %s\n", "", "no proto", "protocol", "vim", "nano", "/ vim", "/ nano",
+                "target: protocol <= 2x vim, none <= 0.6x nano");
+    bool escmet = true;
+    for (const char* label : {"Esc: the room editor left", "Esc: the description editor left"}) {
+      const double q0 = med(plain, label), q1 = med(kitty, label), ve = med(v, "Esc"), ne = med(n, "Esc");
+      const bool met = q0 > 0 && q1 > 0 && ve > 0 && ne > 0 && q1 <= 2 * ve && q0 <= 0.6 * ne;
+      escmet = escmet && met;
+      std::printf("    %-42s %9s %9s %9s %9s %7.2fx %7.2fx  %s\n", label, shown(q0).c_str(), shown(q1).c_str(), shown(ve).c_str(),
+                  shown(ne).c_str(), ve > 0 ? q1 / ve : 0.0, ne > 0 ? q0 / ne : 0.0, bench::verdict(met));
+    }
+    std::printf("    %-42s %9s %9s %9s %9s %8s %8s  %s\n", "", "no proto", "protocol", "vim", "nano", "/ vim", "", "target: <= vim");
+    struct against {
+      const char* label;
+      const char* vimkey;  // vim's key of the same kind (a page drawn anew for a screen drawn anew)
+      const char* nanokey;
+    };
+    const against others[] = {
+        {"command line: a character", "a character", "a character"},
+        {"command line: Backspace", "Backspace", "Backspace"},
+        {"walking into a room (Enter after \"n\")", "Ctrl+F: the next page", nullptr},
+        {"F3: the room editor", "Ctrl+F: the next page", nullptr},
+        {"room editor menu: Down", "cursor down", "cursor down"},
+        {"room editor menu: Up", "cursor up", "cursor up"},
+        {"description editor: a character", "a character", "a character"},
+        {"description editor: Backspace", "Backspace", "Backspace"},
+        {"description editor: cursor down", "cursor down", "cursor down"},
+        {"description editor: cursor up", "cursor up", "cursor up"},
+    };
+    bool othersmet = true;
+    for (const against& a : others) {
+      const double q0 = med(plain, a.label), q1 = med(kitty, a.label), vk = med(v, a.vimkey);
+      const double nk = a.nanokey != nullptr ? med(n, a.nanokey) : -1;
+      const double worst = std::max(q0, q1);
+      const bool met = q0 > 0 && q1 > 0 && vk > 0 && worst <= vk;
+      othersmet = othersmet && met;
+      std::printf("    %-42s %9s %9s %9s %9s %7.2fx %8s  %s (vim: %s)\n", a.label, shown(q0).c_str(), shown(q1).c_str(),
+                  shown(vk).c_str(), shown(nk).c_str(), vk > 0 ? worst / vk : 0.0, "", bench::verdict(met), a.vimkey);
+    }
+    std::printf("  Esc: %s; every other key no slower than vim's of its kind (the slower of the two terminals): %s\n",
+                bench::verdict(escmet), bench::verdict(othersmet));
   }
   return 0;
 }

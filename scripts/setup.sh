@@ -5,7 +5,7 @@ set -eu
 packages="g++ clang cmake make pkg-config libncurses-dev libgtest-dev \
 libbenchmark-dev libvterm-dev libclang-rt-14-dev ncurses-term man-db groff-base libxxhash-dev"
 # `setup.sh bench` adds what the benchmarks compare against.
-[ "${1:-}" = bench ] && packages="$packages vim"
+[ "${1:-}" = bench ] && packages="$packages vim nano"
 missing=""
 for p in $packages; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

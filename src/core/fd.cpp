@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <utility>
 
@@ -33,18 +34,20 @@ bool writeall(int fd, std::string_view data) {
   return true;
 }
 
+// The storage is taken at the size expected and filled only by what is read: a string made
+// at its size first would be zero-filled, every page touched once for the zeros and again
+// for the bytes. Reads go through a small buffer that stays in the cache.
 bool readall(int fd, std::string& contents, std::size_t sizehint) {
-  std::string text(sizehint + 1, '\0');
-  std::size_t used = 0;
+  std::string text;
+  text.reserve(sizehint + 1);
+  std::array<char, 65536> piece;
   for (;;) {
-    if (used == text.size()) text.resize(text.size() * 2);
-    const ssize_t n = ::read(fd, text.data() + used, text.size() - used);
+    const ssize_t n = ::read(fd, piece.data(), piece.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) break;
-    used += static_cast<std::size_t>(n);
+    text.append(piece.data(), static_cast<std::size_t>(n));
   }
-  text.resize(used);
   contents = std::move(text);
   return true;
 }

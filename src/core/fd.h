@@ -28,6 +28,7 @@ class ownedfd {
 
 // Writes all of data; false when a write fails or takes nothing (a terminal that hung up).
 bool writeall(int fd, std::string_view data);
-// Reads to the end into contents, first in one piece of sizehint bytes (and on past it,
-// should there be more); false when a read fails, contents then untouched.
+// Reads to the end into contents, into storage of sizehint bytes taken at once and never
+// zero-filled first (and on past it, should there be more); false when a read fails,
+// contents then untouched.
 bool readall(int fd, std::string& contents, std::size_t sizehint = 0);
