@@ -17,10 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "console/headless.h"
 #include "core/freeheap.h"
 #include "core/log.h"
 #include "figures.h"
+#include "ptyrun.h"
 #include "support/worldgen.h"
+#include "walk/session.h"
 #include "world/world.h"
 
 namespace {
@@ -136,6 +139,65 @@ int main(int argc, char** argv) {
     std::printf("    %-62s %9s %9s %7.2fx  %s\n", "quelmar --check DIR, the program from start to end",
                 bench::duration(median(tq)).c_str(), bench::duration(median(tc)).c_str(), median(r),
                 bench::verdict(r.size() == runs && median(r) <= 3));
+  }
+  {
+    // The program itself under a pseudo-terminal, answered a zone of the world in the middle
+    // of its index: from its start until it asks for the start room (every zone read, the
+    // zone answered open).
+    const std::string answer = std::to_string(made.numbers[made.numbers.size() / 2]);
+    std::vector<double> tq, tc, r;
+    for (int i = 0; i < runs; ++i) {
+      const ended c = runprogram(cat);
+      const auto t0 = clock_type::now();
+      bench::ptyrun run({std::filesystem::absolute(quelmar).string(), answer}, made.wlddir);
+      if (!run.waitfor("Start in what room?")) {
+        std::printf("    quelmar %s never asked for the start room\n", answer.c_str());
+        break;
+      }
+      const double q = since(t0);
+      run.kill();
+      tq.push_back(q);
+      tc.push_back(c.seconds);
+      if (c.seconds > 0) r.push_back(q / c.seconds);
+    }
+    std::printf("    %-62s %9s %9s %7.2fx  %s\n", "quelmar ZONE in a pseudo-terminal, start to the start prompt",
+                bench::duration(median(tq)).c_str(), bench::duration(median(tc)).c_str(), median(r),
+                bench::verdict(r.size() == runs && median(r) <= 2));
+  }
+  {
+    // A key on the command screen in a zone of the world against the same zone read alone:
+    // the room's page (look), whose exits the world names, and a step along the road.
+    console::use_headless();
+    const int z = static_cast<int>(made.zonefiles.size() / 2);
+    tworld world;
+    world.open(made.wlddir);
+    tsession inworld(world, z, 1);
+    twldfile file(made.zonefiles[static_cast<std::size_t>(z)]);
+    file.numbers = twldfile::numberrange{};
+    file.loadtext(file.readtext());
+    tsession alone(file.items, file.zonenumber, 1);
+    auto perkey = [](tsession& s, const std::vector<std::string>& lines) {
+      const int rounds = 2000;
+      for (int i = 0; i < 50; ++i)
+        for (const std::string& line : lines) s.mudenv.execcmd(line, s);
+      const auto t0 = clock_type::now();
+      for (int i = 0; i < rounds; ++i)
+        for (const std::string& line : lines) s.mudenv.execcmd(line, s);
+      return since(t0) / (rounds * static_cast<double>(lines.size()));
+    };
+    for (const auto& [name, lines] : std::vector<std::pair<const char*, std::vector<std::string>>>{
+             {"a key in a zone of the world / alone: look", {"look"}},
+             {"a key in a zone of the world / alone: east and west", {"east", "west"}}}) {
+      std::vector<double> r, tw, ta;
+      for (int i = 0; i < runs; ++i) {
+        const double w = perkey(inworld, lines), a = perkey(alone, lines);
+        tw.push_back(w);
+        ta.push_back(a);
+        r.push_back(w / a);
+      }
+      std::printf("    %-62s %9s %9s %7.2fx  %s\n", name, bench::duration(median(tw)).c_str(),
+                  bench::duration(median(ta)).c_str(), median(r), bench::verdict(median(r) <= 1.1));
+    }
   }
   {
     // The peak of a whole check of the world above that of a world of one room (a child's

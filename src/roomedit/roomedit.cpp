@@ -92,7 +92,7 @@ void enterroomnumber(tplace& here, troom& room) {
   }
   const long number = *typed;
   std::string why;
-  const int slot = here.world != nullptr ? here.ownslot(number, why) : roomslot(number, room.zonenumber);
+  const int slot = here.world != nullptr ? here.ownslot(number, why) : roomslot(*here.wld, number, room.zonenumber);
   if (slot < 0) {
     showfield(here.world != nullptr ? why
                                     : logformat("Room %ld is outside zone %d.", number, static_cast<int>(room.zonenumber)));

@@ -89,7 +89,7 @@ int gotoroom(const commandcall& c) {
   tsession& session = c.session;
   const std::int32_t vnum = *number;
   if (session.world == nullptr) {
-    const int target = roomslot(vnum, session.zonenumber);
+    const int target = roomslot(*session.wld, vnum, session.zonenumber);
     if (target < 0) {
       console::cputs("\r\nYou cannot travel out of the zone.");
     } else if (!(*session.wld)[target]) {
@@ -276,7 +276,7 @@ constexpr auto commandtable = std::to_array<commandentry>({
     {"!", repeat, "", ": executes previous command used"},
     {"down", walkto<5>, "", movehelp},
     {"east", walkto<1>, "", movehelp},
-    {"goto", gotoroom, " <number>", "\r\n   : transports you to the room with specified number"},
+    {"goto", gotoroom, " <number>", "\r\n   : transports you to the room with specified number, in any zone"},
     {"north", walkto<0>, "", movehelp},
     {"qui", qui, "", ""},  // "quit" cut short: it says so, and the help does not list it
     {"quit", quit, "", "\r\n   : quits Quelmar (and possibly saves your files)"},

@@ -73,7 +73,14 @@ void printtarget(const troom& room, int direction, const tdirfield& exit, const 
   std::string name;
   std::int16_t otherzone = -1;
   bool found = false;
-  if (here != nullptr && here->world != nullptr && room.wld == here->wld) {
+  const std::int32_t ownslot = linkslot(exit.roomlinked, room.zonenumber);
+  const troom* own = ownslot >= 0 && static_cast<std::size_t>(ownslot) < room.wld->size() ? room_in(*room.wld, ownslot)
+                                                                                          : nullptr;
+  if (own != nullptr && own->vnum == exit.roomlinked) {
+    // A room of its own zone, as the world would find it first.
+    found = true;
+    name = own->roomname;
+  } else if (here != nullptr && here->world != nullptr && room.wld == here->wld) {
     tworld& world = *here->world;
     const worldroom target = world.exittarget(here->zone, room.vnum - 100 * std::int32_t{room.zonenumber}, direction);
     if (target) {
@@ -81,14 +88,10 @@ void printtarget(const troom& room, int direction, const tdirfield& exit, const 
       name = world.roomname(target);
       if (target.zone != here->zone) otherzone = world.zones[static_cast<std::size_t>(target.zone)].number();
     }
-  } else {
-    const std::int32_t slot = linkslot(exit.roomlinked, room.zonenumber);
-    if (slot < 0 || static_cast<std::size_t>(slot) >= room.wld->size()) {
+  } else if (here == nullptr || here->world == nullptr) {
+    if (ownslot < 0 || static_cast<std::size_t>(ownslot) >= room.wld->size()) {
       logforeignlink(room.vnum, exit.roomlinked);
       console::cputs(">>Unbuilded room (in another zone)<< ");
-    } else if (const troom* target = room_in(*room.wld, slot)) {
-      found = true;
-      name = target->roomname;
     } else {
       console::cputs(">>Unbuilded room<< ");
     }

@@ -242,3 +242,32 @@ TEST_F(worldrun, ZcheckKnowsTheRoomsOfOtherZones) {
 }
 
 }  // namespace
+
+namespace {
+
+using scenario::zonedir;
+using widezone = zonedir;
+
+// A file alone whose rooms need 300 numbers (CircleMUD 3.0's 54.wld: 5400-5699) opens with its
+// own span, and every screen reaches its rooms past slot 199.
+TEST_F(widezone, AFileAloneOpensWithTheSpanItsRoomsNeed) {
+  write("54.wld", record(5400, "Gate", "A gate.\n", "0", 0, {{0, "", 5650}}) +
+                      record(5650, "Far Hall", "Far away.\n", "0", 0, {{2, "", 5400}}) +
+                      record(5699, "Last Room", "The end.\n", "0", 0) + "$\n");
+  const std::string esc(1, '\x1b');
+  ASSERT_FALSE(run({"54\r", "5650\r"}));
+  EXPECT_TRUE(shows_row("Far Hall [5650] [INSIDE]"));
+  EXPECT_TRUE(shows_row("[South] Gate [5400]"));
+  for (const script& keys : {script{"rooms\r", esc}, script{"map\r", esc}, script{"zcheck\r", esc}, script{"goto 5699\r"}}) {
+    script all = {"54\r", "5650\r"};
+    all.insert(all.end(), keys.begin(), keys.end());
+    ASSERT_FALSE(run(all)) << keys.front().text;
+  }
+  EXPECT_TRUE(shows_row("Last Room [5699] [INSIDE]"));
+  ASSERT_TRUE(run({"54\r", "5699\r", "dig north\r", "quit\r", "\r", "\r", "x"}));
+  const std::string saved = read("54.wld");
+  EXPECT_NE(saved.find("#5401\nAn unfinished room~"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("#5650\nFar Hall~"), std::string::npos);
+}
+
+}  // namespace

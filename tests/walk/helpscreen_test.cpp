@@ -26,7 +26,7 @@ TEST(helpscreen, WritesTheTwentyThreeLinesFromTheTop) {
       "   : moves you in the desired direction, allows building up a new room, if none",
       "     exists in the specified direction",
       "'goto' <number>",
-      "   : transports you to the room with specified number",
+      "   : transports you to the room with specified number, in any zone",
       "'quit'",
       "   : quits Quelmar (and possibly saves your files)",
       "'look' [<extra description> | <direction>]",
