@@ -91,8 +91,11 @@ std::string savezone(twldfile& zone, const zonelock& lock, const std::function<w
   }
   saved = true;
   if (deleted) report.tell(deletion("; it was written anew"));
+  // The end screen names every file written.
   if (const std::string why = written.unflushed(); !why.empty())
     report.tell(logformat("%s was saved, but its directory could not be flushed to the disk:\n%s\n", name.c_str(),
                           why.c_str()));
+  else
+    report.tell(logformat("%s was saved.\n", name.c_str()));
   return report.told;
 }

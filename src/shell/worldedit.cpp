@@ -86,11 +86,6 @@ std::string worldedit::saveall() {
     }
     bool saved = false;
     told += savezone(file, *locks[static_cast<std::size_t>(z)], [&] { return writebackup(file); }, saved);
-    if (saved) {
-      const std::string line = logformat("%s was saved.\n", zone.path.c_str());
-      quelmarlog(1, line);
-      told += line;
-    }
   }
   return told;
 }

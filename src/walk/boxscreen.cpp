@@ -88,6 +88,36 @@ std::string fit(std::string_view text, std::size_t width) {
   return out;
 }
 
+std::string fitname(std::string_view name, std::size_t width) {
+  std::string text = fit(name, width);
+  if (name.size() > width && width > 0) text.back() = cutmark;
+  return text;
+}
+
+std::vector<std::string> wrapname(std::string_view name, std::size_t width, std::size_t rows) {
+  std::vector<std::string> lines;
+  auto skipblanks = [&name] { name.remove_prefix(std::min(name.find_first_not_of(' '), name.size())); };
+  skipblanks();
+  while (!name.empty() && lines.size() < rows && width > 0) {
+    std::size_t cut = name.size();
+    if (cut > width) {
+      cut = name.rfind(' ', width);
+      if (cut == std::string_view::npos || cut == 0) cut = width;
+    }
+    std::string_view line = name.substr(0, cut);
+    line.remove_suffix(line.size() - (line.find_last_not_of(' ') + 1));
+    lines.emplace_back(line);
+    name.remove_prefix(cut);
+    skipblanks();
+  }
+  if (!name.empty() && !lines.empty()) {
+    std::string& last = lines.back();
+    if (last.size() >= width) last.resize(width - 1);
+    last.push_back(cutmark);
+  }
+  return lines;
+}
+
 std::string rightaligned(long number, std::size_t width) {
   std::string digits = std::to_string(number);
   if (digits.size() >= width) return digits;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/areas.h"
 #include "world/zonelinks.h"
@@ -41,6 +42,15 @@ void drawlegend(std::string_view legend, int splitcol = 0, std::string_view righ
 
 // text cut or padded with blanks to exactly width characters.
 std::string fit(std::string_view text, std::size_t width);
+
+// The mark in the last cell of a name cut to its column: "»" of code page 437.
+inline constexpr char cutmark = static_cast<char>(0xAF);
+// A name in width characters, as fit puts it, but one cut short ends in cutmark.
+std::string fitname(std::string_view name, std::size_t width);
+// A name laid out over at most rows rows of width characters, broken at blanks (a word wider
+// than a row is cut at the row's end); a name that needs more rows ends its last one in
+// cutmark. No rows for an empty name.
+std::vector<std::string> wrapname(std::string_view name, std::size_t width, std::size_t rows);
 // A number right-aligned in width characters.
 std::string rightaligned(long number, std::size_t width);
 

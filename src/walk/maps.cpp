@@ -6,8 +6,10 @@
 // exits off the grid and the legend.
 #include "walk/maps.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "editor/areas.h"
@@ -28,7 +30,10 @@ constexpr char horizontal = static_cast<char>(196), vertical = static_cast<char>
 constexpr char eastarrow = 0x10, westarrow = 0x11, northarrow = 0x1E, southarrow = 0x1F;
 constexpr char upmark = 0x18, downmark = 0x19, updownmark = 0x12;
 constexpr int mapleft = 2, mapright = splitcol - 1, maptop = 2, mapbottom = 22;
-constexpr int messagerow = 4, offgridrow = 6, offgridlines = 8, legendrow = 16;
+constexpr int namerow = 3, offgridrow = 6, offgridlast = 14, legendrow = 16;
+// A room's name takes as many rows as it needs from row 3, up to the message row's place
+// before the off-grid list when there is one, else up to the list's last row.
+constexpr std::size_t namerowswithlist = 3, namerowsalone = offgridlast - namerow;
 
 const std::array<const char*, direction_count> capitalised = {"North", "East", "South", "West", "Up", "Down"};
 
@@ -145,19 +150,47 @@ std::string misfittext(wld_table& wld, const mapmisfit& m) {
          std::to_string(room_in(wld, m.slot)->vnum);
 }
 
+// Where the side panel puts the current room's name, the message and the off-grid list.
+struct panelrows {
+  std::vector<std::string> name;  // the name's rows from row 3
+  int message = 0;                // the message's row, after the name
+  int offgrid = 0;                // the list's heading; its lines follow it up to row 14
+  std::size_t lines() const { return static_cast<std::size_t>(offgridlast - offgrid); }
+  // The exits a page of the list shows: all when they fit, else one line fewer, the last
+  // saying how many more there are.
+  std::size_t page(std::size_t exits) const { return exits <= lines() ? exits : lines() - 1; }
+};
+
+panelrows panelfor(wld_table& wld, const mapview& view) {
+  panelrows rows;
+  const bool list = !view.layout.misfits.empty();
+  rows.name = wrapname(room_in(wld, view.current)->roomname, panelwidth, list ? namerowswithlist : namerowsalone);
+  rows.message = namerow + std::max(1, static_cast<int>(rows.name.size()));
+  rows.offgrid = std::max(offgridrow, rows.message + 2);
+  return rows;
+}
+
 void drawpanel(wld_table& wld, const mapview& view) {
   troom* room = room_in(wld, view.current);
+  const panelrows rows = panelfor(wld, view);
   paint(panelcol, 2, fit(std::to_string(room->vnum), panelwidth), white);
-  paint(panelcol, 3, fit(room->roomname, panelwidth), brown);
-  paint(panelcol, messagerow, fit(view.message, panelwidth), lightred);
+  for (std::size_t i = 0; i < rows.name.size(); ++i)
+    paint(panelcol, namerow + static_cast<int>(i), fit(rows.name[i], panelwidth), brown);
+  paint(panelcol, rows.message, fit(view.message, panelwidth), lightred);
   const auto& misfits = view.layout.misfits;
   if (!misfits.empty()) {
-    paint(panelcol, offgridrow, "Off the grid:", lightcyan);
-    const std::size_t shown = misfits.size() <= offgridlines ? misfits.size() : offgridlines - 1;
-    for (std::size_t i = 0; i < shown; ++i)
-      paint(panelcol, offgridrow + 1 + static_cast<int>(i), fit(misfittext(wld, misfits[i]), panelwidth), lightgrey);
-    if (shown < misfits.size())
-      paint(panelcol, offgridrow + offgridlines, "and " + std::to_string(misfits.size() - shown) + " more", lightgrey);
+    paint(panelcol, rows.offgrid, "Off the grid:", lightcyan);
+    const std::size_t page = rows.page(misfits.size());
+    const std::size_t first = view.offgridfirst < misfits.size() ? view.offgridfirst : 0;
+    const std::size_t last = std::min(misfits.size(), first + page);
+    for (std::size_t i = first; i < last; ++i)
+      paint(panelcol, rows.offgrid + 1 + static_cast<int>(i - first), fit(misfittext(wld, misfits[i]), panelwidth),
+            lightgrey);
+    if (page < misfits.size()) {
+      const std::string more =
+          last < misfits.size() ? "and " + std::to_string(misfits.size() - last) + " more: Tab" : "Tab: from the top";
+      paint(panelcol, rows.offgrid + 1 + static_cast<int>(page), fit(more, panelwidth), lightgrey);
+    }
   }
   const struct {
     const char* mark;
@@ -220,6 +253,12 @@ mapview startmap(wld_table& wld, std::int16_t zone, int slot) {
 
 bool mapkey(wld_table& wld, std::int16_t zone, mapview& view, std::uint16_t key) {
   if (key == console::key::enter || key == console::key::esc) return false;
+  if (key == console::key::tab) {
+    const std::size_t exits = view.layout.misfits.size();
+    const std::size_t page = panelfor(wld, view).page(exits);
+    view.offgridfirst = page == 0 || view.offgridfirst + page >= exits ? 0 : view.offgridfirst + page;
+    return true;
+  }
   const int direction = keydirection(key);
   if (direction < 0) return true;
   view.message.clear();

@@ -27,13 +27,15 @@ struct mapview {
   int current = -1;
   mappoint origin;
   std::string message;
+  std::size_t offgridfirst = 0;  // the first exit of the off-grid list shown (Tab pages on)
 };
 
 // A view of the zone laid out from the room in slot, that room in the middle.
 mapview startmap(wld_table& wld, std::int16_t zone, int slot);
 
 // One key of the map: the arrows walk north, east, south and west, PgUp and PgDn up and down,
-// along exits to rooms of the zone. Returns false for a key that ends the map (Enter, Esc).
+// along exits to rooms of the zone; Tab shows the next page of the exits off the grid, after
+// the last the first again. Returns false for a key that ends the map (Enter, Esc).
 bool mapkey(wld_table& wld, std::int16_t zone, mapview& view, std::uint16_t key);
 
 void drawmap(wld_table& wld, std::int16_t zone, const mapview& view);

@@ -49,6 +49,7 @@ void showmaphelp() {
       "",
       "Up, Down, Right, Left : walk north, south, east, west along the room's exit",
       "PgUp, PgDn            : walk up, down (the map is laid out again from there)",
+      "Tab                   : the next exits off the grid, after the last the first",
       "Enter                 : back to the command screen, in the room reached",
       "Esc                   : back to the command screen, in the room you started in",
       "F1                    : this help",

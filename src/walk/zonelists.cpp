@@ -48,13 +48,18 @@ struct rowbuilder {
       row.colors[col + i] = static_cast<char>(colour);
     }
   }
+  // A name as putfit puts it, its last cell the cut mark when it is cut short.
+  void putname(std::size_t col, std::string_view name, std::size_t width, std::uint8_t colour) {
+    putfit(col, name, width, colour);
+    if (name.size() > width && width > 0 && col + width <= row.text.size()) row.text[col + width - 1] = cutmark;
+  }
 };
 
 // The number and name columns of a room's row.
 rowbuilder roomstart(troom& room, int slot, std::size_t width) {
   rowbuilder b;
   b.put(vnumcol, rightaligned(room.vnum, vnumwidth), white);
-  b.putfit(namecol, room.roomname, width, brown);
+  b.putname(namecol, room.roomname, width, brown);
   b.row.slot = slot;
   return b;
 }

@@ -259,8 +259,9 @@ inline ::testing::AssertionResult play(pty::session& s, std::initializer_list<st
 }
 
 // "quit", then Enter to "Are you sure" and the given answer to the save question ("\r" or
-// "y" saves, "n" does not); then the log and the heap lines, a key, the end. The log must be
-// empty: the heap lines come first on the screen.
+// "y" saves, "n" does not); then the log and the heap lines, a key, the end. The log must
+// hold nothing but the line that names the zone file saved, when it was: the heap lines
+// come right after it on the screen.
 inline ::testing::AssertionResult quit(pty::session& s, std::string_view save_answer) {
   if (auto r = type_line(s, "quit"); !r) return r;
   s.send("\r");
@@ -269,7 +270,13 @@ inline ::testing::AssertionResult quit(pty::session& s, std::string_view save_an
   if (auto r = s.wait_for("Do you want to save .wld file [Y/n]? "); !r) return r;
   s.send(save_answer);
   if (auto r = s.wait_for("Free memory on heap after memory cleanup is: "); !r) return r;
-  if (s.row(1).rfind("Free memory on heap when program starts is : ", 0) != 0)
+  const bool saves = save_answer != "n";
+  std::string first = s.row(1);
+  first.erase(first.find_last_not_of(' ') + 1);
+  constexpr std::string_view savedline = ".wld was saved.";
+  if (saves && !first.ends_with(savedline))
+    return ::testing::AssertionFailure() << "the log does not name the zone file saved:\n" << s.dump();
+  if (s.row(saves ? 2 : 1).rfind("Free memory on heap when program starts is : ", 0) != 0)
     return ::testing::AssertionFailure() << "the message log is not empty:\n" << s.dump();
   s.send("x");
   if (auto r = s.wait_exit(); !r) return r;

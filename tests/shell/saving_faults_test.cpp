@@ -221,7 +221,7 @@ TEST_F(saving, TheZoneFileChangedDuringEditing) {
   };
   const changecase cases[] = {
       {"deleted", [] { fs::remove("30.wld"); }, [&] { return edited; },
-       {"30.wld was deleted during editing; it was written anew."}, false},
+       {"30.wld was deleted during editing; it was written anew.", "30.wld was saved."}, false},
       {"deleted, and the save then fails",
        [] {
          fs::remove("30.wld");
@@ -250,7 +250,7 @@ TEST_F(saving, TheZoneFileChangedDuringEditing) {
          fs::remove("30.wld");
          write("30.wld", original);
        },
-       [&] { return edited; }, {}, false},
+       [&] { return edited; }, {"30.wld was saved."}, false},
       {"made read-only", [] { fs::permissions("30.wld", fs::perms(0444)); }, [&] { return original; },
        {"30.wld is read-only; it was left as it is.", "The zone as edited was written to 30.wld.rescue."}, true},
       // Its contents are as they were: it was not changed by another program.
@@ -507,7 +507,8 @@ TEST_F(saving, AZoneFileThatIsALinkToAFileDeletedDuringEditing) {
     bool written;      // the link's target holds the zone as edited
   } cases[] = {
       {"its file deleted", [&] { fs::remove(real / "30.wld"); },
-       "30.wld leads to " + target + ", which was deleted during editing; it was written anew.\n", true},
+       "30.wld leads to " + target + ", which was deleted during editing; it was written anew.\n30.wld was saved.\n",
+       true},
       {"its directory deleted", [&] { fs::remove_all(real); },
        "30.wld leads to " + target + ", which was deleted during editing.\nError saving .wld file.\n30.wld (a link to " +
            target + "): No such file or directory\nThe zone as edited was written to 30.wld.rescue.\n",

@@ -42,6 +42,78 @@ class zonemap : public walktest::standingtest {
   }
 };
 
+// The current room's name takes the side panel's free rows, broken at blanks, before it is
+// cut: with no off-grid list up to row 13, with one three rows; a cut name ends in the mark.
+TEST_F(zonemap, LongNameTakesThePanelsFreeRows) {
+  const struct {
+    const char* name;
+    bool offgrid;  // with exits off the grid
+    std::vector<std::string> rows;  // from row 3
+    int messagerow;
+  } cases[] = {
+      {"The Northwest End Of The Great Concourse", false, {"The Northwest End", "Of The Great", "Concourse"}, 6},
+      {"Short", false, {"Short"}, 4},
+      {"The Northwest End Of The Great Concourse Of The Grand Temple Of Midgaard", true,
+       {"The Northwest End", "Of The Great", "Concourse Of The\xAF"}, 6},
+      {"Antidisestablishmentarianism", false, {"Antidisestablishmen", "tarianism"}, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    console::use_headless();
+    for (int slot = 1; slot <= 3; ++slot) addroom(slot, "R");
+    room_at(wld, 1)->roomname = c.name;
+    link(1, north, 3002);
+    if (c.offgrid) link(1, east, 3003);
+    if (c.offgrid) link(3, north, 3002);  // 3002 stands north of 3001: off the grid
+    mapview view = startmap(wld, zone, 1);
+    ASSERT_EQ(view.layout.misfits.empty(), !c.offgrid);
+    view.message = "No exit south.";
+    drawmap(wld, zone, view);
+    for (std::size_t i = 0; i < c.rows.size(); ++i)
+      EXPECT_EQ(console::row_text(3 + static_cast<int>(i)).substr(60, 19), c.rows[i] + blanks(19 - static_cast<int>(c.rows[i].size())))
+          << "row " << 3 + i;
+    EXPECT_EQ(console::row_text(c.messagerow).substr(60, 14), "No exit south.");
+    if (c.offgrid) EXPECT_EQ(console::row_text(c.messagerow + 2).substr(60, 13), "Off the grid:");
+  }
+}
+
+// More exits off the grid than the panel's rows: the last row says how many more, and Tab
+// pages through them, after the last page the first again.
+TEST_F(zonemap, OffGridListPagesWithTab) {
+  for (int slot = 1; slot <= 12; ++slot) addroom(slot, "R");
+  link(1, north, 3002);
+  link(1, east, 3003);
+  for (int slot = 3; slot <= 12; ++slot) {
+    if (slot < 12) link(slot, east, 3000 + slot + 1);
+    link(slot, north, 3002);  // 3002 stands north of 3001: each of these leads off the grid
+  }
+  mapview view = startmap(wld, zone, 1);
+  const auto& misfits = view.layout.misfits;
+  ASSERT_EQ(misfits.size(), 10u);
+  auto fit = [](std::string text, std::size_t width) {
+    text.resize(width, ' ');
+    return text;
+  };
+  auto line = [&](std::size_t i) {
+    return fit(std::to_string(3000 + misfits[i].target) + " north of " + std::to_string(3000 + misfits[i].slot), 19);
+  };
+  drawmap(wld, zone, view);
+  EXPECT_EQ(console::row_text(7).substr(60, 19), line(0));
+  EXPECT_EQ(console::row_text(13).substr(60, 19), line(6));
+  EXPECT_EQ(console::row_text(14).substr(60, 19), fit("and 3 more: Tab", 19));
+
+  EXPECT_TRUE(mapkey(wld, zone, view, console::key::tab));
+  EXPECT_EQ(view.current, 1) << "Tab walks nowhere";
+  drawmap(wld, zone, view);
+  for (int i = 7; i <= 9; ++i) EXPECT_EQ(console::row_text(i).substr(60, 19), line(static_cast<std::size_t>(i)));
+  for (int i = 10; i <= 13; ++i) EXPECT_EQ(console::row_text(i).substr(60, 19), blanks(19)) << "row " << i;
+  EXPECT_EQ(console::row_text(14).substr(60, 19), fit("Tab: from the top", 19));
+
+  EXPECT_TRUE(mapkey(wld, zone, view, console::key::tab));
+  drawmap(wld, zone, view);
+  EXPECT_EQ(console::row_text(7).substr(60, 19), line(0)) << "after the last page, the first";
+}
+
 TEST_F(zonemap, TheWalkPlacesRoomsAndKeepsTheExitsThatDisagree) {
   smallzone();
   const maplayout layout = layoutmap(wld, zone, 1);

@@ -79,6 +79,23 @@ TEST_F(lists, SectorsAreNamedByTheRoomsServerFamily) {
   EXPECT_EQ(roomrow(wld, zone, 0).text.substr(48, 11), "FLYING     ");
 }
 
+// A name cut to its column ends in the mark; one that fits has none.
+TEST_F(lists, CutNamesAreMarked) {
+  const std::string fits38(38, 'n');
+  const struct {
+    std::string name;
+    std::string shown;  // the 38 cells of the name column
+  } cases[] = {
+      {fits38, fits38},
+      {"The Northwest Corner Of The Guild Of Swordsmen", "The Northwest Corner Of The Guild Of \xAF"},
+      {"Short", "Short" + std::string(33, ' ')},
+  };
+  for (const auto& c : cases) {
+    room_at(wld, 0)->roomname = c.name;
+    EXPECT_EQ(roomrow(wld, zone, 0).text.substr(8, 38), c.shown) << c.name;
+  }
+}
+
 TEST_F(lists, OneWayIsMarkedWhenNothingIsBroken) {
   room_at(wld, 1)->dirfield[east].reset();
   const listrow r = roomrow(wld, zone, 1);
