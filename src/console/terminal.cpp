@@ -88,6 +88,7 @@ std::string terminal::open() {
   }
   set_term(term_screen);
   is_open = true;
+  keyboard_protocol = keyboard_pushed = false;
   // A terminal that cannot place the cursor cannot show a full screen.
   const char* cup = tigetstr(const_cast<char*>("cup"));
   if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
@@ -104,6 +105,9 @@ std::string terminal::open() {
   leaveok(stdscr, FALSE);
   scrollok(stdscr, FALSE);
   curs_set(1);
+  // The keyboard protocol's query goes before ncurses' start, whose clear wipes whatever a
+  // terminal without the protocol makes of it; the answer comes with the keys.
+  send(std::string(keyboard_query));
   // ncurses' own start: alternate screen, cursor, a blank screen. It draws nothing after this.
   werase(stdscr);
   wrefresh(stdscr);
@@ -122,10 +126,6 @@ std::string terminal::open() {
   writer = std::make_unique<term_writer>(read_caps(), charset.glyphs);
   frame.reserve(frame_room);
   request_shown = false;
-  keyboard_protocol = keyboard_pushed = false;
-  // On the alternate screen, whose own stack of modes the push goes on; the answer comes
-  // with the keys.
-  send(std::string(keyboard_query));
   return {};
 }
 

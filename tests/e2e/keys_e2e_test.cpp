@@ -42,6 +42,11 @@ TEST(TerminalKeys, WhereTheTerminalAnswersTheProtocolEscActsWithoutTheDelay) {
   pty::session s(pty::options().in(dir.path()).with_keyboard_protocol().set_env("ESCDELAY", "8000"));
   ASSERT_TRUE(e2e::start(s, "30", "3000"));
   EXPECT_EQ(s.keyboard_modes(), 1);
+  // The query before the first clear of the screen (which wipes whatever a terminal without
+  // the protocol shows of it); the push on the alternate screen, after it is entered.
+  const std::size_t query = s.received().find("\x1b[?u"), enter = s.received().find("\x1b[?1049h");
+  EXPECT_LT(query, s.received().find("\x1b[2J"));
+  EXPECT_LT(enter, s.received().find("\x1b[>1u"));
   ASSERT_TRUE(into_room_editor(s));
   s.send("\x1b[27u");
   EXPECT_TRUE(s.wait_gone("Exit room edit", milliseconds(4000)));
