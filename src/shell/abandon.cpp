@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "console/terminal.h"
 #include "core/fd.h"
 #include "shell/rescue.h"
@@ -37,6 +39,11 @@ std::string rescueonabandon(twldfile& zone, const zonelock& lock) {
 int abandonrun(const std::string& line) {
   console::close_terminal();
   // A terminal that hung up takes nothing: there is no one to tell then.
-  if (!line.empty()) writeall(STDERR_FILENO, plainline(line));
+  // One line a zone rescued (a world's zones each have theirs).
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t end = std::min(line.size(), line.find('\n', at));
+    if (end > at) writeall(STDERR_FILENO, plainline(line.substr(at, end - at)));
+    at = end + 1;
+  }
   return 1;
 }

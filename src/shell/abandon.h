@@ -15,6 +15,7 @@ class zonelock;
 // not be written), "" when nothing was written.
 std::string rescueonabandon(twldfile& zone, const zonelock& lock);
 
-// Restores the terminal, writes line (when not empty) to the standard error stream with its
-// control bytes made harmless, and returns the exit code, 1.
+// Restores the terminal, writes line (when not empty; a world's rescue gives one line a zone,
+// separated by "\n") to the standard error stream with control bytes made harmless, and
+// returns the exit code, 1.
 int abandonrun(const std::string& line);

@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
+#include "console/console.h"
+#include "console/headless.h"
 #include "shell/scenario.h"
 
 namespace {
@@ -165,6 +168,47 @@ TEST_F(worldrun, AZoneAnotherRunEditsCannotBeChanged) {
   EXPECT_FALSE(std::filesystem::exists("wld/31.bak"));
   const std::string zone30 = read("wld/30.wld");
   EXPECT_NE(zone30.find("#3002\nAn unfinished room~"), std::string::npos) << zone30;
+}
+
+// The console's key script, which gives up as a terminal that went away once the screen shows
+// a text.
+class goneat : public console::headless {
+ public:
+  explicit goneat(std::string when) : when(std::move(when)) {}
+  std::uint16_t wait_key() override {
+    if (shows(when)) throw console::terminal_gone();
+    return headless::wait_key();
+  }
+
+ private:
+  std::string when;
+};
+
+// A stopping signal (the terminal gone) in the middle of editing two zones: each changed zone
+// goes to its own rescue file, the zone files stay as they were, and one line a zone says
+// where it went.
+TEST_F(worldrun, AStopRescuesEveryChangedZone) {
+  auto owned = std::make_unique<goneat>("cannot see any xyzs");
+  goneat& keys = *owned;
+  console::reset();
+  console::set_backend(std::move(owned));
+  keys.type("wld/30\r3000\rs\rdig east\rgoto 3001\rdig west\rlook xyz\rx");
+  std::fflush(stderr);
+  const int saved = ::dup(STDERR_FILENO);
+  const int fd = ::open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ::dup2(fd, STDERR_FILENO);
+  ::close(fd);
+  const int exitcode = quelmar_run(std::nullopt);
+  ::dup2(saved, STDERR_FILENO);
+  ::close(saved);
+  EXPECT_EQ(exitcode, 1);
+  EXPECT_EQ(read("stderr.txt"),
+            "quelmar: The zone as edited was written to wld/30.wld.rescue.\n"
+            "quelmar: The zone as edited was written to wld/31.wld.rescue.\n");
+  EXPECT_NE(read("wld/30.wld.rescue").find("#3002\nAn unfinished room~"), std::string::npos);
+  EXPECT_NE(read("wld/31.wld.rescue").find("#3102\nAn unfinished room~"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists("wld/32.wld.rescue"));
+  for (const auto& [name, text] : before) EXPECT_EQ(read(name), text) << name;
 }
 
 // The record of room vnum in a zone file's text ("" when it has none).
