@@ -123,6 +123,24 @@ TEST_F(commands_test, PurgeTakesTheRoomAwayAndMovesToTheLowestRoomLeft) {
   }
 }
 
+// The command line takes the punctuation of names: find and look reach them as typed.
+TEST_F(commands_test, FindAndLookTakePunctuation) {
+  write("30.wld", record(3000, "Gatehouse", "A small gatehouse.\n", "0", 0, {},
+                         {{"iron-bound chest", "A heavy chest.\n"}}) +
+                      record(3001, "The Clerics' Guild", "Robes hang here.\n", "0", 0) + "$\n");
+  const struct {
+    script keys;
+    std::string shown;
+  } cases[] = {
+      {{"find clerics' guild\r"}, "The Clerics' Guild"},
+      {{"look iron-bound\r"}, "A heavy chest."},
+  };
+  for (const auto& c : cases) {
+    from("3000", c.keys);
+    EXPECT_TRUE(shows(c.shown)) << c.shown << "\n" << ::testing::PrintToString(rows(1, 25));
+  }
+}
+
 TEST_F(commands_test, TheOnlyRoomIsNotPurged) {
   write("31.wld", record(3100, "Alone", hall_description(), "0", 0) + "$\n");
   // No question is asked: "qui" is the next command.
