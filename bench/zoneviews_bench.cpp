@@ -77,17 +77,20 @@ wld_table& asgenerated() {
 // next, 6.7 MB), read with every zone open.
 struct benchworld {
   tworld world;
+  tworld asread;  // the same world as the program reads it: one zone open, the others in their bytes
   std::vector<listzone> zones;
   std::size_t bytes = 0, rooms = 0;
 };
 
-const benchworld& bigworld() {
-  static const benchworld* w = [] {
+benchworld& bigworld() {
+  static benchworld* w = [] {
     auto* made = new benchworld;
     char tmpl[] = "/tmp/quelmar-bench-world-XXXXXX";
     if (mkdtemp(tmpl) == nullptr) std::abort();
     const worldgen::generatedworld generated = worldgen::generateworld(tmpl, worldgen::tbamudsized());
     made->world.open(generated.wlddir, std::nullopt, true);
+    made->asread.open(generated.wlddir);
+    made->asread.openzone(0);
     std::filesystem::remove_all(tmpl);
     made->bytes = generated.wldbytes;
     for (tzone& z : made->world.zones) {
@@ -169,6 +172,15 @@ void BM_find(benchmark::State& state, std::span<const listzone> zones, const cha
   }
 }
 
+// find of a text over a world as the program reads it (find's own list: each row with its zone).
+void BM_worldfind(benchmark::State& state, tworld& world, const char* text) {
+  for (auto _ : state) {
+    const roomlist list = findlist(world, 0, text);
+    if (list.count > 0) drawroomlist(list, 0, 0);
+    benchmark::DoNotOptimize(list.count);
+  }
+}
+
 void BM_links(benchmark::State& state, std::span<const listzone> zones, std::size_t here, int slot) {
   for (auto _ : state) {
     const roomlist list = linkslist(zones, here, slot);
@@ -188,7 +200,7 @@ int main(int argc, char** argv) {
   console::use_headless();
   thezone();
   asgenerated();
-  const benchworld& big = bigworld();
+  benchworld& big = bigworld();
   const listzone grid[] = {{&world(), zone}}, generated[] = {{&asgenerated(), zone}};
 
   std::vector<benchmark::internal::Benchmark*> all = {
@@ -208,6 +220,9 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark("worldfindall", BM_find, std::span<const listzone>(big.zones), "road"),
       // The third room of the third zone: the first zone's second room leads up into it.
       benchmark::RegisterBenchmark("worldlinks", BM_links, std::span<const listzone>(big.zones), 2, 2),
+      benchmark::RegisterBenchmark("readfindnone", BM_worldfind, std::ref(big.asread), "dragon"),
+      benchmark::RegisterBenchmark("readfindsome", BM_worldfind, std::ref(big.asread), "mossy wall where"),
+      benchmark::RegisterBenchmark("readfindall", BM_worldfind, std::ref(big.asread), "road"),
       benchmark::RegisterBenchmark("worldfindstep",
                                    [&](benchmark::State& state) { liststep(state, findlist(big.zones, "road")); }),
   };
@@ -260,6 +275,9 @@ int main(int argc, char** argv) {
       {"find mossy wall where: some rooms", "worldfindsome", frame},
       {"find road: every room (its name)", "worldfindall", frame},
       {"find: one step in the list of every room", "worldfindstep", budget},
+      {"as read (one zone open): find dragon, no room", "readfindnone", frame},
+      {"as read: find mossy wall where, some rooms", "readfindsome", frame},
+      {"as read: find road, every room", "readfindall", frame},
       {"links: the exits into a room, looked for in every zone", "worldlinks", budget},
   });
   std::printf("  (find reads every room's texts where they lie; the rest builds the rows in view only)\n");

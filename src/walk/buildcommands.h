@@ -20,6 +20,7 @@ int findroomscommand(const commandcall& c);
 int linkscommand(const commandcall& c);
 int mapcommand(const commandcall& c);
 int zcheckcommand(const commandcall& c);
+int zonescommand(const commandcall& c);
 
 // The question purge asks when exits of other rooms lead into the room: "N exits lead here.
 // Remove them too [Y/n]? " ("1 exit leads here. Remove it too [Y/n]? "), after "\r\n".

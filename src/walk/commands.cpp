@@ -268,7 +268,7 @@ constexpr std::string_view movehelp =
     "     exists in the specified direction";
 constexpr std::string_view edithelp = "\r\n   : runs room editor for the room you are standing in";
 constexpr std::string_view buildhelp = ": exits both ways";
-constexpr std::string_view viewhelp = ": room lists, zone map, check";
+constexpr std::string_view viewhelp = ": lists, map, check";
 
 // In the order the words are tried: the first that the typed word abbreviates wins. The
 // help lists each text at the first command that has it, with every command that shares it.
@@ -299,6 +299,7 @@ constexpr auto commandtable = std::to_array<commandentry>({
     {"links", linkscommand, "", viewhelp},  // after link: "li" to "link" stay link, "links" is typed whole
     {"map", mapcommand, "", viewhelp},
     {"zcheck", zcheckcommand, "", viewhelp},
+    {"zones", zonescommand, "", viewhelp},  // after zcheck: "z" stays zcheck
 });
 
 // The help screen: 23 lines separated by CR LF, with no line end after the last, which stands

@@ -16,6 +16,7 @@
 #include "walk/boxscreen.h"
 #include "walk/viewhelp.h"
 #include "walk/display.h"
+#include "world/world.h"
 #include "world/zonelinks.h"
 
 using namespace boxscreen;
@@ -285,17 +286,60 @@ void drawmap(wld_table& wld, std::int16_t zone, const mapview& view) {
   console::gotoxy(labelcol(p.x - view.origin.x), labelrow(p.y - view.origin.y));
 }
 
-int runmap(wld_table& wld, std::int16_t zone, int startslot) {
-  if (!room_in(wld, startslot)) return -1;
-  mapview view = startmap(wld, zone, startslot);
+namespace {
+
+// Draws the map and takes keys until Enter or Esc (F1 shows its keys); true for Enter.
+template <typename Draw, typename Key>
+bool mapkeys(Draw draw, Key key) {
   for (;;) {
-    drawmap(wld, zone, view);
-    const std::uint16_t key = console::bioskey();
-    if (key == console::key::f1) {
+    draw();
+    const std::uint16_t k = console::bioskey();
+    if (k == console::key::f1) {
       showmaphelp();
       continue;
     }
-    if (mapkey(wld, zone, view, key)) continue;
-    return key == console::key::enter ? view.current : -1;
+    if (!key(k)) return k == console::key::enter;
   }
+}
+
+}  // namespace
+
+int runmap(wld_table& wld, std::int16_t zone, int startslot) {
+  if (!room_in(wld, startslot)) return -1;
+  mapview view = startmap(wld, zone, startslot);
+  const bool entered =
+      mapkeys([&] { drawmap(wld, zone, view); }, [&](std::uint16_t key) { return mapkey(wld, zone, view, key); });
+  return entered ? view.current : -1;
+}
+
+worldmap startmap(tworld& world, int zone, int slot) {
+  wld_table& wld = world.openzone(zone);
+  const std::int16_t number = world.zones[static_cast<std::size_t>(zone)].zonenumber;
+  return {&world, zone, &wld, number, startmap(wld, number, slot)};
+}
+
+bool mapkey(worldmap& map, std::uint16_t key) {
+  const int direction = keydirection(key);
+  if (direction >= 0) {
+    const worldroom to = map.world->exittarget(map.zone, map.view.current, direction);
+    if (to && to.zone != map.zone) {
+      map = startmap(*map.world, to.zone, to.slot);
+      return true;
+    }
+    if (!to) {
+      // What the exit leads to as the world knows it: a number no zone has a room of is none.
+      map.view.message = refusal(map.world->classifyexit(map.zone, map.view.current, direction), direction);
+      return true;
+    }
+  }
+  return mapkey(*map.wld, map.number, map.view, key);
+}
+
+listchoice runmap(tworld& world, int zone, int startslot) {
+  worldmap map = startmap(world, zone, startslot);
+  if (!room_in(*map.wld, startslot)) return {};
+  const bool entered = mapkeys([&] { drawmap(*map.wld, map.number, map.view); },
+                               [&](std::uint16_t key) { return mapkey(map, key); });
+  if (!entered) return {};
+  return {map.zone, map.view.current};
 }

@@ -8,7 +8,10 @@
 #include <string>
 
 #include "walk/maplayout.h"
+#include "walk/roomlist.h"
 #include "world/room.h"
+
+class tworld;
 
 namespace maplayoutscreen {
 inline constexpr int splitcol = 60;           // the box's inner line
@@ -43,3 +46,19 @@ void drawmap(wld_table& wld, std::int16_t zone, const mapview& view);
 // Runs the map from the room in startslot; returns the slot of the room reached when Enter
 // ends it, -1 for Esc. The caller lends it the console and gets its screen back afterwards.
 int runmap(wld_table& wld, std::int16_t zone, int startslot);
+
+// The map in a world: the map of one zone at a time (zone of the world, its table and
+// number), and an arrow that walks through an exit into a room of another zone goes on in
+// that zone's map, that room in the middle (the zone is opened).
+struct worldmap {
+  tworld* world;
+  int zone;
+  wld_table* wld;
+  std::int16_t number;
+  mapview view;
+};
+worldmap startmap(tworld& world, int zone, int slot);
+bool mapkey(worldmap& map, std::uint16_t key);
+// Runs the map from the room in startslot of zone zone of the world; returns the room
+// reached when Enter ends it, with its zone, nothing (slot -1) for Esc.
+listchoice runmap(tworld& world, int zone, int startslot);

@@ -72,7 +72,9 @@ void drawroomlist(const roomlist& list, int top, int active, shownrows& shown) {
   console::gotoxy(textcol, firstrow + std::max(0, active - top));
 }
 
-int runroomlist(const roomlist& list) {
+int runroomlist(const roomlist& list) { return chooseinlist(list).slot; }
+
+listchoice chooseinlist(const roomlist& list) {
   int top = 0;
   shownrows shown;
   listkeys keys;
@@ -83,9 +85,10 @@ int runroomlist(const roomlist& list) {
     drawroomlist(list, top, row, shown);
   };
   // The chosen row is always in view: its slot is that of the row drawn.
-  auto slotof = [&](int row) { return shown.at(list, top)[static_cast<std::size_t>(row - top)].slot; };
-  keys.choose = [&](int row) { return slotof(row) >= 0; };
+  auto rowat = [&](int row) -> const listrow& { return shown.at(list, top)[static_cast<std::size_t>(row - top)]; };
+  keys.choose = [&](int row) { return rowat(row).slot >= 0; };
   keys.help = showlisthelp;
   const int row = runlist(keys);
-  return row < 0 ? -1 : slotof(row);
+  if (row < 0) return {};
+  return {rowat(row).zone, rowat(row).slot};
 }

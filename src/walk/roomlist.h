@@ -15,6 +15,13 @@ struct listrow {
   std::string text;    // the row's characters, screen columns 2-79 (cut or padded to 78)
   std::string colors;  // one foreground colour per character of text (light grey past its end)
   int slot = -1;       // the room Enter goes to, -1 for a row that leads nowhere
+  int zone = -1;       // its zone (an index of the world) in a list over a world; -1: the zone's own
+};
+
+// The row Enter chose: the room's slot (-1 for Esc) and its zone in a world (-1: the zone's own).
+struct listchoice {
+  int zone = -1;
+  int slot = -1;
 };
 
 struct roomlist {
@@ -54,3 +61,5 @@ void drawroomlist(const roomlist& list, int top, int active, shownrows& shown);
 // PgUp, PgDn, Home and End choose a row, Enter on a row that leads to a room returns its
 // slot, Esc returns -1. The caller lends it the console and gets its screen back afterwards.
 int runroomlist(const roomlist& list);
+// The same, with the zone of the row chosen.
+listchoice chooseinlist(const roomlist& list);

@@ -23,7 +23,7 @@ void showlines(std::initializer_list<const char*> lines) {
 
 void showlisthelp() {
   showlines({
-      "  Keys of the room lists (rooms, find, links, zcheck)",
+      "  Keys of the room lists (rooms, find, links, zcheck, zones)",
       "",
       "Up, Down              : the row before, after (round the ends of the list)",
       "PgUp, PgDn            : a page up, down",
@@ -38,6 +38,8 @@ void showlisthelp() {
       "   (yellow) when the room behind an exit has no exit back.",
       "links shows the exits that lead into the current room and the current",
       "   room's exits into other zones; zcheck the zone's problems, room by room.",
+      "In a world of zone files find searches every zone and shows each room's zone",
+      "   after its number; zones lists the zones, Enter goes to the lowest room.",
       "",
       "                 <press any key to return to the list>",
   });
@@ -59,7 +61,8 @@ void showmaphelp() {
       "   current room, lists the exits that do not fit the grid, and says what the",
       "   marks mean: arrows for one-way exits (yellow), up and down exits, \"!\" for",
       "   an exit to a number the zone has no room for, \"+\" into another zone, a",
-      "   dot for a window, \"*\" for an exit off the grid.",
+      "   dot for a window, \"*\" for an exit off the grid. A step into a room of",
+      "   another zone of the world goes on in that zone's map.",
       "",
       "                 <press any key to return to the map>",
   });

@@ -1,5 +1,6 @@
-// rooms, find, links, zcheck and map: full-screen views of the zone, lent the console by the
-// command screen's hand-over; Enter on a room there goes to it, as goto does.
+// rooms, find, links, zcheck, map and zones: full-screen views of the zone or the world, lent
+// the console by the command screen's hand-over; Enter on a room there goes to it, as goto
+// does, into its zone when it is another zone's.
 #include <string>
 
 #include "console/console.h"
@@ -11,26 +12,35 @@
 #include "walk/mudenv.h"
 #include "walk/session.h"
 #include "walk/zonelists.h"
+#include "world/world.h"
 #include "world/zonelinks.h"
 
 namespace {
 
 void say(const std::string& text) { console::cputs("\r\n" + text); }
 
-// Lends the console to view (which returns a slot or -1) through the hand-over and goes to
-// the room in the slot it returns, as goto does.
+// Lends the console to view (which returns the room chosen, a slot -1 for none) through the
+// hand-over and goes to the room it chose, as goto does: into its zone, which becomes the
+// current one, when it is another zone's.
 template <typename View>
 void lendandgo(const commandcall& c, View view) {
-  int slot = -1;
-  handover(c.env, [&] { slot = view(); });
-  troom* room = room_at(*c.session.wld, slot);
+  listchoice chosen;
+  handover(c.env, [&] { chosen = view(); });
+  tsession& session = c.session;
+  if (chosen.slot < 0) return;
+  const int before = session.zone;
+  if (chosen.zone >= 0 && chosen.zone != session.zone && session.world != nullptr) {
+    session.enter(chosen.zone, chosen.slot);
+    saywhichzone(session, before, c.env);
+  }
+  troom* room = room_at(*session.wld, chosen.slot);
   if (room == nullptr) return;
-  c.session.char_in_room = slot;
-  look_at_item(*room, c.env, &c.session);
+  session.char_in_room = chosen.slot;
+  look_at_item(*room, c.env, &session);
 }
 
 void showlist(const commandcall& c, const roomlist& list) {
-  lendandgo(c, [&] { return runroomlist(list); });
+  lendandgo(c, [&] { return chooseinlist(list); });
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -53,9 +63,12 @@ int findroomscommand(const commandcall& c) {
     say("Find what? (find <text>)");
     return 1;
   }
-  const roomlist list = findlist(*here.wld, here.zonenumber, text);
+  // In a world, every zone's rooms.
+  const roomlist list =
+      here.world != nullptr ? findlist(*here.world, here.zone, text) : findlist(*here.wld, here.zonenumber, text);
   if (list.count == 0) {
-    say("No room of zone " + std::to_string(here.zonenumber) + " holds '" + std::string(text) + "'.");
+    say((here.world != nullptr ? std::string("No room of the world") : "No room of zone " + std::to_string(here.zonenumber)) +
+        " holds '" + std::string(text) + "'.");
     return 1;
   }
   showlist(c, list);
@@ -88,6 +101,19 @@ int zcheckcommand(const commandcall& c) {
 int mapcommand(const commandcall& c) {
   const tplace& here = c.session;
   if (!room_in(*here.wld, here.char_in_room)) return 1;
-  lendandgo(c, [&] { return runmap(*here.wld, here.zonenumber, here.char_in_room); });
+  if (here.world != nullptr)
+    lendandgo(c, [&] { return runmap(*here.world, here.zone, here.char_in_room); });
+  else
+    lendandgo(c, [&] { return listchoice{-1, runmap(*here.wld, here.zonenumber, here.char_in_room)}; });
+  return 1;
+}
+
+int zonescommand(const commandcall& c) {
+  const tplace& here = c.session;
+  if (here.world == nullptr) {
+    say("Zone " + std::to_string(here.zonenumber) + " is read alone: there are no other zones.");
+    return 1;
+  }
+  showlist(c, zoneslist(*here.world, here.zone));
   return 1;
 }

@@ -10,6 +10,7 @@
 #include "walk/boxscreen.h"
 #include "walk/display.h"
 #include "world/format.h"
+#include "world/world.h"
 #include "world/zonecheck.h"
 #include "world/zonelinks.h"
 
@@ -25,6 +26,11 @@ constexpr std::size_t exitscol = 61;
 constexpr std::size_t markcol = 69, markwidth = 7;
 constexpr std::size_t linknamewidth = 30, textcol = 40, textwidth = 38;  // links: what the exit does
 constexpr std::size_t checknamewidth = 22, problemcol = 31, problemwidth = 47;  // zcheck
+// A room of a world: its zone after its number, its name narrower.
+constexpr std::size_t zonecol = 7, zonewidth = 4, worldnamecol = 12, worldnamewidth = 34;
+// zones: number, name, file, range, rooms, the mark of a changed zone.
+constexpr std::size_t zonenamewidth = 30, filecol = 40, filewidth = 12, rangecol = 53, rangewidth = 11;
+constexpr std::size_t roomscol = 65, roomswidth = 5, changedcol = 71, changedwidth = 7;
 
 constexpr const char* exitletters = "NESWUD";
 
@@ -114,6 +120,18 @@ class textsearch {
   std::string needle, plain, formed;
 };
 
+// The same for a room of a zone not open, its texts read where they lie in the zone's bytes.
+bool summaryholds(const tzone& zone, const roomsummary& room, textsearch& search) {
+  const std::string none;
+  const colorarray nocolors;
+  if (search.in(room.name) || search.in(none, nocolors, zone.textat(room.description))) return true;
+  for (std::size_t e = room.firstextra; e < room.firstextra + room.extracount; ++e) {
+    const summaryextra& extra = zone.extras[e];
+    if (search.in(zone.bytesof(extra.keywords)) || search.in(none, nocolors, zone.textat(extra.description))) return true;
+  }
+  return false;
+}
+
 bool roomholds(const troom& room, textsearch& search) {
   if (search.in(room.roomname) ||
       search.in(room.roomdescription, room.roomdescription_colors, room.roomdescription_source))
@@ -123,6 +141,27 @@ bool roomholds(const troom& room, textsearch& search) {
                   search.in(extra->description, extra->description_colors, extra->description_source)))
       return true;
   return false;
+}
+
+// A room's sector and the letters of its exits (in the colour of what each leads to, as
+// classify(direction) tells), then "broken" or "one-way" when an exit is.
+template <typename Classify>
+void putsectorandexits(rowbuilder& b, std::int16_t sectortype, bool sixfield, Classify classify) {
+  const char* sector = sectordisplayname(sectortype, sixfield);
+  b.putfit(sectorcol, sector ? sector : "INVALID", sectorwidth, lightgrey);
+  bool broken = false, oneway = false;
+  for (int direction = 0; direction < direction_count; ++direction) {
+    const exitkind kind = classify(direction);
+    broken |= kind == exitkind::missing;
+    oneway |= kind == exitkind::oneway;
+    const char letter = kind == exitkind::none ? '-' : exitletters[direction];
+    b.put(exitscol + static_cast<std::size_t>(direction), std::string_view(&letter, 1),
+          kind == exitkind::none ? darkgrey : exitcolour(kind));
+  }
+  if (broken)
+    b.putfit(markcol, "broken", markwidth, lightred);
+  else if (oneway)
+    b.putfit(markcol, "one-way", markwidth, yellow);
 }
 
 // A room of a list over zones: the zone's place in the sequence and the room's slot.
@@ -136,21 +175,8 @@ struct roomref {
 listrow roomrow(wld_table& wld, std::int16_t zone, int slot) {
   troom& room = *room_in(wld, slot);
   rowbuilder b = roomstart(room, slot, namewidth);
-  const char* sector = sectordisplayname(room.sectortype, tbamudroom(room));
-  b.putfit(sectorcol, sector ? sector : "INVALID", sectorwidth, lightgrey);
-  bool broken = false, oneway = false;
-  for (int direction = 0; direction < direction_count; ++direction) {
-    const exitkind kind = classifyexit(wld, zone, slot, direction);
-    broken |= kind == exitkind::missing;
-    oneway |= kind == exitkind::oneway;
-    const char letter = kind == exitkind::none ? '-' : exitletters[direction];
-    b.put(exitscol + static_cast<std::size_t>(direction), std::string_view(&letter, 1),
-          kind == exitkind::none ? darkgrey : exitcolour(kind));
-  }
-  if (broken)
-    b.putfit(markcol, "broken", markwidth, lightred);
-  else if (oneway)
-    b.putfit(markcol, "one-way", markwidth, yellow);
+  putsectorandexits(b, room.sectortype, tbamudroom(room),
+                    [&](int direction) { return classifyexit(wld, zone, slot, direction); });
   return std::move(b.row);
 }
 
@@ -164,7 +190,98 @@ roomlist roomtable(std::string title) {
   return list;
 }
 
+roomlist worldroomtable(std::string title) {
+  roomlist list;
+  list.title = std::move(title);
+  list.header = header({{vnumcol, "Room"}, {zonecol, "Zone"}, {worldnamecol, "Name"}, {sectorcol, "Sector"},
+                        {exitscol, "Exits"}, {markcol, "Check"}});
+  return list;
+}
+
+// A room of a world: a zone's place in the world and the room's slot.
+struct worldhit {
+  int zone;
+  int slot;
+};
+
 }  // namespace
+
+listrow worldroomrow(tworld& world, int here, int z, int slot) {
+  tzone& zone = world.zones[static_cast<std::size_t>(z)];
+  const worldroom room{z, slot, zone.base() + slot, zone.isopen() ? room_in(zone.items(), slot) : nullptr};
+  rowbuilder b;
+  b.put(vnumcol, rightaligned(room.vnum, vnumwidth), white);
+  b.put(zonecol, rightaligned(zone.number(), zonewidth), z == here ? lightgrey : lightmagenta);
+  b.putname(worldnamecol, world.roomname(room), worldnamewidth, brown);
+  b.row.slot = slot;
+  b.row.zone = z;
+  std::int16_t sector = 0;
+  bool sixfield = false;
+  if (room.room) {
+    sector = room.room->sectortype;
+    sixfield = tbamudroom(*room.room);
+  } else if (const roomsummary* summary = world.summaryof(room)) {
+    sector = summary->sectortype;
+    sixfield = summary->sixfield;
+  }
+  putsectorandexits(b, sector, sixfield, [&](int direction) { return world.classifyexit(z, slot, direction); });
+  return std::move(b.row);
+}
+
+roomlist zoneslist(tworld& world, int here) {
+  int changed = 0;
+  for (const tzone& zone : world.zones) changed += zone.isopen() && zone.file->changedsinceread();
+  roomlist list;
+  list.title = "The world's zones: " + std::to_string(world.zones.size()) + ", " + std::to_string(changed) + " changed";
+  list.header = header({{vnumcol, "Zone"}, {namecol, "Name"}, {filecol, "File"}, {rangecol, "Numbers"},
+                        {roomscol, "Rooms"}, {changedcol, "Changed"}});
+  list.count = static_cast<int>(world.zones.size());
+  list.row = [&world, here](int i) {
+    tzone& zone = world.zones[static_cast<std::size_t>(i)];
+    rowbuilder b;
+    b.put(vnumcol, rightaligned(zone.number(), vnumwidth), i == here ? lightgrey : lightmagenta);
+    b.putname(filecol, zone.filename, filewidth, lightgrey);
+    if (!zone.read()) {
+      b.putfit(namecol, "(could not be read)", zonenamewidth, lightred);
+      return std::move(b.row);
+    }
+    b.putname(namecol, zone.zon ? zone.zon->name : std::string(), zonenamewidth, brown);
+    b.putfit(rangecol, std::to_string(zone.bottom) + "-" + std::to_string(zone.top), rangewidth, lightgrey);
+    const std::vector<int> slots = world.roomslots(i);
+    b.put(roomscol, rightaligned(static_cast<long>(slots.size()), roomswidth), white);
+    if (zone.isopen() && zone.file->changedsinceread()) b.putfit(changedcol, "changed", changedwidth, lightred);
+    if (!slots.empty()) {
+      b.row.zone = i;
+      b.row.slot = slots.front();
+    }
+    return std::move(b.row);
+  };
+  return list;
+}
+
+roomlist findlist(tworld& world, int here, std::string_view text) {
+  textsearch search(text);
+  std::vector<worldhit> found;
+  for (int z = 0; z < static_cast<int>(world.zones.size()); ++z) {
+    tzone& zone = world.zones[static_cast<std::size_t>(z)];
+    if (!zone.read()) continue;
+    if (zone.isopen()) {
+      wld_table& wld = zone.items();
+      for (int slot = 0; slot < static_cast<int>(wld.size()); ++slot)
+        if (const troom* room = room_in(wld, slot); room && roomholds(*room, search)) found.push_back({z, slot});
+    } else {
+      for (const roomsummary& room : zone.summary)
+        if (summaryholds(zone, room, search)) found.push_back({z, room.vnum - zone.base()});
+    }
+  }
+  roomlist list = worldroomtable("Rooms with '" + search.text() + "': " + std::to_string(found.size()));
+  list.count = static_cast<int>(found.size());
+  list.row = [&world, here, found = std::move(found)](int i) {
+    const worldhit& hit = found[static_cast<std::size_t>(i)];
+    return worldroomrow(world, here, hit.zone, hit.slot);
+  };
+  return list;
+}
 
 roomlist roomslist(wld_table& wld, std::int16_t zone) {
   std::vector<int> slots;

@@ -15,6 +15,8 @@
 #include "walk/roomlist.h"
 #include "world/room.h"
 
+class tworld;
+
 // A zone a list runs over: its world table and its number.
 class tworld;
 
@@ -29,6 +31,19 @@ listrow roomrow(wld_table& wld, std::int16_t zone, int slot);
 
 // Every room of the zone.
 roomlist roomslist(wld_table& wld, std::int16_t zone);
+
+// The lists over a world, whose rows carry their zone; here is the current zone (an index of
+// the world), whose number stands in light grey, the others' in light magenta.
+// One room of zone z of the world: number, zone number, name, sector, its exits as the
+// world tells what each leads to, and "broken" or "one-way" when an exit is.
+listrow worldroomrow(tworld& world, int here, int z, int slot);
+// Every zone of the world, in the world's order: its number, name (its .zon file's), file,
+// the numbers it owns, its rooms and "changed" when it differs from what was read; Enter goes
+// to its lowest room.
+roomlist zoneslist(tworld& world, int here);
+// find over every zone of the world, in the world's order: a zone that is open by its rooms,
+// one that is not by its texts where they lie in its bytes (nothing is opened).
+roomlist findlist(tworld& world, int here, std::string_view text);
 // The rooms whose name, description, extra keywords or extra texts hold text, without regard
 // to case; line breaks and runs of blanks count as one blank. The rooms of the zones in their
 // order, each zone's by slot.

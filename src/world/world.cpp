@@ -74,8 +74,29 @@ void inparallel(std::size_t count, Work work) {
   if (failed) std::rethrow_exception(failed);
 }
 
-// What the world keeps of each room of a table, by number.
-std::vector<roomsummary> summarize(wld_table& items) {
+// Where a folded text read from bytes lies in them.
+summarytext textspan(const foldedtext& text, std::string_view bytes) {
+  summarytext span;
+  if (!text.folded || text.lines.empty()) return span;
+  span.at = static_cast<std::uint32_t>(text.lines.data() - bytes.data());
+  span.size = static_cast<std::uint32_t>(text.lines.size());
+  span.blanksend = text.blanksend;
+  return span;
+}
+
+// Where a text taken from the bytes before position `before` stands in them (any place the
+// same characters stand serves).
+summarytext copiedspan(const std::string& text, std::string_view bytes, std::size_t before) {
+  summarytext span;
+  const std::size_t at = bytes.rfind(text, before);
+  if (text.empty() || at == std::string_view::npos) return span;
+  span.at = static_cast<std::uint32_t>(at);
+  span.size = static_cast<std::uint32_t>(text.size());
+  return span;
+}
+
+// What the world keeps of each room of a table read from bytes, by number, and their extras.
+std::vector<roomsummary> summarize(wld_table& items, std::string_view bytes, std::vector<summaryextra>& extras) {
   std::vector<roomsummary> rooms;
   for (int slot = 0; slot < static_cast<int>(items.size()); ++slot) {
     const troom* room = room_in(items, slot);
@@ -84,6 +105,17 @@ std::vector<roomsummary> summarize(wld_table& items) {
     r.vnum = room->vnum;
     r.name = room->roomname;
     r.nokeywords = doorswithoutkeywords(*room);
+    r.sectortype = room->sectortype;
+    r.sixfield = room->forms.sixfield;
+    r.description = textspan(room->roomdescription_source, bytes);
+    r.firstextra = static_cast<std::uint32_t>(extras.size());
+    for (const auto& extra : room->roomextra) {
+      if (!extra) continue;
+      // Its keywords stand on the line before its text.
+      const summarytext text = textspan(extra->description_source, bytes);
+      extras.push_back({copiedspan(extra->keywordlist, bytes, text.size > 0 ? text.at : room->source.end), text});
+      ++r.extracount;
+    }
     for (int d = 0; d < direction_count; ++d) {
       const auto& exit = room->dirfield[static_cast<std::size_t>(d)];
       r.exits[static_cast<std::size_t>(d)] = exit ? exit->roomlinked : roomsummary::noexit;
@@ -92,7 +124,7 @@ std::vector<roomsummary> summarize(wld_table& items) {
   return rooms;
 }
 
-const roomsummary* summaryof(const std::vector<roomsummary>& rooms, std::int32_t vnum) {
+const roomsummary* summaryat(const std::vector<roomsummary>& rooms, std::int32_t vnum) {
   const auto it = std::lower_bound(rooms.begin(), rooms.end(), vnum,
                                    [](const roomsummary& r, std::int32_t v) { return r.vnum < v; });
   return it != rooms.end() && it->vnum == vnum ? &*it : nullptr;
@@ -203,7 +235,9 @@ void tworld::open(const std::string& dir, const std::optional<std::string>& incl
     if (allopen) {
       zone.file = std::move(file);
     } else {
-      zone.summary = summarize(file->items);
+      zone.summary = summarize(file->items, file->readbytes(), zone.extras);
+      zone.summary.shrink_to_fit();
+      zone.extras.shrink_to_fit();
       zone.bytes = std::move(text);
     }
   });
@@ -223,6 +257,7 @@ wld_table& tworld::openzone(int z) {
     }
     zone.bytes = std::string();
     zone.summary = std::vector<roomsummary>();
+    zone.extras = std::vector<summaryextra>();
     zone.file = std::move(file);
     ownslots(zone);
   }
@@ -326,7 +361,7 @@ worldroom tworld::roomin(int z, std::int32_t vnum) {
     if (room == nullptr || room->vnum != vnum) return {};
     return {z, static_cast<int>(slot), vnum, room};
   }
-  if (summaryof(zone.summary, vnum) == nullptr) return {};
+  if (summaryat(zone.summary, vnum) == nullptr) return {};
   return {z, static_cast<int>(slot), vnum, nullptr};
 }
 
@@ -351,8 +386,14 @@ worldroom tworld::room(std::int32_t vnum) {
 std::string tworld::roomname(const worldroom& r) const {
   if (!r) return {};
   if (r.room) return r.room->roomname;
-  const roomsummary* s = summaryof(zones[static_cast<std::size_t>(r.zone)].summary, r.vnum);
+  const roomsummary* s = summaryat(zones[static_cast<std::size_t>(r.zone)].summary, r.vnum);
   return s ? s->name : std::string();
+}
+
+const roomsummary* tworld::summaryof(const worldroom& r) const {
+  if (!r || r.room) return nullptr;
+  const tzone& zone = zones[static_cast<std::size_t>(r.zone)];
+  return zone.isopen() ? nullptr : ::summaryat(zone.summary, r.vnum);
 }
 
 std::optional<std::array<std::int32_t, direction_count>> tworld::exitsof(int z, int slot) {
@@ -369,7 +410,7 @@ std::optional<std::array<std::int32_t, direction_count>> tworld::exitsof(int z, 
     }
     return exits;
   }
-  const roomsummary* s = summaryof(zone.summary, zone.base() + slot);
+  const roomsummary* s = summaryat(zone.summary, zone.base() + slot);
   if (s == nullptr) return std::nullopt;
   return s->exits;
 }
@@ -394,7 +435,7 @@ std::uint8_t tworld::doorswithoutkeywords(int z, int slot) {
     const troom* room = room_in(zone.items(), slot);
     return room ? ::doorswithoutkeywords(*room) : 0;
   }
-  const roomsummary* s = summaryof(zone.summary, zone.base() + slot);
+  const roomsummary* s = summaryat(zone.summary, zone.base() + slot);
   return s ? s->nokeywords : 0;
 }
 

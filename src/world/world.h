@@ -25,12 +25,32 @@
 #include "world/zoninfo.h"
 #include "world/zonelinks.h"
 
+// Where a text of a room lies in its zone's bytes (tzone::bytes), so that a zone not open can
+// be searched without reading it into records.
+struct summarytext {
+  std::uint32_t at = 0;
+  std::uint32_t size : 31 = 0;       // 0: none
+  std::uint32_t blanksend : 1 = 0;   // its lines read with a "~" followed by blanks ending it
+};
+
+// An extra description of a room of a zone that is not open: its keywords as they stand in
+// the bytes and its folded text.
+struct summaryextra {
+  summarytext keywords;
+  summarytext description;
+};
+
 // What the world keeps of a room of a zone that is not open.
 struct roomsummary {
   static constexpr std::int32_t noexit = -2;
   std::int32_t vnum = 0;
   std::array<std::int32_t, direction_count> exits{};  // each exit's target; -1 a window, noexit none
   std::uint8_t nokeywords = 0;  // the directions whose door has no keywords, a bit each
+  bool sixfield = false;        // its flags line has tbaMUD's six fields
+  std::int16_t sectortype = 0;
+  std::uint32_t extracount = 0;  // its extras: tzone::extras from firstextra on
+  std::uint32_t firstextra = 0;
+  summarytext description;       // what find searches, with the extras
   std::string name;
 };
 
@@ -58,7 +78,11 @@ struct tzone {
   // The zone not open: the file's bytes, and its rooms by number.
   std::string bytes;
   std::vector<roomsummary> summary;
+  std::vector<summaryextra> extras;  // the rooms' extra descriptions, room after room
 
+  // A text of a room not open: its bytes, and its lines folded where they lie.
+  std::string_view bytesof(const summarytext& text) const { return std::string_view(bytes).substr(text.at, text.size); }
+  foldedtext textat(const summarytext& text) const { return {bytesof(text), text.size > 0, text.blanksend != 0}; }
   // Its zone number: its file's, else its .zon file's, else its name's; -1 when none says.
   std::int16_t number() const;
   bool read() const { return !readfailed && zonenumber >= 0; }
@@ -126,6 +150,9 @@ class tworld {
   std::vector<worldroom> rooms(std::int32_t vnum);
   // The name of a room of the world ("" for nothing).
   std::string roomname(const worldroom& room) const;
+  // What the world keeps of a room of a zone not open; null for a room of an open zone or
+  // nothing.
+  const roomsummary* summaryof(const worldroom& room) const;
   // The room an exit leads to, wherever it is, a room of its own zone first; nothing for no
   // exit, a window or a room that exists nowhere.
   worldroom exittarget(int zone, int slot, int direction);

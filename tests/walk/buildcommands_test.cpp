@@ -46,7 +46,7 @@ TEST(builderwords, NewWordsComeAfterHelpAndKeepEveryOldAbbreviation) {
   for (const commandentry& command : cmdlist) words.emplace_back(command.name);
   EXPECT_EQ(words, (std::vector<std::string>{"!", "down", "east", "goto", "north", "qui", "quit", "south", "up",
                                              "west", "look", "edit", "olc", "purge", "help", "dig", "link",
-                                             "unlink", "rooms", "find", "links", "map", "zcheck"}));
+                                             "unlink", "rooms", "find", "links", "map", "zcheck", "zones"}));
   const struct {
     const char* typed;
     const char* command;  // the word of the command it selects, "" for none
@@ -55,6 +55,7 @@ TEST(builderwords, NewWordsComeAfterHelpAndKeepEveryOldAbbreviation) {
       {"li", "link"},     {"link", "link"},  {"links", "links"},    {"linkss", ""},
       {"u", "up"},        {"un", "unlink"},  {"r", "rooms"},        {"f", "find"},
       {"m", "map"},       {"z", "zcheck"},   {"ZCHECK", "zcheck"},  {"h", "help"},
+      {"zo", "zones"},    {"zones", "zones"}, {"zonesx", ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(walktest::selected(c.typed), c.command) << c.typed;

@@ -37,7 +37,7 @@ TEST(helpscreen, WritesTheTwentyThreeLinesFromTheTop) {
       "   : deletes room you are standing in",
       "'help': shows this help, as F1 does; F3 runs room editor, as 'edit' does",
       "'dig' <dir> [<number>], 'link' <dir> <number>, 'unlink' <dir>: exits both ways",
-      "'rooms', 'find' <text>, 'links', 'map', 'zcheck': room lists, zone map, check",
+      "'rooms', 'find' <text>, 'links', 'map', 'zcheck', 'zones': lists, map, check",
       "F1 in the two editors, the room lists and the map: the keys of that screen",
       "Ctrl+U clears the command line; Esc at a question goes back, nothing done",
       "                      <press any key to return to Quelmar>",

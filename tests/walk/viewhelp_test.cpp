@@ -33,7 +33,7 @@ TEST_F(viewhelp, F1ShowsTheViewsKeysAndAnyKeyGivesTheViewBack) {
     std::uint16_t next;  // a key the view then acts on: the list or the map goes on after the help
     int room;            // where Enter leaves the builder
   } cases[] = {
-      {"rooms", "  Keys of the room lists (rooms, find, links, zcheck)", console::key::down, 2},
+      {"rooms", "  Keys of the room lists (rooms, find, links, zcheck, zones)", console::key::down, 2},
       {"map", "  Keys of the map", console::key::up, 2},
   };
   // Opens the view on a fresh screen after the given keys; the view's next read of a key
