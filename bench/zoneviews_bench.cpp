@@ -5,7 +5,8 @@
 // the command screen and against a 60 Hz frame; the zone check and find also on the zone as
 // generated (every exit leads five rooms on: a thousand problems). Then the lists over the
 // generated world of tbaMUD's size, every zone open: find through every zone, links looked
-// for in every zone, one step in the list of every room. Everything is drawn into the
+// for in every zone, one step in the list of every room; and find over that world as the
+// program reads it (one zone open, the others searched in their bytes). Everything is drawn into the
 // console's cell model (the headless backend); the bytes to the terminal are not part of
 // these figures.
 #include <benchmark/benchmark.h>
@@ -280,6 +281,7 @@ int main(int argc, char** argv) {
       {"as read: find road, every room", "readfindall", frame},
       {"links: the exits into a room, looked for in every zone", "worldlinks", budget},
   });
-  std::printf("  (find reads every room's texts where they lie; the rest builds the rows in view only)\n");
+  std::printf("  (find reads every room's texts where they lie, a zone not open in its bytes; the rest builds the\n"
+              "  rows in view only)\n");
   return 0;
 }
