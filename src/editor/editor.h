@@ -47,7 +47,8 @@ class tplace {
   troom* room() const { return room_in(*wld, char_in_room); }
 
   // Makes zone z of the world the current zone (opened) and its room in slot the current
-  // room. Nothing without a world.
+  // room; what reading another zone told (its messages) goes to the log the first time, after
+  // its file's name. Nothing without a world.
   void enter(int z, std::int32_t slot);
   // Goes to room vnum wherever it is in the world (the current zone first); false when no
   // room has the number. Without a world, only a room of the zone.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "core/log.h"
 #include "editor/editor.h"
 #include "world/world.h"
 
@@ -17,6 +18,13 @@ tplace::tplace(tworld& w, int z, std::int32_t startroom)
 
 void tplace::enter(int z, std::int32_t slot) {
   if (world == nullptr) return;
+  // What reading the zone told goes to the log once, when the builder first comes into it,
+  // under its file's name.
+  tzone& entered = world->zones[static_cast<std::size_t>(z)];
+  if (z != zone && !entered.messages.empty()) {
+    quelmarlog(1, entered.filename + ":\n" + entered.messages);
+    entered.messages.clear();
+  }
   wld = &world->openzone(z);
   zonenumber = world->zones[static_cast<std::size_t>(z)].zonenumber;
   zone = z;

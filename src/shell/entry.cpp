@@ -142,11 +142,13 @@ bool runworld(const std::string& wldfile, const sessionwatch& watch, std::string
   world->open(tworld::directoryof(wldfile), wldfile);
   const int z = world->zoneoffile(wldfile);
   if (z < 0) quelmarfatal("Cannot open .wld file!\n");
-  const tzone& start = world->zones[static_cast<std::size_t>(z)];
-  // What reading the zone told, as reading it alone tells it; a zone that cannot be read
-  // ends the run with its message.
+  tzone& start = world->zones[static_cast<std::size_t>(z)];
+  // What reading the zone told, as reading it alone tells it (the other zones' is told when
+  // the builder first goes into them); a zone that cannot be read ends the run with its
+  // message.
   if (!start.read()) quelmarfatal(start.messages);
   if (!start.messages.empty()) quelmarlog(1, start.messages);
+  start.messages.clear();
   for (const tzone& other : world->zones)
     if (&other != &start && other.readfailed)
       quelmarlog(1, other.filename + " could not be read; its rooms are not in the world.\n");

@@ -211,6 +211,20 @@ TEST_F(worldrun, AStopRescuesEveryChangedZone) {
   for (const auto& [name, text] : before) EXPECT_EQ(read(name), text) << name;
 }
 
+// What reading a zone told is in the log once the builder went into it, under its file's name;
+// a zone nobody went into tells nothing.
+TEST_F(worldrun, AZoneEnteredTellsWhatItsReadingTold) {
+  write("wld/31.wld", record(3101, "Concourse East", "The concourse ends.\n", "0", 1, {{3, "", 3100}}) +
+                          record(3100, "The Northwest End Of The Concourse", "A wide concourse.\n", "0", 1,
+                                 {{0, "", 3000}}) + "$\n");
+  write("wld/32.wld", record(3201, "Back Of The Closet", "Dark.\n", "0", 0) + record(3200, "Closet", "A closet.\n", "0", 0) +
+                          "$\n");
+  ASSERT_TRUE(from("3000", script{"s\r", "n\r", "s\r"} + quitnosave));
+  EXPECT_EQ(rows(1, 2), (std::vector<std::string>{"31.wld:", "Incorrect order of room vnums in .wld file."}));
+  EXPECT_NE(row(3), "31.wld:") << "told once";
+  EXPECT_FALSE(shows("32.wld:"));
+}
+
 // The record of room vnum in a zone file's text ("" when it has none).
 std::string recordof(const std::string& text, long vnum) {
   const std::size_t at = text.find("#" + std::to_string(vnum) + "\n");
