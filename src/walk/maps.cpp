@@ -38,17 +38,29 @@ constexpr std::size_t namerowswithlist = 3, namerowsalone = offgridlast - namero
 
 const std::array<const char*, direction_count> capitalised = {"North", "East", "South", "West", "Up", "Down"};
 
+// What the exits of the map's zone lead to: as its world tells (an exit into a room of
+// another zone, even one within the zone's table, leads there), else as the zone's table does.
+struct mapexits {
+  wld_table& wld;
+  std::int16_t zone;
+  tworld* world = nullptr;
+  int worldzone = -1;
+  exitkind kind(int slot, int direction) const {
+    return world != nullptr ? world->classifyexit(worldzone, slot, direction) : classifyexit(wld, zone, slot, direction);
+  }
+};
+
 // Light cyan, or the colour of an up or down exit that is broken or one-way.
-std::uint8_t updowncolour(wld_table& wld, std::int16_t zone, int slot) {
+std::uint8_t updowncolour(const mapexits& exits, int slot) {
   for (exitkind worst : {exitkind::missing, exitkind::oneway})
     for (int direction : {4, 5})
-      if (classifyexit(wld, zone, slot, direction) == worst) return exitcolour(worst);
+      if (exits.kind(slot, direction) == worst) return exitcolour(worst);
   return lightcyan;
 }
 
 // The mark for an exit that leads somewhere other than the next cell its way.
-std::pair<char, std::uint8_t> stubmark(wld_table& wld, std::int16_t zone, int slot, int direction) {
-  switch (exitkind kind = classifyexit(wld, zone, slot, direction)) {
+std::pair<char, std::uint8_t> stubmark(const mapexits& exits, int slot, int direction) {
+  switch (exitkind kind = exits.kind(slot, direction)) {
     case exitkind::none: return {' ', lightgrey};
     case exitkind::window: return {static_cast<char>(250), exitcolour(kind)};
     case exitkind::otherzone: return {'+', exitcolour(kind)};
@@ -77,11 +89,11 @@ struct connection {
   std::uint8_t firstattr = lightgrey, secondattr = lightgrey;
 };
 
-connection connect(wld_table& wld, std::int16_t zone, int a, int b, int direction, char line, char forward,
+connection connect(const mapexits& exits, int a, int b, int direction, char line, char forward,
                    char backward) {
   const int back = oppositedirection(direction);
-  const bool ab = a >= 0 && b >= 0 && exittarget(wld, zone, a, direction) == b;
-  const bool ba = a >= 0 && b >= 0 && exittarget(wld, zone, b, back) == a;
+  const bool ab = a >= 0 && b >= 0 && exittarget(exits.wld, exits.zone, a, direction) == b;
+  const bool ba = a >= 0 && b >= 0 && exittarget(exits.wld, exits.zone, b, back) == a;
   connection c;
   if (ab && ba) {
     c.way = connection::both;
@@ -90,15 +102,15 @@ connection connect(wld_table& wld, std::int16_t zone, int a, int b, int directio
     c.way = connection::forward;
     c.first = line;
     c.second = forward;
-    c.firstattr = c.secondattr = exitcolour(classifyexit(wld, zone, a, direction));
+    c.firstattr = c.secondattr = exitcolour(exits.kind(a, direction));
   } else if (ba) {
     c.way = connection::backward;
     c.first = backward;
     c.second = line;
-    c.firstattr = c.secondattr = exitcolour(classifyexit(wld, zone, b, back));
+    c.firstattr = c.secondattr = exitcolour(exits.kind(b, back));
   } else {
-    if (a >= 0) std::tie(c.first, c.firstattr) = stubmark(wld, zone, a, direction);
-    if (b >= 0) std::tie(c.second, c.secondattr) = stubmark(wld, zone, b, back);
+    if (a >= 0) std::tie(c.first, c.firstattr) = stubmark(exits, a, direction);
+    if (b >= 0) std::tie(c.second, c.secondattr) = stubmark(exits, b, back);
   }
   return c;
 }
@@ -108,7 +120,8 @@ std::string label(std::int32_t vnum) {
   return std::string(3 - digits.size(), '0') + digits;
 }
 
-void drawgrid(wld_table& wld, std::int16_t zone, const mapview& view) {
+void drawgrid(const mapexits& exits, const mapview& view) {
+  wld_table& wld = exits.wld;
   const maplayout& layout = view.layout;
   for (int vy = -1; vy <= cellrows; ++vy) {
     for (int vx = -1; vx <= cellcols; ++vx) {
@@ -118,7 +131,7 @@ void drawgrid(wld_table& wld, std::int16_t zone, const mapview& view) {
       const int south = layout.occupant({p.x, p.y + 1});
       const int col = labelcol(vx), row = labelrow(vy);
       if (here >= 0 || east >= 0) {
-        const connection c = connect(wld, zone, here, east, 1, horizontal, eastarrow, westarrow);
+        const connection c = connect(exits, here, east, 1, horizontal, eastarrow, westarrow);
         // A line or an arrow also fills the up/down mark's column when the room has no mark.
         if (c.way != connection::none && !hasupdown(wld, here)) {
           mapput(col + 3, row, c.first, c.firstattr);
@@ -129,7 +142,7 @@ void drawgrid(wld_table& wld, std::int16_t zone, const mapview& view) {
         mapput(col + 5, row, c.second, c.secondattr);
       }
       if (here >= 0 || south >= 0) {
-        const connection c = connect(wld, zone, here, south, 2, vertical, southarrow, northarrow);
+        const connection c = connect(exits, here, south, 2, vertical, southarrow, northarrow);
         // One cell for both sides: the line, the arrow, else the upper room's mark first.
         const bool first = c.way == connection::both || c.way == connection::backward ||
                            (c.way == connection::none && c.first != ' ');
@@ -141,7 +154,7 @@ void drawgrid(wld_table& wld, std::int16_t zone, const mapview& view) {
       const bool up = room->dirfield[4] != nullptr, down = room->dirfield[5] != nullptr;
       if (hasupdown(wld, here))
         paint(col + 3, row, std::string(1, up && down ? updownmark : up ? upmark : downmark),
-              updowncolour(wld, zone, here));
+              updowncolour(exits, here));
     }
   }
 }
@@ -277,9 +290,9 @@ bool mapkey(wld_table& wld, std::int16_t zone, mapview& view, std::uint16_t key)
   return true;
 }
 
-void drawmap(wld_table& wld, std::int16_t zone, const mapview& view) {
+void drawmap(wld_table& wld, std::int16_t zone, const mapview& view, tworld* world, int worldzone) {
   drawbox("Map of zone " + std::to_string(zone), legend, splitcol, rightlegend);
-  drawgrid(wld, zone, view);
+  drawgrid({wld, zone, world, worldzone}, view);
   drawpanel(wld, view);
   const mappoint p = *view.layout.where[static_cast<std::size_t>(view.current)];
   setwindow(wholescreen);
@@ -338,7 +351,7 @@ bool mapkey(worldmap& map, std::uint16_t key) {
 listchoice runmap(tworld& world, int zone, int startslot) {
   worldmap map = startmap(world, zone, startslot);
   if (!room_in(*map.wld, startslot)) return {};
-  const bool entered = mapkeys([&] { drawmap(*map.wld, map.number, map.view); },
+  const bool entered = mapkeys([&] { drawmap(*map.wld, map.number, map.view, map.world, map.zone); },
                                [&](std::uint16_t key) { return mapkey(map, key); });
   if (!entered) return {};
   return {map.zone, map.view.current};

@@ -41,7 +41,9 @@ mapview startmap(wld_table& wld, std::int16_t zone, int slot);
 // the last the first again. Returns false for a key that ends the map (Enter, Esc).
 bool mapkey(wld_table& wld, std::int16_t zone, mapview& view, std::uint16_t key);
 
-void drawmap(wld_table& wld, std::int16_t zone, const mapview& view);
+// In a world (zone worldzone of world), the marks of exits say what they lead to as the world
+// knows it: "+" for a room of another zone, "!" for a number no zone has a room of.
+void drawmap(wld_table& wld, std::int16_t zone, const mapview& view, tworld* world = nullptr, int worldzone = -1);
 
 // Runs the map from the room in startslot; returns the slot of the room reached when Enter
 // ends it, -1 for Esc. The caller lends it the console and gets its screen back afterwards.

@@ -52,7 +52,8 @@ std::string_view trimmed(std::string_view text) {
 }  // namespace
 
 int roomscommand(const commandcall& c) {
-  showlist(c, roomslist(*c.session.wld, c.session.zonenumber));
+  const tplace& here = c.session;
+  showlist(c, here.world != nullptr ? roomslist(*here.world, here.zone) : roomslist(*here.wld, here.zonenumber));
   return 1;
 }
 

@@ -293,6 +293,21 @@ roomlist roomslist(wld_table& wld, std::int16_t zone) {
   return list;
 }
 
+roomlist roomslist(tworld& world, int z) {
+  tzone& zone = world.zones[static_cast<std::size_t>(z)];
+  wld_table& wld = world.openzone(z);
+  roomlist list = roomslist(wld, zone.zonenumber);
+  list.row = [&world, z, &wld, slots = world.roomslots(z)](int i) {
+    const int slot = slots[static_cast<std::size_t>(i)];
+    troom& room = *room_in(wld, slot);
+    rowbuilder b = roomstart(room, slot, namewidth);
+    putsectorandexits(b, room.sectortype, tbamudroom(room), [&](int direction) { return world.classifyexit(z, slot, direction); });
+    b.row.zone = z;
+    return std::move(b.row);
+  };
+  return list;
+}
+
 roomlist findlist(wld_table& wld, std::int16_t zone, std::string_view text) {
   const listzone only{&wld, zone};
   return findlist(std::span(&only, 1), text);

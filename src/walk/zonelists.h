@@ -41,6 +41,8 @@ listrow worldroomrow(tworld& world, int here, int z, int slot);
 // the numbers it owns, its rooms and "changed" when it differs from what was read; Enter goes
 // to its lowest room.
 roomlist zoneslist(tworld& world, int here);
+// Every room of zone z of the world (opened), its exits as the world tells what each leads to.
+roomlist roomslist(tworld& world, int z);
 // find over every zone of the world, in the world's order: a zone that is open by its rooms,
 // one that is not by its texts where they lie in its bytes (nothing is opened).
 roomlist findlist(tworld& world, int here, std::string_view text);

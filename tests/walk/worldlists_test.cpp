@@ -132,12 +132,24 @@ TEST_F(worldlists, EnterGoesIntoTheZoneOfTheRoomChosen) {
     const std::string zone = std::to_string(c.vnum / 100);
     EXPECT_EQ(shows("You are in zone " + zone + " (" + zone + ".wld) now."), c.zone != 0);
   }
-  // rooms stays with the current zone: in zone 31, its rooms alone.
-  EXPECT_EQ(roomslist(*session->wld, session->zonenumber).title, "Zone 30: 2 rooms");
+}
+
+// rooms stays with the current zone, its exits as the world has them: 3000's exit south into
+// 3100 (within zone 30's table, a room of zone 31) leads into another zone.
+TEST_F(worldlists, RoomsListsTheCurrentZoneAlone) {
   stand();
-  push({down, enter});
+  roomlist list = roomslist(world, session->zone);
+  EXPECT_EQ(list.title, "Zone 30: 2 rooms");
+  ASSERT_EQ(list.count, 2);
+  const listrow gatehouse = list.row(0);
+  EXPECT_EQ(gatehouse.text.substr(0, 18), "  3000  Gatehouse ");
+  EXPECT_EQ(gatehouse.text.substr(61, 6), "NES---");
+  EXPECT_EQ(gatehouse.colors.substr(61, 3), "\x07\x0c\x0d");
+  push({console::key::down, console::key::enter});
   exec("zones");
-  EXPECT_EQ(roomslist(*session->wld, session->zonenumber).title, "Zone 31: 2 rooms");
+  list = roomslist(world, session->zone);
+  EXPECT_EQ(list.title, "Zone 31: 2 rooms");
+  EXPECT_EQ(list.row(1).text.substr(0, 20), "  3101  Concourse Ea");
 }
 
 TEST_F(worldlists, ZonesWithoutAWorldSaysSo) {
@@ -221,6 +233,14 @@ TEST_F(worldlists, FindOfNothingSaysTheWorldHasNone) {
 TEST_F(worldlists, TheMapWalksAcrossTheZonesEdge) {
   stand();
   worldmap map = startmap(world, 0, 0);
+  // 3000 in the middle (label at column 28, row 13): its exit south into zone 31 is marked
+  // "+" below it, its exit east to a number no zone has a room of "!" after it, though both
+  // numbers lie within zone 30's table.
+  drawmap(*map.wld, map.number, map.view, &world, map.zone);
+  EXPECT_EQ(console::char_at(29, 14), '+');
+  EXPECT_EQ(console::row_fg(14)[28], 'D');
+  EXPECT_EQ(console::char_at(32, 13), '!');
+  EXPECT_EQ(console::row_fg(13)[31], 'C');
   ASSERT_TRUE(mapkey(map, console::key::right));
   EXPECT_EQ(map.view.message, "East: no such room");
   EXPECT_EQ(map.number, 30);
@@ -229,7 +249,7 @@ TEST_F(worldlists, TheMapWalksAcrossTheZonesEdge) {
   EXPECT_EQ(map.number, 31);
   EXPECT_EQ(map.view.current, 0);
   EXPECT_EQ(map.view.message, "");
-  drawmap(*map.wld, map.number, map.view);
+  drawmap(*map.wld, map.number, map.view, &world, map.zone);
   EXPECT_NE(console::row_text(1).find("Map of zone 31"), std::string::npos);
   ASSERT_TRUE(mapkey(map, console::key::right));  // 3101, within zone 31
   EXPECT_EQ(map.view.current, 1);
