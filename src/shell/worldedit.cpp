@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+
 #include "core/log.h"
 #include "core/vformat.h"
 #include "shell/abandon.h"
@@ -95,8 +97,10 @@ std::string worldedit::rescueall() {
   for (const int z : changedzones()) {
     tzone& zone = world.zones[static_cast<std::size_t>(z)];
     auto& lock = locks[static_cast<std::size_t>(z)];
-    const zonelock unheld(zone.path);
-    const std::string line = rescueonabandon(*zone.file, lock ? *lock : unheld);
+    // A zone changed is held; should one not be, its file is looked at as it stands now.
+    std::optional<zonelock> unheld;
+    if (!lock) unheld.emplace(zone.path);
+    const std::string line = rescueonabandon(*zone.file, lock ? *lock : *unheld);
     if (line.empty()) continue;
     if (!lines.empty()) lines += "\n";
     lines += line;

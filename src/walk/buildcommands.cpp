@@ -42,24 +42,9 @@ int directionargument(std::string_view arguments) {
   return direction;
 }
 
-// The room number the first word of text is, or -1 after saying why it cannot be one of this
-// zone ("3003x" is no number).
-std::int32_t zonenumberargument(std::string_view text, std::int16_t zone) {
-  const std::optional<std::int32_t> number = wholenumber(firstword(text));
-  if (!startswithdigit(text) || !number) {
-    say("'" + std::string(firstword(text)) + "' is not a room number.");
-    return -1;
-  }
-  const std::int32_t vnum = *number;
-  if (roomslot(vnum, zone) < 0) {
-    say("Room " + std::to_string(vnum) + " is outside zone " + std::to_string(zone) + ".");
-    return -1;
-  }
-  return vnum;
-}
-
-// The same for a number the builder's zone owns: in a world, one another zone owns is refused
-// with that zone ("Room 3100 belongs to zone 31 (31.wld).").
+// The room number the first word of text is, or -1 after saying why it cannot be one of the
+// builder's zone ("3003x" is no number, "Room 3200 is outside zone 30."): in a world, a number
+// another zone owns is refused with that zone ("Room 3100 belongs to zone 31 (31.wld).").
 std::int32_t ownnumberargument(std::string_view text, const tplace& here) {
   const std::optional<std::int32_t> number = wholenumber(firstword(text));
   if (!startswithdigit(text) || !number) {
@@ -203,9 +188,9 @@ int linkcommand(const commandcall& c) {
     linked(*number);
     return 1;
   }
-  const std::int32_t vnum = zonenumberargument(afterword(arguments), here.zonenumber);
+  const std::int32_t vnum = ownnumberargument(afterword(arguments), here);
   if (vnum < 0) return 1;
-  const int slot = roomslot(vnum, here.zonenumber);
+  const int slot = roomslot(wld, vnum, here.zonenumber);
   troom* other = room_at(wld, slot);
   if (other == nullptr) {
     say("Room " + std::to_string(vnum) + " does not exist.");

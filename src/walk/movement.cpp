@@ -138,7 +138,7 @@ void tmudenv::createroom(std::int16_t direction, tsession& session) {
   } else {
     const std::optional<std::int32_t> sourcevnum = answernumber(*answer, copyproposal);
     if (!sourcevnum) return;
-    const troom* source = room_at(wld, roomslot(*sourcevnum, zonenumber));
+    const troom* source = room_at(wld, roomslot(wld, *sourcevnum, zonenumber));
     if (source == nullptr) {
       console::cputs("\r\nCannot copy from nonexisting room");
       return;

@@ -322,6 +322,8 @@ TEST_F(widezone, AFileAloneOpensWithTheSpanItsRoomsNeed) {
     ASSERT_FALSE(run(all)) << keys.front().text;
   }
   EXPECT_TRUE(shows_row("Last Room [5699] [INSIDE]"));
+  ASSERT_FALSE(run({"54\r", "5699\r", "link east 5650\r"}));
+  EXPECT_TRUE(shows_row("Linked: east to room 5650, and west from there back here."));
   ASSERT_TRUE(run({"54\r", "5699\r", "dig north\r", "quit\r", "\r", "\r", "x"}));
   const std::string saved = read("54.wld");
   EXPECT_NE(saved.find("#5401\nAn unfinished room~"), std::string::npos) << saved;
