@@ -21,7 +21,7 @@ void endscreen() {
   console::print_stdout_record();
 }
 
-int editingrun(const std::optional<std::string>& zone) {
+int editingrun(const std::optional<std::string>& zone, std::optional<colordialect> colours) {
   const std::string error = console::open_terminal();
   if (!error.empty()) {
     std::fprintf(stderr, "quelmar: %s\n", error.c_str());
@@ -29,7 +29,7 @@ int editingrun(const std::optional<std::string>& zone) {
   }
   int code = 1;
   try {
-    code = quelmar_run(zone);
+    code = quelmar_run(zone, colours);
   } catch (const std::bad_alloc&) {
     endscreen();
     std::fprintf(stderr, "quelmar: not enough memory\n");
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
       return usageexitcode;
     case commandline::action::check:
       try {
-        return printed(runcheck(cl.file, stdout));
+        return printed(runcheck(cl.file, stdout, cl.colours));
       } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "quelmar: not enough memory\n");
         return 1;
@@ -84,5 +84,5 @@ int main(int argc, char** argv) {
     case commandline::action::edit:
       break;
   }
-  return editingrun(cl.zone);
+  return editingrun(cl.zone, cl.colours);
 }

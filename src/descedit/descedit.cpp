@@ -68,7 +68,7 @@ void tdescedit::activate() {
   opened.image.base = basecolor;
   opentext(opened, desc, desc_colors);
   image = opened.image;
-  console::puttext(1, 16, 80, 15 + viewrows, image.data());
+  console::puttext(1, 16, 80, 15 + viewrows, image.shownrows(0).data());
 }
 
 void tdescedit::copytext(const std::string& text, const colorarray& colors) {

@@ -24,6 +24,9 @@ class tdescedit : public teditor {
   // The base colour of the text in desc: 11 for a room description, 7 for exit and extra
   // descriptions. Blanks the editor makes and the line breaks it stores take it.
   std::uint8_t basecolor = ROOM_DESCRIPTION_COLOR;
+  // How the zone of the text writes colour, for the F1 page to name ("&" codes unless the
+  // one who opens the editor says).
+  colordialect dialect = colordialect::ampersand;
 
   void activate() override;  // lays desc out into the image and shows rows 0-6
   void savepos() override;   // stores the image back into desc / desc_colors (storeimage with opened)

@@ -215,3 +215,13 @@ void storeimage(const editimage& img, const openedtext& opened, std::string& tex
   }
   storerows(img, &opened, text, colors);
 }
+
+std::array<std::uint8_t, 2 * viewcells> editimage::shownrows(int from) const {
+  std::array<std::uint8_t, 2 * viewcells> rows;
+  const std::uint8_t* cells = bytes.data() + 2 * static_cast<std::size_t>(from);
+  for (std::size_t k = 0; k < rows.size(); k += 2) {
+    rows[k] = cells[k];
+    rows[k + 1] = shown(cells[k + 1]);
+  }
+  return rows;
+}

@@ -2,8 +2,9 @@
 // conversion between a description (text and colour array) and the image.
 //
 // Cells are 0-based: cell n is row n / 80, column n % 80 of the 20 x 80 image. Each cell is
-// two bytes in the console's cell layout (character, then colour as the attribute byte), so
-// any 7 consecutive rows can be handed to console::puttext as they are.
+// two bytes in the console's cell layout (character, then colour as the attribute byte, with
+// the marks of tbaMUD's codes in its upper bits), so that 7 consecutive rows go to
+// console::puttext with one pass that takes the marks away (shownrows).
 #pragma once
 
 #include <array>
@@ -63,8 +64,11 @@ class editimage {
   void clear();
   // True when the 80 cells of the row are all spaces.
   bool rowempty(int row) const;
-  // The 2 x 1600 bytes, row by row, for console::puttext.
+  // The 2 x 1600 bytes, row by row.
   const std::uint8_t* data() const { return bytes.data(); }
+  // The 7 rows from cell `from` on (a multiple of 80, at most lasttopleft) for console::puttext:
+  // each cell in its shown colour, without the marks of tbaMUD's codes above it.
+  std::array<std::uint8_t, 2 * viewcells> shownrows(int from) const;
   rowend end(int row) const { return ends[static_cast<std::size_t>(row)]; }
   void setend(int row, rowend e) { ends[static_cast<std::size_t>(row)] = e; }
   // The row of the image as the editor laid the text out that this row is, or -1 for a row

@@ -34,7 +34,7 @@ void scrollup(editstate& st) {
   st.relpos += imagecols;
 }
 
-void takecolor(const editimage& img, editstate& st) { st.typingcolor = img.color(st.curpos); }
+void takecolor(const editimage& img, editstate& st) { st.typingcolor = typedcolor(img.color(st.curpos)); }
 
 // --- movement ---
 
@@ -194,7 +194,7 @@ bool enter(editimage& img, editstate& st) {
   const int row = rowof(st.curpos);
   const int col = colof(st.curpos);
   if (row == imagerows - 1) return true;
-  const std::uint8_t color = img.color(st.curpos);
+  const std::uint8_t color = typedcolor(img.color(st.curpos));
   textrows rows(img);
   std::vector<imagecell>& cells = rows[row].cells;
   std::vector<imagecell> tail(cells.begin() + col, cells.end());

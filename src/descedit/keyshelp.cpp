@@ -40,12 +40,10 @@ constexpr std::array<std::array<colourname, 7>, 3> colourrows = {{
     {{{13, "light magenta"}, {14, "yellow"}, {15, "white"}, {-11, "the text's own colour"}}},
 }};
 
-constexpr std::array<const char*, 5> colourlines = {
+constexpr std::array<const char*, 3> colourlines = {
     "   The & stands in that colour until the next key; & and any other key types &.",
     "To recolour text: Ins for overwrite, & and the letter, then type the text",
     "   again over itself; Ins once more to insert again.",
-    "",
-    "              <press any key to return to the description editor>",
 };
 
 void putline(int row, const char* text) {
@@ -53,7 +51,7 @@ void putline(int row, const char* text) {
   console::cputs(text);
 }
 
-void drawpage() {
+void drawpage(colordialect dialect) {
   int row = 1;
   for (const char* line : keylines) putline(row++, line);
   putline(++row, "Colours: & and a letter type in that colour from there on:");
@@ -73,8 +71,13 @@ void drawpage() {
     }
   }
   for (const char* line : colourlines) putline(row++, line);
+  putline(row++, dialectline(dialect).c_str());
+  putline(row++, "              <press any key to return to the description editor>");
 }
 
 }  // namespace
 
-void tdescedit::showkeys() { showhelppage(drawpage); }
+void tdescedit::showkeys() {
+  const colordialect shown = dialect;
+  showhelppage([shown] { drawpage(shown); });
+}

@@ -30,20 +30,18 @@ void fieldmessage(const std::string& text) {
 // rest of the row shown one cell on), over it in overwrite mode.
 void showview(const editimage& img, const editstate& st) {
   const bool marker = st.ampersand == editstate::choice::choosing || st.markercountdown == 2;
-  if (!marker) {
-    console::puttext(1, 16, 80, 15 + viewrows, img.data() + 2 * st.topleft);
-  } else {
-    std::array<std::uint8_t, 2 * viewcells> view;
-    std::memcpy(view.data(), img.data() + 2 * st.topleft, view.size());
+  // The cells in their shown colours, without the marks of tbaMUD's codes.
+  std::array<std::uint8_t, 2 * viewcells> view = img.shownrows(st.topleft);
+  if (marker) {
     const std::size_t at = 2 * static_cast<std::size_t>(st.relpos);
     if (!st.overwrite) {
       const std::size_t rowend = 2 * static_cast<std::size_t>((st.relpos / imagecols + 1) * imagecols);
       std::memmove(view.data() + at + 2, view.data() + at, rowend - at - 2);
     }
     view[at] = '&';
-    view[at + 1] = static_cast<std::uint8_t>(st.typingcolor);
-    console::puttext(1, 16, 80, 15 + viewrows, view.data());
+    view[at + 1] = shown(static_cast<std::uint8_t>(st.typingcolor));
   }
+  console::puttext(1, 16, 80, 15 + viewrows, view.data());
   console::gotoxy(st.relpos % imagecols + 1, st.relpos / imagecols + 1);
 }
 

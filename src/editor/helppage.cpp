@@ -17,3 +17,7 @@ void showhelppage(const std::function<void()>& draw) {
   now = before;
   now.pending_scan = pending;
 }
+
+std::string dialectline(colordialect dialect) {
+  return dialect == colordialect::tbamud ? "Colour in this zone's file: tbaMUD's \"@\" codes (@R red, @n normal), not \"&\"." : "Colour in this zone's file: \"&\" codes (&R red), not tbaMUD's \"@\" codes.";
+}

@@ -36,11 +36,23 @@ constexpr std::array<const char*, 23> roomeditorkeys = {
 
 }  // namespace
 
+namespace {
+
+// The colour dialect of the zone the room editor has open.
+colordialect inhand = colordialect::ampersand;
+
+}  // namespace
+
+void roomeditordialect(colordialect dialect) { inhand = dialect; }
+
 void showroomeditorkeys() {
-  showhelppage([] {
+  const colordialect dialect = inhand;
+  showhelppage([dialect] {
+    // The dialect's line stands in the blank line before the last one (the way back).
+    const std::size_t blank = roomeditorkeys.size() - 2;
     for (std::size_t i = 0; i < roomeditorkeys.size(); ++i) {
       console::gotoxy(1, static_cast<int>(i) + 1);
-      console::cputs(roomeditorkeys[i]);
+      console::cputs(i == blank ? dialectline(dialect).c_str() : roomeditorkeys[i]);
     }
   });
 }

@@ -228,6 +228,9 @@ void troomedit::runedit(tplace& here, tdescedit& de, const std::function<void()>
   room.unfolddescription();
   // CircleMUD's reader ends a text at any "~", tbaMUD's only at one that ends a line.
   de.refusetilde = !tbamudroom(room);
+  // The F1 pages name the colour codes of the room's zone.
+  roomeditordialect(room.forms.dialect);
+  de.dialect = room.forms.dialect;
 
   setwindow(commandarea);
   normalcolors();

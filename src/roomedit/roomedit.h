@@ -42,5 +42,8 @@ class troomedit : public teditor {
 };
 
 // F1 anywhere in the room editor (the menu, the lists, the field line, the number fields): a
-// page of the editor's keys until a key is pressed, the screen as it was afterwards.
+// page of the editor's keys, with the colour dialect of the zone in hand (the last one
+// roomeditordialect gave; troomedit::runedit gives its room's), until a key is pressed, the
+// screen as it was afterwards.
 void showroomeditorkeys();
+void roomeditordialect(colordialect dialect);

@@ -45,18 +45,20 @@ bool isdirectory(const std::string& path) {
 
 }  // namespace
 
-std::string checkzone(const std::string& path) {
+std::string checkzone(const std::string& path, std::optional<colordialect> colours) {
   logreset();
   tworld world;
+  world.chosendialect = colours;
   world.open(tworld::directoryof(path), path);
   const int zone = world.zoneoffile(path);
   logreset();
   return zone < 0 ? std::string() : zonemessages(world, zone);
 }
 
-std::string checkworld(const std::string& dir) {
+std::string checkworld(const std::string& dir, std::optional<colordialect> colours) {
   logreset();
   tworld world;
+  world.chosendialect = colours;
   world.open(dir);
   logreset();
   if (world.zones.empty()) return "No zone files in " + dir + " (no index file, no N.wld file).\n";
@@ -69,8 +71,8 @@ std::string checkworld(const std::string& dir) {
   return messages;
 }
 
-int runcheck(const std::string& path, std::FILE* out) {
-  std::string messages = isdirectory(path) ? checkworld(path) : checkzone(path);
+int runcheck(const std::string& path, std::FILE* out, std::optional<colordialect> colours) {
+  std::string messages = isdirectory(path) ? checkworld(path, colours) : checkzone(path, colours);
   if (messages.empty()) return 0;
   // A few messages come without a line end of their own.
   if (messages.back() != '\n') messages += '\n';

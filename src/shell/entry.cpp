@@ -106,7 +106,8 @@ bool alone(const std::string& wldfile) {
 }
 
 // The run on a zone file alone; false when the user ended it at the start room's question.
-bool runalone(const std::string& wldfile, const sessionwatch& watch, std::string& rescued) {
+bool runalone(const std::string& wldfile, std::optional<colordialect> colours, const sessionwatch& watch,
+              std::string& rescued) {
   // Before anything is written, the backup included: a second run on the same file stops here.
   const zonelock lock(wldfile);
   if (lock.status() == zonelock::state::busy) quelmarfatal(busymessage(wldfile));
@@ -117,6 +118,7 @@ bool runalone(const std::string& wldfile, const sessionwatch& watch, std::string
   // has the table they need.
   auto zone = std::make_unique<twldfile>(wldfile);
   zone->numbers = twldfile::numberrange{};
+  zone->chosendialect = colours;
   zone->loadbehind();
   zone->items.lastslot = static_cast<int>(zone->items.size()) - 1;
 
@@ -137,8 +139,10 @@ bool runalone(const std::string& wldfile, const sessionwatch& watch, std::string
 
 // The run on a zone of a world: every zone file of its directory read, the zone answered the
 // one to start in; a zone is locked when it is first changed and saved only when changed.
-bool runworld(const std::string& wldfile, const sessionwatch& watch, std::string& rescued) {
+bool runworld(const std::string& wldfile, std::optional<colordialect> colours, const sessionwatch& watch,
+              std::string& rescued) {
   auto world = std::make_unique<tworld>();
+  world->chosendialect = colours;
   world->open(tworld::directoryof(wldfile), wldfile);
   const int z = world->zoneoffile(wldfile);
   if (z < 0) quelmarfatal("Cannot open .wld file!\n");
@@ -173,7 +177,8 @@ bool runworld(const std::string& wldfile, const sessionwatch& watch, std::string
 
 // The whole run: the zone asked for, then its file alone or its world, the start room, the
 // interactive phase, the save, the log and the heap lines; returns the exit code.
-int runsteps(const std::optional<std::string>& zoneanswer, const sessionwatch& watch, std::string& rescued) {
+int runsteps(const std::optional<std::string>& zoneanswer, std::optional<colordialect> colours,
+             const sessionwatch& watch, std::string& rescued) {
   save = 0;
   console::clrscr();
   console::stdout_write("Edit zone: ");
@@ -185,7 +190,7 @@ int runsteps(const std::optional<std::string>& zoneanswer, const sessionwatch& w
   logreserve();
   const unsigned long freememory = freeheap();
 
-  const bool ran = alone(wldfile) ? runalone(wldfile, watch, rescued) : runworld(wldfile, watch, rescued);
+  const bool ran = alone(wldfile) ? runalone(wldfile, colours, watch, rescued) : runworld(wldfile, colours, watch, rescued);
   if (!ran) return 1;
   console::stdout_printf("Free memory on heap when program starts is : %lu bytes.\n", freememory);
   console::stdout_printf("Free memory on heap after memory cleanup is: %lu bytes.\n", freeheap());
@@ -198,10 +203,15 @@ int runsteps(const std::optional<std::string>& zoneanswer, const sessionwatch& w
 int quelmar_run() { return quelmar_run(std::nullopt); }
 
 int quelmar_run(const std::optional<std::string>& zoneanswer, const sessionwatch& watch) {
+  return quelmar_run(zoneanswer, std::nullopt, watch);
+}
+
+int quelmar_run(const std::optional<std::string>& zoneanswer, std::optional<colordialect> colours,
+                const sessionwatch& watch) {
   std::string rescued;
   try {
     try {
-      return runsteps(zoneanswer, watch, rescued);
+      return runsteps(zoneanswer, colours, watch, rescued);
     } catch (const fatalerror& fatal) {
       // Nothing is saved and nothing more is read: the log, one key, the end.
       return endonfatal(fatal);

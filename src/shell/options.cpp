@@ -60,6 +60,23 @@ commandline parsecommandline(const std::vector<std::string>& args) {
       checking = true;
       continue;
     }
+    if (options && (arg == "--colours" || arg.rfind("--colours=", 0) == 0)) {
+      if (cl.colours) return wrong("--colours is given twice");
+      std::string name;
+      if (arg == "--colours") {
+        if (i + 1 >= args.size()) return wrong("--colours needs tbamud or ampersand (quelmar --colours tbamud 30)");
+        name = args[++i];
+      } else {
+        name = arg.substr(10);
+      }
+      if (name == "tbamud")
+        cl.colours = colordialect::tbamud;
+      else if (name == "ampersand")
+        cl.colours = colordialect::ampersand;
+      else
+        return wrong("--colours takes tbamud or ampersand, not '" + shown(name) + "'");
+      continue;
+    }
     if (options && arg.size() > 1 && arg[0] == '-') return wrong("unknown option '" + shown(arg) + "'");
     if (checking) return wrong("--check takes one zone file; '" + shown(arg) + "' is one too many");
     if (cl.zone) return wrong("one ZONE only; '" + shown(arg) + "' is one too many");
@@ -88,6 +105,13 @@ std::string usagetext() {
          "                    even the backup\n"
          "  --check DIR       the same for every zone file of the directory (its index\n"
          "                    file's, else every N.wld), each line naming its file\n"
+         "  --colours tbamud  read and write the zone's colour as tbaMUD's \"@\" codes\n"
+         "                    (@R red, @n back to normal, @@ for @)\n"
+         "  --colours ampersand\n"
+         "                    read and write it as \"&\" codes (&R red); without the\n"
+         "                    option a zone of six-field flags lines (tbaMUD's form)\n"
+         "                    takes tbaMUD's codes and one of three-field lines \"&\"\n"
+         "                    codes, unless its texts plainly use the other\n"
          "  -h, --help        print this help and exit\n"
          "  --version         print the version and exit\n"
          "  --                end of the options: a ZONE after it may begin with '-'\n"

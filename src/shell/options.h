@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "world/room.h"
+
 struct commandline {
   enum class action { edit, check, help, version, wrong };
   action what = action::edit;
   std::optional<std::string> zone;  // edit: the answer to "Edit zone: " given as ZONE
   std::string file;                 // check: the zone file to read
   std::string error;                // wrong: what is wrong, one line without its line end
+  std::optional<colordialect> colours;  // edit, check: --colours, the zone's colour codes
 };
 
 // The arguments after the program's name, read left to right: --help and --version act where

@@ -31,3 +31,6 @@ void interactive_phase(wld_table& world, std::int32_t startroom, std::int16_t zo
 // changed as guard allows.
 void interactive_phase(tworld& world, int zone, std::int32_t startroom, zoneguard& guard,
                        const sessionwatch& watch = {});
+// The same with the zone's colour dialect chosen (the command line's --colours).
+int quelmar_run(const std::optional<std::string>& zoneanswer, std::optional<colordialect> colours,
+                const sessionwatch& watch = {});

@@ -1,5 +1,5 @@
-// The text form of a room in a zone file: the line reader and the inline colour markup
-// ("&" and a code letter) of descriptions.
+// The text form of a room in a zone file: the line reader and the inline colour markup of
+// descriptions, in either dialect: "&" and a code letter, or tbaMUD's "@" codes.
 #pragma once
 
 #include <cstdint>
@@ -63,3 +63,58 @@ void stripcolors(std::string& s);
 // and colours, also as lines of a zone file: a "~" that starts or ends a line keeps a code
 // beside it, so that it does not end the text.
 std::string reparsecolors(std::string_view text, const colorarray& colors, std::uint8_t basecolor);
+
+// tbaMUD's "@" codes, as its reader takes them (the "@" codes of its output, and parse_at, which
+// leaves "@@" for a literal "@"): "@n" back to normal (the text's base colour here), "@d" black,
+// "@r" "@g" "@y" "@b" "@m" "@c" "@w" and their capitals (the bright colours, "@D" dark grey).
+// Any other "@" and what follows it (backgrounds "@0" to "@7", blinking, 256 colours "@[F520]",
+// ...) is a code this program does not show: it is kept as its characters, in the colour in
+// force, its "@" marked keptcode so that it is written back as it stood.
+//
+// Marks above the colour of a colour byte; texts in "&" markup have none. Whatever shows a
+// colour byte shows its low four bits (shown).
+inline constexpr std::uint8_t colorbits = 0x0F;
+inline constexpr std::uint8_t keptcode = 0x10;  // this "@" starts a code written as it stands
+inline constexpr std::uint8_t setbycode = 0x20; // the base colour set by its own code ("@C"), not normal
+inline constexpr std::uint8_t shown(std::uint8_t color) { return color & colorbits; }
+// The colour a character typed in place of or after one of this colour takes: the same, but
+// not a kept code's "@".
+inline constexpr std::uint8_t typedcolor(std::uint8_t color) { return color & static_cast<std::uint8_t>(~keptcode); }
+
+// The colour of a tbaMUD code letter (0 for "d", black), or -1 when it is no colour the
+// program shows ("n" included); the code letter of a colour 0..15.
+int tbamudlettercolor(char letter);
+char tbamudcolorletter(std::uint8_t color);
+
+// Strips tbaMUD's codes from s and returns its colour array (with its marks); never warns.
+// Every line break is in the base colour: its colour is that of no code.
+colorarray parsetbamud(std::string& s, std::uint8_t basecolor);
+// The text with tbaMUD's codes: a code where the colour changes ("@n" back to normal), "@@" for
+// a "@" typed, a kept code's "@" as it stood, and "@n" after the last character when the text
+// ends in another colour (unless that character is a kept code's "@", which takes none). Line breaks take no code of their own (a colour goes on over them).
+// It reads back as the same text and colours (those of line breaks aside), also as lines of a
+// zone file (a "~" at the start or the end of a line keeps a code beside it).
+std::string reparsetbamud(std::string_view text, const colorarray& colors, std::uint8_t basecolor);
+
+// The same by the dialect.
+colorarray parsecolors(std::string& s, std::uint8_t basecolor, colordialect dialect);
+void stripcolors(std::string& s, colordialect dialect);
+std::string reparsecolors(std::string_view text, const colorarray& colors, std::uint8_t basecolor,
+                          colordialect dialect);
+
+// The colour codes of both dialects in a zone file's bytes: "&" and a code letter, "@" and a
+// colour code letter or "n" ("@@" is no colour).
+struct colorcodecount {
+  std::size_t ampersand = 0;
+  std::size_t tbamud = 0;
+};
+colorcodecount countcolorcodes(std::string_view bytes);
+// The bytes of a zone file whose codes tell its texts' dialect: its first 64 KiB (a zone of
+// megabytes says it there plainly; counting all of it took a quarter of its reading).
+inline constexpr std::size_t dialectsample = 64 * 1024;
+// The dialect of a zone: tbaMUD's in a zone of six-field flags lines, "&" in one of three-field
+// lines, unless its texts plainly use the other: at least three codes of it, more than twice as
+// many as of its own.
+colordialect zonedialect(bool sixfield, const colorcodecount& codes);
+// "&" or "@" (tbaMUD), as the help pages and the README name them.
+const char* dialectname(colordialect dialect);

@@ -36,6 +36,66 @@ bool needscodebeforeend(std::string_view text, std::size_t k) {
   return k > 0 && text[k - 1] == '~';
 }
 
+// Reads marked-up text into plain text and colours in place: the plain text is never longer
+// than the marked-up one, so it is written over the string; the colours go into a buffer of the
+// whole length, cut to length at the end (a zone file holds megabytes of descriptions). Runs
+// up to the next marker are taken whole (until the first code the text is already where it
+// belongs); at a marker, code(reader) takes what stands there. Without keepcolors only the
+// plain text is made (the result is then empty).
+class inplaceparse {
+ public:
+  inplaceparse(std::string& s, std::uint8_t basecolor, bool keepcolors)
+      : current(basecolor),
+        str(s),
+        colors(keepcolors ? s.size() : 0, '\0'),
+        text(s.data()),
+        cols(keepcolors ? colors.data() : nullptr),
+        n(s.size()) {}
+
+  template <class takecode>
+  colorarray run(char marker, takecode code) {
+    while (i < n) {
+      const void* at = std::memchr(text + i, marker, n - i);
+      const std::size_t stop = at != nullptr ? static_cast<std::size_t>(static_cast<const char*>(at) - text) : n;
+      literal(stop - i);
+      if (i == n) break;
+      code(*this);
+    }
+    str.resize(out);
+    colors.resize(out);
+    return std::move(colors);
+  }
+  // The next count characters as they are, in the colour in force.
+  void literal(std::size_t count) {
+    std::memmove(text + out, text + i, count);
+    if (cols != nullptr) std::memset(cols + out, current, count);
+    out += count;
+    i += count;
+  }
+  // One character of plain text in a colour, for what the marked-up text holds from i on, of
+  // `taken` characters.
+  void put(char c, std::uint8_t color, std::size_t taken) {
+    if (cols != nullptr) cols[out] = static_cast<char>(color);
+    text[out++] = c;
+    i += taken;
+  }
+  bool keepscolors() const { return cols != nullptr; }
+  char at(std::size_t k) const { return i + k < n ? text[i + k] : '\0'; }
+  std::size_t left() const { return n - i; }
+  void skip(std::size_t count) { i += count; }
+
+  std::uint8_t current;
+
+ private:
+  std::string& str;
+  std::string colors;
+  char* text;
+  char* cols;
+  std::size_t n;
+  std::size_t out = 0;
+  std::size_t i = 0;
+};
+
 }  // namespace
 
 void colorerror() { quelmarlog(1, "Error in parsing colors\n"); }
@@ -59,63 +119,30 @@ std::uint8_t lettercolor(char letter) { return lettertable[static_cast<unsigned 
 // A code is "&", a code letter and the character it colours. An "&" followed by anything
 // else (a blank, another "&", the line end, nothing) is a literal "&" in the colour in force.
 // A code cut short by the end of the text keeps its two characters as literal text, with a
-// warning where the colours are kept.
+// warning.
 namespace {
 
-// The plain text is never longer than the marked-up one, so it is written over s in place;
-// cols (null where the colours are not wanted) takes a colour a character of it. Returns
-// the plain text's length.
-std::size_t stripmarkup(std::string& s, std::uint8_t basecolor, char* cols) {
-  const std::size_t n = s.size();
-  char* text = s.data();
-  std::size_t out = 0;
-  std::uint8_t current = basecolor;
-  std::size_t i = 0;
-  auto literal = [&](std::size_t count) {
-    std::memmove(text + out, text + i, count);
-    if (cols != nullptr) std::memset(cols + out, current, count);
-    out += count;
-    i += count;
-  };
-  while (i < n) {
-    // The run of text up to the next "&", all in the colour in force. Until the first code
-    // the text is already where it belongs.
-    const void* amp = std::memchr(text + i, '&', n - i);
-    const std::size_t stop = amp != nullptr ? static_cast<std::size_t>(static_cast<const char*>(amp) - text) : n;
-    literal(stop - i);
-    if (i == n) break;
-    const std::uint8_t c = i + 1 < n ? lettercolor(text[i + 1]) : 0;
-    if (c == 0) {
-      literal(1);
-      continue;
-    }
-    if (i + 2 >= n) {
+colorarray parseampersand(std::string& s, std::uint8_t basecolor, bool keepcolors) {
+  return inplaceparse(s, basecolor, keepcolors).run('&', [](inplaceparse& r) {
+    const std::uint8_t c = lettercolor(r.at(1));
+    if (c == 0 || r.left() < 2) {
+      r.literal(1);
+    } else if (r.left() == 2) {
       // "&" and a code letter last: no character left to colour.
-      if (cols != nullptr) colorerror();
-      literal(n - i);
-      break;
+      if (r.keepscolors()) colorerror();
+      r.literal(2);
+    } else {
+      r.current = c;
+      r.put(r.at(2), c, 3);
     }
-    current = c;
-    text[out] = text[i + 2];
-    if (cols != nullptr) cols[out] = static_cast<char>(current);
-    ++out;
-    i += 3;
-  }
-  s.resize(out);
-  return out;
+  });
 }
 
 }  // namespace
 
-colorarray parsecolors(std::string& s, std::uint8_t basecolor) {
-  // The colours go into a buffer of the whole length, cut to length at the end (a zone file
-  // holds megabytes of descriptions).
-  std::string colors(s.size(), '\0');
-  colors.resize(stripmarkup(s, basecolor, colors.data()));
-  return colors;
-}
+colorarray parsecolors(std::string& s, std::uint8_t basecolor) { return parseampersand(s, basecolor, true); }
 
-void stripcolors(std::string& s) { stripmarkup(s, 0, nullptr); }
+void stripcolors(std::string& s) { parseampersand(s, 0, false); }
 
 // A code is written where the colour changes, and around every character that would read
 // back as something else without one: before a literal "&" followed by a code letter (it
@@ -168,4 +195,175 @@ std::string reparsecolors(std::string_view text, const colorarray& colors, std::
   }
   out.resize(static_cast<std::size_t>(o - out.data()));
   return out;
+}
+
+namespace {
+
+// tbaMUD's code letters of the colours 0..15.
+constexpr const char tbamudletters[] = "dbgcrmywDBGCRMYW";
+
+constexpr std::array<std::int8_t, 256> tbamudtable = [] {
+  std::array<std::int8_t, 256> table{};
+  table.fill(-1);
+  for (int i = 0; i < 16; ++i) table[static_cast<unsigned char>(tbamudletters[i])] = static_cast<std::int8_t>(i);
+  return table;
+}();
+
+// Whether what is written so far ends a line that would end the text when read: its last
+// character a "~", blanks after it aside, or a carriage return (which the line end would take
+// in).
+bool endsbadly(std::string_view out) {
+  if (!out.empty() && out.back() == '\r') return true;
+  std::size_t k = out.size();
+  while (k > 0 && (out[k - 1] == ' ' || out[k - 1] == '\t' || out[k - 1] == '\r')) --k;
+  return k > 0 && out[k - 1] == '~';
+}
+
+}  // namespace
+
+int tbamudlettercolor(char letter) { return tbamudtable[static_cast<unsigned char>(letter)]; }
+
+char tbamudcolorletter(std::uint8_t color) { return tbamudletters[color & colorbits]; }
+
+// "@" and the character after it: "@@" is a literal "@", "@n" and the colour letters set the
+// colour of what follows; any other "@" is a character marked keptcode, and what follows it
+// is read on as text.
+namespace {
+
+colorarray parsetbamudcodes(std::string& s, std::uint8_t basecolor, bool keepcolors) {
+  return inplaceparse(s, basecolor, keepcolors).run('@', [basecolor](inplaceparse& r) {
+    const char next = r.left() >= 2 ? r.at(1) : '\0';
+    const int c = r.left() >= 2 ? tbamudlettercolor(next) : -1;
+    if (next == '@') {
+      r.put('@', r.current, 2);
+    } else if (next == 'n') {
+      r.current = basecolor;
+      r.skip(2);
+    } else if (c >= 0) {
+      r.current = static_cast<std::uint8_t>(c == basecolor ? c | setbycode : c);
+      r.skip(2);
+    } else {
+      r.put('@', static_cast<std::uint8_t>(r.current | keptcode), 1);
+    }
+  });
+}
+
+}  // namespace
+
+colorarray parsetbamud(std::string& s, std::uint8_t basecolor) {
+  colorarray colors = parsetbamudcodes(s, basecolor, true);
+  // A colour goes on over a line break, which takes no code: every line break is normal.
+  for (const char* nl = s.data(); (nl = static_cast<const char*>(std::memchr(nl, '\n', s.data() + s.size() - nl))) != nullptr; ++nl)
+    (*colors)[static_cast<std::size_t>(nl - s.data())] = static_cast<char>(basecolor);
+  return colors;
+}
+
+std::string reparsetbamud(std::string_view text, const colorarray& colors, std::uint8_t basecolor) {
+  const std::size_t n = text.size();
+  const std::size_t known = colors ? colors->size() : 0;
+  const char* given = colors ? colors->data() : nullptr;
+  std::string out;
+  out.reserve(n + n / 8 + 8);
+  // The code a character's colour byte stands for: "n" for normal.
+  auto codeof = [&](std::size_t k) {
+    const std::uint8_t c = k < known ? static_cast<std::uint8_t>(given[k]) : basecolor;
+    if (shown(c) == basecolor && (c & setbycode) == 0) return 'n';
+    return tbamudcolorletter(c);
+  };
+  // A kept code's "@" goes out as it stood, unless what now follows it would make another
+  // code of it ("@", "n" or a colour letter typed after it): then it is a literal "@".
+  auto kept = [&](std::size_t k) {
+    if (text[k] != '@' || k >= known || (static_cast<std::uint8_t>(given[k]) & keptcode) == 0) return false;
+    const char next = k + 1 < n ? text[k + 1] : '\0';
+    return next != '@' && next != 'n' && tbamudlettercolor(next) < 0;
+  };
+  std::size_t lastshown = n;  // the last character that is no line break
+  for (std::size_t k = n; k > 0; --k)
+    if (text[k - 1] != '\n') {
+      lastshown = k - 1;
+      break;
+    }
+  char current = 'n';
+  auto code = [&](char letter) {
+    out += '@';
+    out += letter;
+    current = letter;
+  };
+  bool glued = false;  // the character after a kept "@" follows it with no code between
+  for (std::size_t k = 0; k < n; ++k) {
+    const char ch = text[k];
+    if (ch == '\n') {
+      if (endsbadly(out)) code(current);
+      out += ch;
+      glued = false;
+      continue;
+    }
+    if (!glued) {
+      const bool linestart = k == 0 || text[k - 1] == '\n';
+      const char letter = codeof(k);
+      if (letter != current || (ch == '~' && linestart)) code(letter);
+    }
+    glued = false;
+    if (ch == '@') {
+      if (kept(k)) {
+        out += '@';
+        glued = true;
+      } else {
+        out += "@@";
+      }
+    } else {
+      out += ch;
+    }
+    if (k == lastshown && current != 'n' && !glued) code('n');
+  }
+  return out;
+}
+
+void stripcolors(std::string& s, colordialect dialect) {
+  if (dialect == colordialect::tbamud)
+    parsetbamudcodes(s, 0, false);
+  else
+    stripcolors(s);
+}
+
+colorarray parsecolors(std::string& s, std::uint8_t basecolor, colordialect dialect) {
+  return dialect == colordialect::tbamud ? parsetbamud(s, basecolor) : parsecolors(s, basecolor);
+}
+
+std::string reparsecolors(std::string_view text, const colorarray& colors, std::uint8_t basecolor,
+                          colordialect dialect) {
+  return dialect == colordialect::tbamud ? reparsetbamud(text, colors, basecolor)
+                                         : reparsecolors(text, colors, basecolor);
+}
+
+colorcodecount countcolorcodes(std::string_view bytes) {
+  colorcodecount count;
+  const char* const begin = bytes.data();
+  const char* const end = begin + bytes.size();
+  // A pass for each marker: a zone file holds megabytes, of which few are markers.
+  for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '&', static_cast<std::size_t>(end - p)))) != nullptr;) {
+    if (p + 1 < end && lettercolor(p[1]) != 0) {
+      ++count.ampersand;
+      ++p;
+    }
+    ++p;
+  }
+  for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '@', static_cast<std::size_t>(end - p)))) != nullptr;) {
+    if (p + 1 < end && (p[1] == 'n' || tbamudlettercolor(p[1]) >= 0)) ++count.tbamud;
+    p += 2;  // "@@" is one character
+    if (p > end) break;
+  }
+  return count;
+}
+
+colordialect zonedialect(bool sixfield, const colorcodecount& codes) {
+  const colordialect own = sixfield ? colordialect::tbamud : colordialect::ampersand;
+  const colordialect other = sixfield ? colordialect::ampersand : colordialect::tbamud;
+  const std::size_t mine = sixfield ? codes.tbamud : codes.ampersand;
+  const std::size_t theirs = sixfield ? codes.ampersand : codes.tbamud;
+  return theirs >= 3 && theirs > 2 * mine ? other : own;
+}
+
+const char* dialectname(colordialect dialect) {
+  return dialect == colordialect::tbamud ? "tbaMUD's \"@\" codes" : "\"&\" codes";
 }

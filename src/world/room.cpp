@@ -149,6 +149,7 @@ void troom::copyfrom(const troom& other) {
   source = {};
   readfolded = false;
   readblanksend = false;
+  readdialect = colordialect::ampersand;
 }
 
 troom* room_at(wld_table& wld, int slot) {

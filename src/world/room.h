@@ -1,8 +1,10 @@
 // The in-memory model of one zone: rooms, their exits and extra descriptions, the 200-slot
 // world table, the room-flag and sector tables, and the flag-letter conversions.
 //
-// A colour array is a std::string of colour bytes (1..15), one per character of its text;
-// std::nullopt where a record has none yet (a fresh exit or extra description).
+// A colour array is a std::string of colour bytes, one per character of its text: the colour
+// (1..15; 0 for tbaMUD's black) in the low four bits, and for texts in tbaMUD's colour codes
+// the marks of format.h above them; std::nullopt where a record has none yet (a fresh exit or
+// extra description).
 // Slots: a room of number v lives in slot v - 100 * zone of the world table.
 #pragma once
 
@@ -98,6 +100,10 @@ class titem {
   static std::string bitvtostr(std::int32_t bitv);
 };
 
+// How a zone's texts write colour: "&" and a code letter ("&R"), or tbaMUD's "@" codes ("@R",
+// "@n" back to normal, "@@" for "@").
+enum class colordialect : std::uint8_t { ampersand, tbamud };
+
 // How a room's record was written in its file, so that a changed room is written back the
 // way its file writes rooms. A room built as a copy takes the forms of its original.
 enum class flagwords : std::uint8_t {
@@ -111,6 +117,7 @@ struct roomforms {
   bool crlf = false;       // lines end in "\r\n"
   bool tildelast = false;  // a text without a final line break ends with "~" on its last line
   bool blanksend = false;  // its texts were read as ending at a "~" with blanks after it
+  colordialect dialect = colordialect::ampersand;  // how its texts write colour
 };
 
 // Where a room's record lies in the text it was read from (offsets into that text); all zero
@@ -139,6 +146,7 @@ struct foldedtext {
   std::string_view lines;  // empty for a text not read from a file
   bool folded = false;
   bool blanksend = false;  // its lines are read with a "~" followed by blanks ending it
+  colordialect dialect = colordialect::ampersand;  // how its lines write colour
 };
 // The text as it is or as its lines read (plain text and colours); base is its base colour.
 std::pair<std::string, colorarray> textof(const std::string& text, const colorarray& colors, const foldedtext& source,
@@ -226,6 +234,9 @@ class troom : public titem {
   // CircleMUD's reader ends a text at its "~" (tbaMUD's reads on). The zone file reads a
   // record so unless it cannot be read so.
   bool readblanksend = false;
+  // Set before load: how the record's texts write colour (the zone file decides it for the
+  // whole zone).
+  colordialect readdialect = colordialect::ampersand;
 
   troom(std::int32_t vn, std::int16_t znumber, wld_table* world);
   troom(const troom& other);  // deep copy; texts folded in the original stay folded in the copy

@@ -336,9 +336,9 @@ bool readflagsline(std::string_view line, troom& room) {
 // "~" on a line of its own; one without gets it on its last line where its file writes texts
 // so, and otherwise a line end first, in the colour in force, so that the "~" stands alone.
 void appendtext(std::string& out, const std::string& text, const colorarray& colors, std::uint8_t basecolor,
-                bool tildelast) {
+                bool tildelast, colordialect dialect) {
   if (text.empty() || text.back() == '\n' || tildelast) {
-    out += reparsecolors(text, colors, basecolor);
+    out += reparsecolors(text, colors, basecolor, dialect);
     out += "~\n";
     return;
   }
@@ -347,7 +347,7 @@ void appendtext(std::string& out, const std::string& text, const colorarray& col
     withend->resize(text.size());
     withend->push_back(withend->back());
   }
-  out += reparsecolors(text + '\n', withend, basecolor);
+  out += reparsecolors(text + '\n', withend, basecolor, dialect);
   out += "~\n";
 }
 
@@ -384,20 +384,20 @@ std::string withcrlf(std::string_view text) {
 // one warning its markup may give, a code cut short at its end); either way source gets its
 // lines. False where the record ends before the text does.
 bool readtext(recordlines& lines, bool fold, std::string& text, colorarray& colors, foldedtext& source,
-              std::uint8_t base, bool& lastline) {
+              std::uint8_t base, bool& lastline, colordialect dialect) {
   const std::size_t from = lines.position();
   if (fold) {
     bool endsonline = false;
     std::string_view last;
     if (!lines.skip(endsonline, last)) return false;
     lastline = lastline || endsonline;
-    if (endsonline && cutshortcode(last)) colorerror();
-    source = {lines.since(from), true, lines.blanksend};
+    if (endsonline && dialect == colordialect::ampersand && cutshortcode(last)) colorerror();
+    source = {lines.since(from), true, lines.blanksend, dialect};
     return true;
   }
   if (!lines.collect(text, lastline)) return false;
-  source = {lines.since(from), false, lines.blanksend};
-  colors = parsecolors(text, base);
+  source = {lines.since(from), false, lines.blanksend, dialect};
+  colors = parsecolors(text, base, dialect);
   return true;
 }
 
@@ -407,6 +407,7 @@ std::int32_t troom::load(linereader& in, int& linesparsed) {
   recordlines lines(in, linesparsed);
   lines.blanksend = readblanksend;
   forms.blanksend = readblanksend;
+  forms.dialect = readdialect;
   std::string_view line;
   bool lastline = false;  // a text ended on its last line
   source = recordspan{};
@@ -429,7 +430,7 @@ std::int32_t troom::load(linereader& in, int& linesparsed) {
   if (!lines.tildeline(roomname)) return malformed;
 
   if (!readtext(lines, readfolded, roomdescription, roomdescription_colors, roomdescription_source, ROOM_DESCRIPTION_COLOR,
-                lastline))
+                lastline, readdialect))
     return malformed;
 
   if (!lines.nextnonblank(line) || !readflagsline(line, *this)) return malformed;
@@ -453,7 +454,7 @@ std::int32_t troom::load(linereader& in, int& linesparsed) {
                                 static_cast<int>(dir), static_cast<long>(vnum), lines.line()));
       exit = std::make_unique<tdirfield>();
       if (!readtext(lines, readfolded, exit->description, exit->description_colors, exit->description_source,
-                    EXTRA_DESCRIPTION_COLOR, lastline))
+                    EXTRA_DESCRIPTION_COLOR, lastline, readdialect))
         return malformed;
       if (!lines.tildeline(exit->keywordlist)) return malformed;
       if (!lines.nextnonblank(line)) return malformed;
@@ -483,7 +484,7 @@ std::int32_t troom::load(linereader& in, int& linesparsed) {
       extra = std::make_unique<troomextra>();
       if (!lines.tildeline(extra->keywordlist)) return malformed;
       if (!readtext(lines, readfolded, extra->description, extra->description_colors, extra->description_source,
-                    EXTRA_DESCRIPTION_COLOR, lastline))
+                    EXTRA_DESCRIPTION_COLOR, lastline, readdialect))
         return malformed;
       continue;
     }
@@ -503,7 +504,7 @@ std::pair<std::string, colorarray> textof(const std::string& text, const colorar
   lines.collect(read.first, lastline);
   // Its warnings were told when the file was read.
   const quietlog quiet;
-  read.second = parsecolors(read.first, base);
+  read.second = parsecolors(read.first, base, source.dialect);
   return read;
 }
 
@@ -516,7 +517,7 @@ std::string_view plaintextof(const std::string& text, const colorarray& colors, 
   lines.blanksend = source.blanksend;
   bool lastline = false;
   lines.collect(buffer, lastline);
-  stripcolors(buffer);
+  stripcolors(buffer, source.dialect);
   return buffer;
 }
 
@@ -591,11 +592,41 @@ void addnumber(std::string& out, number n, char after) {
   out += after;
 }
 
+// Whether a text is what its lines read to (still folded, or read in and not changed).
+bool readsas(const std::string& text, const colorarray& colors, const foldedtext& source, std::uint8_t base) {
+  if (stillfolded(text, colors, source)) return true;
+  foldedtext lines = source;
+  lines.folded = true;
+  const auto read = textof(std::string(), std::nullopt, lines, base);
+  return read.first == text && read.second == colors;
+}
+
+// A text's lines as they stand in the file; in a record of "\r\n" line ends, with "\n" ones (the
+// record takes its line ends as a whole).
+void appendlines(std::string& out, std::string_view lines, bool crlf) {
+  for (std::size_t at = 0; at < lines.size();) {
+    std::size_t end = lines.find('\n', at);
+    if (end == std::string_view::npos) end = lines.size();
+    std::string_view line = lines.substr(at, end - at);
+    if (crlf && line.ends_with('\r')) line.remove_suffix(1);
+    out += line;
+    out += '\n';
+    at = end + 1;
+  }
+}
+
 // A text as the record writes it, marked up (a folded one as its lines read).
 void writetext(std::string& out, const std::string& text, const colorarray& colors, const foldedtext& source,
-               std::uint8_t base, bool tildelast) {
+               std::uint8_t base, const roomforms& forms) {
+  if (forms.dialect == colordialect::tbamud && !source.lines.empty() && source.dialect == forms.dialect &&
+      readsas(text, colors, source, base)) {
+    // tbaMUD's codes say one thing in more ways than the writer writes them ("@n" twice, a
+    // colour set again): a text as its lines read goes out as those lines.
+    appendlines(out, source.lines, forms.crlf);
+    return;
+  }
   const auto [plain, plaincolors] = textof(text, colors, source, base);
-  appendtext(out, plain, plaincolors, base, tildelast);
+  appendtext(out, plain, plaincolors, base, forms.tildelast, forms.dialect);
 }
 
 }  // namespace
@@ -606,7 +637,7 @@ std::int32_t troom::save(std::string& out) {
   addnumber(out, vnum, '\n');
   out += roomname;
   out += "~\n";
-  writetext(out, roomdescription, roomdescription_colors, roomdescription_source, ROOM_DESCRIPTION_COLOR, forms.tildelast);
+  writetext(out, roomdescription, roomdescription_colors, roomdescription_source, ROOM_DESCRIPTION_COLOR, forms);
   const auto bits = static_cast<std::uint32_t>(roombitv);
   addnumber(out, zonenumber, ' ');
   out += flagsword(bits, forms);
@@ -623,7 +654,7 @@ std::int32_t troom::save(std::string& out) {
     out += 'D';
     addnumber(out, d, '\n');
     writetext(out, exit->description, exit->description_colors, exit->description_source, EXTRA_DESCRIPTION_COLOR,
-              forms.tildelast);
+              forms);
     out += exit->keywordlist;
     out += "~\n";
     addnumber(out, exit->doorflag, ' ');
@@ -636,7 +667,7 @@ std::int32_t troom::save(std::string& out) {
     out += extra->keywordlist;
     out += "~\n";
     writetext(out, extra->description, extra->description_colors, extra->description_source, EXTRA_DESCRIPTION_COLOR,
-              forms.tildelast);
+              forms);
   }
   out += "S\n";
   for (std::int32_t t : triggers) {

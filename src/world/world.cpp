@@ -213,6 +213,7 @@ void tworld::open(const std::string& dir, const std::optional<std::string>& incl
     tzone& zone = zones[z];
     const logcapture capture;
     auto file = std::make_unique<twldfile>(zone.path);
+    file->chosendialect = chosendialect;
     file->numbers = twldfile::numberrange{};
     if (zone.zon) file->numbers = twldfile::numberrange{zone.bottom, zone.top};
     std::string text;
@@ -248,6 +249,7 @@ wld_table& tworld::openzone(int z) {
   tzone& zone = zones.at(static_cast<std::size_t>(z));
   if (!zone.isopen()) {
     auto file = std::make_unique<twldfile>(zone.path);
+    file->chosendialect = chosendialect;
     file->numbers = twldfile::numberrange{};
     if (zone.zon) file->numbers = twldfile::numberrange{zone.bottom, zone.top};
     {

@@ -131,6 +131,8 @@ class tworld {
 
   std::string directory;
   std::vector<tzone> zones;  // in the world's order: the index's, or by zone number
+  // The colour dialect every zone is read in, where one was chosen before open (--colours).
+  std::optional<colordialect> chosendialect;
 
   // Opens a zone that was read (its rooms made records from its bytes, its table's slots
   // those of its numbers) and returns its table; a zone already open is as it is.

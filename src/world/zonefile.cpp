@@ -278,6 +278,9 @@ std::int16_t twldfile::readrooms() {
   std::int32_t highest = -1;
   std::size_t lastend = 0;
   bool first = true;
+  const colorcodecount codes =
+      chosendialect ? colorcodecount{} : countcolorcodes(std::string_view(source).substr(0, dialectsample));
+  dialect = chosendialect.value_or(colordialect::ampersand);
   flagwords fileflags = flagwords::unsaid;  // how the first room that says writes its flags
   for (;;) {
     const std::size_t at = in.position();
@@ -290,18 +293,32 @@ std::int16_t twldfile::readrooms() {
       auto read = std::make_unique<troom>(highest, zonenumber, &items);
       read->readfolded = true;
       read->readblanksend = blanksend;
+      read->readdialect = dialect;
       const std::int32_t number = read->load(in, linesparsed);
       return std::pair{std::move(read), number};
     };
     // CircleMUD's reader ends a text at its "~" whatever follows on the line, tbaMUD's only at
     // a "~" that ends it: a record is read the first way, and the second where it cannot be
     // read so (its line after such a "~" is then no flags line, keyword line or "~").
-    auto [room, r] = reading(true);
     std::size_t decidedto = 0;
-    if (r < -2) {
-      // Where the first reading gave up; at the file's end, the end itself decided.
-      decidedto = in.position() < source.size() ? in.position() : source.size() + 1;
-      std::tie(room, r) = reading(false);
+    auto read = [&] {
+      auto result = reading(true);
+      decidedto = 0;
+      if (result.second < -2) {
+        // Where the first reading gave up; at the file's end, the end itself decided.
+        decidedto = in.position() < source.size() ? in.position() : source.size() + 1;
+        result = reading(false);
+      }
+      return result;
+    };
+    auto [room, r] = read();
+    if (first && r >= 0 && !chosendialect) {
+      // The first room's form decides the zone's colour dialect, with the codes its texts use.
+      const colordialect given = zonedialect(room->forms.sixfield, codes);
+      if (given != dialect) {
+        dialect = given;
+        std::tie(room, r) = read();
+      }
     }
     if (r < -2) quelmarfatal(logformat("Bad format of room in .wld file, line %d.", linesparsed));
     if (r < 0) {
@@ -364,6 +381,7 @@ bool twldfile::unchanged(const troom& room) {
   linereader in(linereader::borrowed{}, std::string_view(source).substr(span.begin, span.end - span.begin));
   troom probe(-1, zonenumber, &items);
   probe.readblanksend = room.forms.blanksend;
+  probe.readdialect = room.forms.dialect;
   int lines = 0;
   std::int32_t r = 0;
   {

@@ -114,6 +114,10 @@ class twldfile : public titemfile {
   std::int16_t givenzone = -1;
   // True when the first line end of the file read was "\r\n".
   bool crlf = false;
+  // How the zone's texts write colour: the dialect chosen before load (the command line's
+  // --colours), or the one its first room's form and its texts give (zonedialect).
+  std::optional<colordialect> chosendialect;
+  colordialect dialect = colordialect::ampersand;
   // True when the records came in ascending order of room number.
   bool ascending = true;
   // Whether the reading stopped at an end marker ("$", "#99999", ...), not at the file's end.

@@ -11,13 +11,13 @@
 #include "console/console.h"
 #include "console/headless.h"
 #include "descedit/descedit.h"
+#include "photographed.h"
 #include "support/moments.h"
 
 namespace {
 
 namespace key = console::key;
 
-using photographer = support::photographing<>;
 
 // A row of the page: runs of text, each in one colour (7 unless given).
 struct run {
@@ -55,31 +55,20 @@ const std::vector<std::vector<run>> page = {
     {{"   The & stands in that colour until the next key; & and any other key types &."}},
     {{"To recolour text: Ins for overwrite, & and the letter, then type the text"}},
     {{"   again over itself; Ins once more to insert again."}},
-    {},
+    {{"Colour in this zone's file: \"&\" codes (&R red), not tbaMUD's \"@\" codes."}},
     {{"              <press any key to return to the description editor>"}},
 };
 
-class deschelp : public ::testing::Test {
+class deschelp : public descedittest::photographed {
  protected:
-  void SetUp() override {
-    console::reset();
-    auto owned = std::make_unique<photographer>();
-    camera = owned.get();
-    console::set_backend(std::move(owned));
-    // Something above the editor's rows, as the room editor has there.
-    console::window(1, 1, 80, 25);
+  // Something above the editor's rows, as the room editor has there.
+  void above() override {
     for (int row = 1; row <= 14; ++row) {
       console::gotoxy(1, row);
       console::textcolor(row % 15 + 1);
       console::cputs("room editor row " + std::to_string(row));
     }
-    console::textcolor(7);
-    editor.draw();
   }
-  void TearDown() override { console::use_headless(); }
-
-  photographer* camera = nullptr;
-  tdescedit editor;
 };
 
 TEST_F(deschelp, F1ShowsTheKeysAndTheColourLetters) {

@@ -38,7 +38,7 @@ const std::vector<std::string> page = {
     "   on Link: the room it leads to (empty deletes the exit, -1 leads nowhere);",
     "   on Door: the next door kind, then its keywords (Esc twice: door as it was);",
     "   on Key: the number of the key (empty: no key, -1).",
-    "",
+    "Colour in this zone's file: \"&\" codes (&R red), not tbaMUD's \"@\" codes.",
     "                 <press any key to return to the room editor>",
 };
 
@@ -79,6 +79,17 @@ TEST_F(roomeditorhelp, F1ShowsTheKeysOfTheRoomEditor) {
     for (int col = 1; col <= 80; ++col) EXPECT_EQ(help.attr_at(col, row), 0x07) << "colour at " << col << "," << row;
   }
   for (int col = 1; col <= 80; ++col) EXPECT_EQ(help.attr_at(col, 25), 0x1F) << "the bottom bar stays, column " << col;
+}
+
+// The page names the colour dialect of the zone in hand: that of the room being edited.
+TEST_F(roomeditorhelp, F1NamesTheColourDialectOfTheZone) {
+  temple().forms.dialect = colordialect::tbamud;
+  play({down, f1, "x", esc});
+  run();
+  ASSERT_EQ(camera->shots.size(), 4u);
+  EXPECT_EQ(camera->shots[2].row(22),
+            pad("Colour in this zone's file: tbaMUD's \"@\" codes (@R red, @n normal), not \"&\".", 80));
+  EXPECT_EQ(camera->shots[2].row(23), pad(page[22], 80));
 }
 
 // Wherever F1 is pressed, the key after the page is discarded and the screen comes back as it

@@ -91,6 +91,19 @@ TEST_F(check_test, MessagesAreTheLogsOfTheEditorsReader) {
 }
 
 // A log filled by warnings still ends with the fatal message that stopped the reading.
+// --colours reads the zone in the dialect it names: a code cut short is "&" markup's fault,
+// in tbaMUD's codes "&r" is two characters; and so in every zone of a world.
+TEST_F(check_test, TheChosenColourDialectIsTheOneRead) {
+  write("30.wld", record(3000, "A", "a &r", "0", 0) + "$\n");
+  EXPECT_EQ(checkzone("30.wld"), "Error in parsing colors\n");
+  EXPECT_EQ(checkzone("30.wld", colordialect::tbamud), "");
+  EXPECT_EQ(checkzone("30.wld", colordialect::ampersand), "Error in parsing colors\n");
+  std::filesystem::create_directory("world");
+  write("world/30.wld", record(3000, "A", "a &r", "0", 0) + "$\n");
+  EXPECT_EQ(checkworld("world"), "30.wld: Error in parsing colors\n");
+  EXPECT_EQ(checkworld("world", colordialect::tbamud), "");
+}
+
 TEST_F(check_test, FatalMessageIsPrintedWhenTheLogIsFull) {
   std::string zone;
   int lines = 0;

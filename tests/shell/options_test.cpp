@@ -17,6 +17,7 @@ struct argcase {
   const char* zone;   // nullptr: no zone answer
   const char* file;   // what --check reads
   const char* error;  // part of the error of a wrong command line
+  std::optional<colordialect> colours = std::nullopt;
 };
 
 TEST(CommandLine, ArgumentsSelectTheirAction) {
@@ -52,6 +53,13 @@ TEST(CommandLine, ArgumentsSelectTheirAction) {
       {{"--check", "a.wld", "b.wld"}, action::wrong, nullptr, "", "'b.wld' is one too many"},
       {{"--check", "a.wld", "--check", "b.wld"}, action::wrong, nullptr, "", "--check is given twice"},
       {{"30", "--check", "a.wld"}, action::wrong, nullptr, "", "not a ZONE"},
+      {{"--colours", "tbamud", "30"}, action::edit, "30", "", "", colordialect::tbamud},
+      {{"30", "--colours=ampersand"}, action::edit, "30", "", "", colordialect::ampersand},
+      {{"--check", "a.wld", "--colours", "tbamud"}, action::check, nullptr, "a.wld", "", colordialect::tbamud},
+      {{"--", "--colours"}, action::edit, "--colours", "", ""},
+      {{"--colours"}, action::wrong, nullptr, "", "--colours needs tbamud or ampersand"},
+      {{"--colours=&"}, action::wrong, nullptr, "", "--colours takes tbamud or ampersand, not '&'"},
+      {{"--colours", "tbamud", "--colours=tbamud"}, action::wrong, nullptr, "", "--colours is given twice"},
   };
   for (const argcase& c : cases) {
     std::string shown;
@@ -64,6 +72,7 @@ TEST(CommandLine, ArgumentsSelectTheirAction) {
       EXPECT_FALSE(cl.zone.has_value()) << shown;
     }
     EXPECT_EQ(cl.file, c.file) << shown;
+    EXPECT_EQ(cl.colours, c.colours) << shown;
     if (c.what == action::wrong) {
       EXPECT_NE(cl.error.find(c.error), std::string::npos) << shown << ": " << cl.error;
     } else {
@@ -74,7 +83,7 @@ TEST(CommandLine, ArgumentsSelectTheirAction) {
 
 TEST(CommandLine, UsageTextsNameEveryOptionAndEndWithALineEnd) {
   const std::string usage = usagetext();
-  for (const char* word : {"Usage: quelmar [ZONE]", "--check FILE.wld", "--help", "--version", "'help'", "F1",
+  for (const char* word : {"Usage: quelmar [ZONE]", "--check FILE.wld", "--colours tbamud", "--colours ampersand", "--help", "--version", "'help'", "F1",
                            "quelmar(1)"})
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   for (const std::string& text : {usage, shortusage(), versiontext()}) {
