@@ -102,19 +102,17 @@ void stripcolors(std::string& s, colordialect dialect);
 std::string reparsecolors(std::string_view text, const colorarray& colors, std::uint8_t basecolor,
                           colordialect dialect);
 
-// The colour codes of both dialects in a zone file's bytes: "&" and a code letter, "@" and a
-// colour code letter or "n" ("@@" is no colour).
+// How often the colour changes in a text as each dialect reads it, line breaks aside: what
+// tells which dialect a zone's texts use. The text written again by a save, which writes a
+// code only where the colour changes, changes colour as often.
 struct colorcodecount {
   std::size_t ampersand = 0;
   std::size_t tbamud = 0;
 };
-colorcodecount countcolorcodes(std::string_view bytes);
-// The bytes of a zone file whose codes tell its texts' dialect: its first 64 KiB (a zone of
-// megabytes says it there plainly; counting all of it took a quarter of its reading).
-inline constexpr std::size_t dialectsample = 64 * 1024;
+colorcodecount colorchanges(std::string_view text, std::uint8_t basecolor);
 // The dialect of a zone: tbaMUD's in a zone of six-field flags lines, "&" in one of three-field
-// lines, unless its texts plainly use the other: at least three codes of it, more than twice as
-// many as of its own.
+// lines, unless its texts plainly use the other: at least three changes of colour read in it,
+// more than twice as many as read in its own.
 colordialect zonedialect(bool sixfield, const colorcodecount& codes);
 // "&" or "@" (tbaMUD), as the help pages and the README name them.
 const char* dialectname(colordialect dialect);

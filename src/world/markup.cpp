@@ -336,24 +336,23 @@ std::string reparsecolors(std::string_view text, const colorarray& colors, std::
                                          : reparsecolors(text, colors, basecolor);
 }
 
-colorcodecount countcolorcodes(std::string_view bytes) {
-  colorcodecount count;
-  const char* const begin = bytes.data();
-  const char* const end = begin + bytes.size();
-  // A pass for each marker: a zone file holds megabytes, of which few are markers.
-  for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '&', static_cast<std::size_t>(end - p)))) != nullptr;) {
-    if (p + 1 < end && lettercolor(p[1]) != 0) {
-      ++count.ampersand;
-      ++p;
+colorcodecount colorchanges(std::string_view text, std::uint8_t basecolor) {
+  // Its warnings are no business of the count.
+  const quietlog quiet;
+  auto changes = [&](colordialect dialect) {
+    std::string plain(text);
+    const colorarray colors = parsecolors(plain, basecolor, dialect);
+    std::size_t count = 0;
+    std::uint8_t last = basecolor;
+    for (std::size_t k = 0; k < plain.size(); ++k) {
+      if (plain[k] == '\n') continue;
+      const std::uint8_t color = shown(static_cast<std::uint8_t>((*colors)[k]));
+      if (color != last) ++count;
+      last = color;
     }
-    ++p;
-  }
-  for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '@', static_cast<std::size_t>(end - p)))) != nullptr;) {
-    if (p + 1 < end && (p[1] == 'n' || tbamudlettercolor(p[1]) >= 0)) ++count.tbamud;
-    p += 2;  // "@@" is one character
-    if (p > end) break;
-  }
-  return count;
+    return count;
+  };
+  return {changes(colordialect::ampersand), changes(colordialect::tbamud)};
 }
 
 colordialect zonedialect(bool sixfield, const colorcodecount& codes) {

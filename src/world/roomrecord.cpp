@@ -508,6 +508,17 @@ std::pair<std::string, colorarray> textof(const std::string& text, const colorar
   return read;
 }
 
+std::string markedtextof(const foldedtext& source) {
+  linereader in(linereader::borrowed{}, source.lines);
+  int counted = 0;
+  recordlines lines(in, counted);
+  lines.blanksend = source.blanksend;
+  std::string text;
+  bool lastline = false;
+  lines.collect(text, lastline);
+  return text;
+}
+
 std::string_view plaintextof(const std::string& text, const colorarray& colors, const foldedtext& source,
                              std::string& buffer) {
   if (!source.folded || !text.empty() || colors) return text;
@@ -592,6 +603,19 @@ void addnumber(std::string& out, number n, char after) {
   out += after;
 }
 
+// Whether a line of a text before its last one ends in "~" and blanks: read as CircleMUD
+// reads, it would end the text there (the writer keeps such a line with a code after it).
+bool tildeinside(std::string_view lines) {
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t end = lines.find('\n', at);
+    if (end == std::string_view::npos || end + 1 >= lines.size()) return false;  // the last line
+    const std::string_view line = trimright(lines.substr(at, end - at));
+    if (!line.empty() && line.back() == '~') return true;
+    at = end + 1;
+  }
+}
+
 // Whether a text is what its lines read to (still folded, or read in and not changed).
 bool readsas(const std::string& text, const colorarray& colors, const foldedtext& source, std::uint8_t base) {
   if (stillfolded(text, colors, source)) return true;
@@ -619,7 +643,7 @@ void appendlines(std::string& out, std::string_view lines, bool crlf) {
 void writetext(std::string& out, const std::string& text, const colorarray& colors, const foldedtext& source,
                std::uint8_t base, const roomforms& forms) {
   if (forms.dialect == colordialect::tbamud && !source.lines.empty() && source.dialect == forms.dialect &&
-      readsas(text, colors, source, base)) {
+      !tildeinside(source.lines) && readsas(text, colors, source, base)) {
     // tbaMUD's codes say one thing in more ways than the writer writes them ("@n" twice, a
     // colour set again): a text as its lines read goes out as those lines.
     appendlines(out, source.lines, forms.crlf);

@@ -263,7 +263,38 @@ std::int16_t twldfile::loadtext(std::string contents) {
   return readrooms();
 }
 
+namespace {
+
+// The changes of colour in the texts of the lowest-numbered rooms of a table, as their lines
+// read in each dialect.
+colorcodecount textcodes(const wld_table& items) {
+  constexpr int counted = 20;
+  colorcodecount codes;
+  auto add = [&](const foldedtext& source, std::uint8_t base) {
+    const colorcodecount more = colorchanges(markedtextof(source), base);
+    codes.ampersand += more.ampersand;
+    codes.tbamud += more.tbamud;
+  };
+  int rooms = 0;
+  for (std::size_t slot = 0; slot < items.size() && rooms < counted; ++slot) {
+    const troom* room = room_in(items, static_cast<int>(slot));
+    if (room == nullptr) continue;
+    ++rooms;
+    add(room->roomdescription_source, ROOM_DESCRIPTION_COLOR);
+    for (const auto& exit : room->dirfield)
+      if (exit) add(exit->description_source, EXTRA_DESCRIPTION_COLOR);
+    for (const auto& extra : room->roomextra)
+      if (extra) add(extra->description_source, EXTRA_DESCRIPTION_COLOR);
+  }
+  return codes;
+}
+
+}  // namespace
+
 std::int16_t twldfile::readrooms() {
+  const logmark atstart = marklog();
+  const int linesatstart = linesparsed;
+  const std::int16_t zoneatstart = zonenumber;
   for (auto& slot : items) slot.reset();
   prefixend = tailstart = 0;
   endmarker = false;
@@ -278,9 +309,14 @@ std::int16_t twldfile::readrooms() {
   std::int32_t highest = -1;
   std::size_t lastend = 0;
   bool first = true;
-  const colorcodecount codes =
-      chosendialect ? colorcodecount{} : countcolorcodes(std::string_view(source).substr(0, dialectsample));
-  dialect = chosendialect.value_or(colordialect::ampersand);
+  // The dialect: the one chosen; else, while the rooms are read, the one the first room's form
+  // gives, and at the end the one the form of most rooms and the codes in the texts of the
+  // lowest-numbered rooms give (what a save keeps: it puts the rooms in order of their
+  // numbers, writes their texts' codes only where the colour changes and drops what the
+  // reader passes over); where that differs, the rooms are read again in it.
+  const std::optional<colordialect> given = chosendialect ? chosendialect : readingdialect;
+  dialect = given.value_or(colordialect::ampersand);
+  int sixfieldrooms = 0;
   flagwords fileflags = flagwords::unsaid;  // how the first room that says writes its flags
   for (;;) {
     const std::size_t at = in.position();
@@ -312,11 +348,11 @@ std::int16_t twldfile::readrooms() {
       return result;
     };
     auto [room, r] = read();
-    if (first && r >= 0 && !chosendialect) {
-      // The first room's form decides the zone's colour dialect, with the codes its texts use.
-      const colordialect given = zonedialect(room->forms.sixfield, codes);
-      if (given != dialect) {
-        dialect = given;
+    if (first && r >= 0 && !given) {
+      // The first room's form gives the dialect the rooms are read in.
+      const colordialect byform = zonedialect(room->forms.sixfield, {});
+      if (byform != dialect) {
+        dialect = byform;
         std::tie(room, r) = read();
       }
     }
@@ -328,6 +364,18 @@ std::int16_t twldfile::readrooms() {
       for (auto& item : items)
         if (auto* each = dynamic_cast<troom*>(item.get()); each && each->forms.flags == flagwords::unsaid)
           each->forms.flags = fileflags;
+      if (!given && roomsread > 0) {
+        const colordialect bymost = zonedialect(2 * sixfieldrooms >= roomsread, textcodes(items));
+        if (bymost != dialect) {
+          rewindlog(atstart);
+          linesparsed = linesatstart;
+          zonenumber = zoneatstart;
+          readingdialect = bymost;
+          const std::int16_t again = readrooms();
+          readingdialect.reset();
+          return again;
+        }
+      }
       return 1;
     }
     if (zonenumber < 0) {
@@ -346,6 +394,7 @@ std::int16_t twldfile::readrooms() {
     room->source.decidedto = decidedto;
     lastend = room->source.end;
     if (fileflags == flagwords::unsaid) fileflags = room->forms.flags;
+    if (room->forms.sixfield) ++sixfieldrooms;
     const int s = tableslot(r);
     if (s < 0)
       quelmarfatal(logformat("Room vnum out of range of zone %d, line %d.\n", zonenumber, linesparsed));

@@ -115,7 +115,7 @@ class twldfile : public titemfile {
   // True when the first line end of the file read was "\r\n".
   bool crlf = false;
   // How the zone's texts write colour: the dialect chosen before load (the command line's
-  // --colours), or the one its first room's form and its texts give (zonedialect).
+  // --colours), or the one the form of most of its rooms and its texts give (zonedialect).
   std::optional<colordialect> chosendialect;
   colordialect dialect = colordialect::ampersand;
   // True when the records came in ascending order of room number.
@@ -146,6 +146,7 @@ class twldfile : public titemfile {
   std::vector<savepiece> saveplan(saving how);
 
   std::string source;         // the file's bytes as read; the rooms read know their lines in it
+  std::optional<colordialect> readingdialect;  // readrooms reads again in this dialect
   std::size_t prefixend = 0;  // the text before the first record ends here
   std::size_t tailstart = 0;  // the text after the last record starts here
   bool endmarker = false;     // the reading stopped at an end marker, not at the end of the file

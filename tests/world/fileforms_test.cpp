@@ -293,8 +293,9 @@ const formcase cases[] = {
     {"tbaMUD: a line ending in ~ and a blank inside a text is text", "58.wld", signpost, "",
      [](twldfile& f) { EXPECT_EQ(roomof(f, 5800).roomdescription, "A sign reads: ~ \nWelcome.\n"); },
      [](twldfile& f) { roomof(f, 5800).sectortype = 2; },
-     // The text nobody changed goes out as its lines: no "&" code in a zone of tbaMUD's codes.
-     replaced(signpost, "58 0 0 0 0 1", "58 0 0 0 0 2")},
+     // Written anew, the line ending in "~" and a blank keeps a code after it, so that no
+     // reader ends the text there: tbaMUD's "@n", no "&" code in a zone of tbaMUD's codes.
+     replaced(replaced(signpost, "58 0 0 0 0 1", "58 0 0 0 0 2"), "~ \nWelcome", "~ @n\nWelcome")},
     {"a line ending in ~ and blanks typed into a text is written so that it does not end the text", "30.wld",
      plainroom + "$\n", "", nullptr,
      [](twldfile& f) {

@@ -36,6 +36,18 @@ TEST(fuzzregression, foundinputsroundtrip) {
       {"exit description starting with a blank line", hall + "D0\n&w\nNorth.\n~\n~\n0 0 3002\nS\n", true},
       {"blank line at the end of an extra description", hall + "E\nsign~\nRead me.\n&w\n~\nS\n", true},
       // A carriage return right before a newline inside a text reads back as a plain line end.
+      // A save writes a code only where the colour changes: the codes that told the zone's
+      // colour dialect when it was read must tell it again.
+      {"\"&\" codes a save leaves out in a six-field zone", "#3001\nHall~\nA bell&C hangs&C at the end&w.\n~\n30 0 0 0 0 0\nS\n$\n",
+       true},
+      // Saved, the rooms go in order of their numbers: the zone's form is that of most rooms,
+      // not of the room that came first.
+      {"rooms of both forms out of order", "#3005\nVault~\nA &Wbright&w vault.\n~\n30 8 0\nS\n"
+       "#3001\nCrypt~\nA crypt.\n~\n30 0 0 0 0 0\nS\n$\n", true},
+      // "&" and a letter right after a code is text: a save leaves out the codes that change
+      // nothing, and the zone's codes must tell its dialect again.
+      {"\"&\" codes after codes in a six-field zone", "#3010\nHall~\n&r&green &&odd &r& codes.\n~\n"
+       "30 0 0 0 0 3\nS\n$\n", true},
       {"carriage return ending a room description line", "#3001\nHall~\nA hall.\r\r\n~\n30 0 0\nS\n", true},
       {"carriage return before a coloured newline", hall + "D1\nEast.\r&w\n~\n~\n0 0 3002\nS\n", true},
       // Line ends written as "\r\n" must not swallow the code.

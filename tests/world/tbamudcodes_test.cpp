@@ -141,9 +141,20 @@ TEST_F(tbamudcodes, roundtripoverrandomtexts) {
 }
 
 TEST_F(tbamudcodes, countsandzonedialect) {
-  const colorcodecount counted = countcolorcodes("@RRed@n @@ &Rred&w a@b @x @");
-  EXPECT_EQ(counted.tbamud, 3u);  // @R @n @b; "@@", "@x" and a last "@" are no colours
+  // Read as tbaMUD's: red, normal, blue ("@@", "@x", a last "@" and "@b" again change
+  // nothing); as "&" markup: red and back to light grey.
+  const colorcodecount counted = colorchanges("@RRed@n @@ &Rred&w a@b @x @b @\n", 7);
+  EXPECT_EQ(counted.tbamud, 3u);
   EXPECT_EQ(counted.ampersand, 2u);
+  // The same text written again in each dialect changes colour as often.
+  for (const colordialect d : {colordialect::ampersand, colordialect::tbamud}) {
+    std::string text = "&r&green &&odd &r& @R@R@nx~ y\n";
+    const colorarray colors = parsecolors(text, 11, d);
+    const colorcodecount again = colorchanges(reparsecolors(text, colors, 11, d), 11);
+    const colorcodecount first = colorchanges("&r&green &&odd &r& @R@R@nx~ y\n", 11);
+    EXPECT_EQ(d == colordialect::tbamud ? again.tbamud : again.ampersand,
+              d == colordialect::tbamud ? first.tbamud : first.ampersand);
+  }
   struct dialectcase {
     bool sixfield;
     colorcodecount codes;
