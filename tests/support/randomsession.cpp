@@ -189,12 +189,16 @@ class driver : public console::backend {
                        " keys, " + modename(current) + ")"};
   }
 
+  // The rooms are looked at as a reader looks at them, never handed out to be changed: that
+  // would move every room's revision and read in every folded text after each key, and a
+  // change the program made without moving its room's revision would be saved all the same.
   void check(const tsession& s) {
     const std::int32_t room = s.char_in_room;
-    if (room_at(*s.wld, room) == nullptr) fail("the session stands in slot " + std::to_string(room) + ", which holds no room");
+    if (room_in(std::as_const(*s.wld), room) == nullptr)
+      fail("the session stands in slot " + std::to_string(room) + ", which holds no room");
     zonenumber = s.zonenumber;
     for (int slot = 0; slot < worldsize; ++slot) {
-      const troom* r = room_at(*s.wld, slot);
+      const troom* r = room_in(std::as_const(*s.wld), slot);
       if (r == nullptr) continue;
       if (r->vnum != 100 * zonenumber + slot || r->zonenumber != zonenumber)
         fail("slot " + std::to_string(slot) + " holds room " + std::to_string(r->vnum) + " of zone " +
@@ -223,9 +227,12 @@ class driver : public console::backend {
     for (auto& slot : expected) slot.reset();
     const unsigned long before = freeheap();
     for (int slot = 0; slot < worldsize; ++slot) {
-      const troom* r = room_at(*s.wld, slot);
+      const troom* r = room_in(std::as_const(*s.wld), slot);
       if (r == nullptr) continue;
       auto copy = std::make_unique<troom>(*r);
+      // Its texts read in now: folded, they would point into the file's bytes, which go
+      // with the run.
+      copy->unfold();
       // The file keeps the extra descriptions in their order, not their slots: a slot
       // emptied in the editor is not there when the file is read back.
       std::size_t used = 0;
