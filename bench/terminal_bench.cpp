@@ -1,6 +1,8 @@
 // The program on a real terminal (a pseudo-terminal read through a terminal emulator), with
 // vim -u NONE -N (and nano, for Esc and the keys end to end) measured in the same run:
-//   bytes written for single keys (typing, moving the cursor, the command line, walking);
+//   bytes written for single keys (typing, moving the cursor, the command line, walking); the
+//   description editor's keys against vim with its ruler on (-c 'set ruler'), as that editor
+//   shows the cursor's row and column on its frame line, and against plain vim beside it;
 //   start-up time to the first prompt against vim's time to its first screen;
 //   peak resident memory with the largest zone loaded against the zone file's size;
 //   opening and saving against cat and vim;
@@ -235,12 +237,21 @@ struct vimcosts {
   bool reached = false;
 };
 
+// vim on a file, with no settings, its ruler (the cursor's line and column on the last line)
+// on or off.
+std::vector<std::string> vimargs(const std::string& vim, bool ruler, const std::string& file) {
+  std::vector<std::string> argv{vim, "-u", "NONE", "-N"};
+  if (ruler) argv.insert(argv.end(), {"-c", "set ruler"});
+  argv.push_back(file);
+  return argv;
+}
+
 // vim's window scrolled back one line at its top (the fourth long line of the second copy
 // comes in), then Enter at column 0 two lines further down, in insert mode.
-void measurevimview(const std::string& vim, vimcosts& v) {
+void measurevimview(const std::string& vim, bool ruler, vimcosts& v) {
   scratch s;
   s.write("hall.txt", longvimfile());
-  ptyrun p({vim, "-u", "NONE", "-N", "hall.txt"}, s.dir);
+  ptyrun p(vimargs(vim, ruler, "hall.txt"), s.dir);
   if (!p.waitfor("\"hall.txt\" " + std::to_string(3 * longcount) + "L")) {
     v.reached = false;
     return;
@@ -256,11 +267,11 @@ void measurevimview(const std::string& vim, vimcosts& v) {
   });
 }
 
-vimcosts measurevim(const std::string& vim) {
+vimcosts measurevim(const std::string& vim, bool ruler) {
   vimcosts v;
   scratch s;
   s.write("room.txt", vimfile());
-  ptyrun p({vim, "-u", "NONE", "-N", "room.txt"}, s.dir);
+  ptyrun p(vimargs(vim, ruler, "room.txt"), s.dir);
   if (!p.waitfor("\"room.txt\" 5L")) return v;
   press(p, "i", [&] { return p.contains("-- INSERT --"); });
   v.typestart = press(p, "x", [&] { return p.row(1).rfind(std::string("x") + desclines[0], 0) == 0; });
@@ -268,17 +279,21 @@ vimcosts measurevim(const std::string& vim) {
   for (int l = 0; l < desccount; ++l) v.down += press(p, p.cursorkey('B'), [&] { return p.cursor().second == 2 + l; });
   v.typeempty = press(p, "y", [&] { return p.row(1 + desccount).substr(0, 1) == "y"; });
   v.reached = true;
-  measurevimview(vim, v);
+  measurevimview(vim, ruler, v);
   return v;
 }
 
-void printkey(const char* label, const keycost& k, const keycost* vim) {
+// A key's bytes and cells; with vim's for the same key, the ratio and the verdict against
+// `judge` (vim with its ruler), plain vim's bytes and ratio beside them.
+void printkey(const char* label, const keycost& k, const keycost* judge, const keycost* plain = nullptr) {
   std::printf("    %-44s %6zu %6d", label, k.bytes, k.cells);
-  if (vim != nullptr)
-    std::printf(" %6zu %6d %7.2fx  %s", vim->bytes, vim->cells, vim->bytes ? double(k.bytes) / double(vim->bytes) : 0.0,
-                k.ok && vim->ok && k.bytes <= vim->bytes && !k.redraw ? "met" : "MISSED");
+  auto ratio = [&](const keycost& v) { return v.bytes ? double(k.bytes) / double(v.bytes) : 0.0; };
+  if (judge != nullptr)
+    std::printf(" %6zu %6d %7.2fx  %-6s", judge->bytes, judge->cells, ratio(*judge),
+                k.ok && judge->ok && k.bytes <= judge->bytes && !k.redraw ? "met" : "MISSED");
   else
     std::printf(" %6s %6s %8s  %s", "", "", "", k.redraw ? "full redraw" : "no redraw");
+  if (plain != nullptr) std::printf(" %6zu %7.2fx", plain->bytes, ratio(*plain));
   if (!k.ok) std::printf("  (key did not act as expected)");
   std::printf("\n");
 }
@@ -606,18 +621,29 @@ int main(int argc, char** argv) {
   // Figure 3.
   if (wanted('3')) {
   const quelmarcosts q = measurequelmar(quelmar);
-  vimcosts v;
-  if (havevim) v = measurevim(vim);
-  std::printf("Figure 3. Bytes to the terminal (80 x 25, TERM=xterm-256color), against vim -u NONE -N\n");
+  // The description editor shows the cursor's row and column on its frame line: its keys are
+  // judged against vim showing its ruler, plain vim's figures beside them.
+  vimcosts v, vr;
+  if (havevim) {
+    v = measurevim(vim, false);
+    vr = measurevim(vim, true);
+  }
+  std::printf("Figure 3. Bytes to the terminal (80 x 25, TERM=xterm-256color); the description editor, which shows the\n"
+              "  cursor's row and column, against vim -u NONE -N -c 'set ruler', which shows its ruler, and beside it\n"
+              "  plain vim -u NONE -N, which shows no position\n");
   if (!q.reached) std::printf("  the program did not reach the description editor; figures below are incomplete\n");
-  if (havevim && !v.reached) std::printf("  vim did not reach insert mode; its figures are incomplete\n");
-  std::printf("    %-44s %6s %6s %6s %6s %8s  %s\n", "", "bytes", "cells", "vim", "cells", "ratio", "target: <= vim, no redraw");
-  printkey("description editor: type at the start of a row", q.typestart, havevim ? &v.typestart : nullptr);
-  printkey("description editor: type on an empty row", q.typeempty, havevim ? &v.typeempty : nullptr);
-  printkey("description editor: cursor right", q.move, havevim ? &v.move : nullptr);
-  printkey("description editor: cursor down, 4 times", q.down, havevim ? &v.down : nullptr);
-  printkey("description editor: Up that scrolls the view", q.scrollup, havevim ? &v.scrollup : nullptr);
-  printkey("description editor: Enter at column 0", q.enter0, havevim ? &v.enter0 : nullptr);
+  if (havevim && (!v.reached || !vr.reached)) std::printf("  vim did not reach insert mode; its figures are incomplete\n");
+  std::printf("    %-44s %6s %6s %6s %6s %8s  %-6s %6s %8s\n", "", "bytes", "cells", "ruler", "cells", "ratio", "<= vim",
+              "vim", "ratio");
+  auto desckey = [&](const char* label, const keycost& k, keycost vimcosts::*key) {
+    printkey(label, k, havevim ? &(vr.*key) : nullptr, havevim ? &(v.*key) : nullptr);
+  };
+  desckey("description editor: type at the start of a row", q.typestart, &vimcosts::typestart);
+  desckey("description editor: type on an empty row", q.typeempty, &vimcosts::typeempty);
+  desckey("description editor: cursor right", q.move, &vimcosts::move);
+  desckey("description editor: cursor down, 4 times", q.down, &vimcosts::down);
+  desckey("description editor: Up that scrolls the view", q.scrollup, &vimcosts::scrollup);
+  desckey("description editor: Enter at column 0", q.enter0, &vimcosts::enter0);
   printkey("command line: one character", q.cmdchar, nullptr);
   std::printf("  other keys that change a few cells:\n");
   printkey("description editor: Backspace", q.backspace, nullptr);
