@@ -102,17 +102,9 @@ void stripcolors(std::string& s, colordialect dialect);
 std::string reparsecolors(std::string_view text, const colorarray& colors, std::uint8_t basecolor,
                           colordialect dialect);
 
-// How often the colour changes in a text as each dialect reads it, line breaks aside: what
-// tells which dialect a zone's texts use. The text written again by a save, which writes a
-// code only where the colour changes, changes colour as often.
-struct colorcodecount {
-  std::size_t ampersand = 0;
-  std::size_t tbamud = 0;
-};
-colorcodecount colorchanges(std::string_view text, std::uint8_t basecolor);
-// The dialect of a zone: tbaMUD's in a zone of six-field flags lines, "&" in one of three-field
-// lines, unless its texts plainly use the other: at least three changes of colour read in it,
-// more than twice as many as read in its own.
-colordialect zonedialect(bool sixfield, const colorcodecount& codes);
+// The dialect of a zone by its form: tbaMUD's for six-field flags lines, "&" for three-field
+// ones. (Its texts do not choose: what a save writes in one dialect may read otherwise in the
+// other, and the zone must read the same after a save; --colours chooses.)
+colordialect zonedialect(bool sixfield);
 // "&" or "@" (tbaMUD), as the help pages and the README name them.
 const char* dialectname(colordialect dialect);

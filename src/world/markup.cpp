@@ -336,32 +336,7 @@ std::string reparsecolors(std::string_view text, const colorarray& colors, std::
                                          : reparsecolors(text, colors, basecolor);
 }
 
-colorcodecount colorchanges(std::string_view text, std::uint8_t basecolor) {
-  // Its warnings are no business of the count.
-  const quietlog quiet;
-  auto changes = [&](colordialect dialect) {
-    std::string plain(text);
-    const colorarray colors = parsecolors(plain, basecolor, dialect);
-    std::size_t count = 0;
-    std::uint8_t last = basecolor;
-    for (std::size_t k = 0; k < plain.size(); ++k) {
-      if (plain[k] == '\n') continue;
-      const std::uint8_t color = shown(static_cast<std::uint8_t>((*colors)[k]));
-      if (color != last) ++count;
-      last = color;
-    }
-    return count;
-  };
-  return {changes(colordialect::ampersand), changes(colordialect::tbamud)};
-}
-
-colordialect zonedialect(bool sixfield, const colorcodecount& codes) {
-  const colordialect own = sixfield ? colordialect::tbamud : colordialect::ampersand;
-  const colordialect other = sixfield ? colordialect::ampersand : colordialect::tbamud;
-  const std::size_t mine = sixfield ? codes.tbamud : codes.ampersand;
-  const std::size_t theirs = sixfield ? codes.ampersand : codes.tbamud;
-  return theirs >= 3 && theirs > 2 * mine ? other : own;
-}
+colordialect zonedialect(bool sixfield) { return sixfield ? colordialect::tbamud : colordialect::ampersand; }
 
 const char* dialectname(colordialect dialect) {
   return dialect == colordialect::tbamud ? "tbaMUD's \"@\" codes" : "\"&\" codes";

@@ -157,8 +157,6 @@ std::pair<std::string, colorarray> textof(const std::string& text, const colorar
 // changes.
 std::string_view plaintextof(const std::string& text, const colorarray& colors, const foldedtext& source,
                              std::string& buffer);
-// A text's lines as read, with their colour codes: what the text is in the file.
-std::string markedtextof(const foldedtext& source);
 // Reads a folded text in; nothing where it is not folded.
 void unfoldtext(std::string& text, colorarray& colors, foldedtext& source, std::uint8_t base);
 // Folds a text read from a file: its string and colours are let go.

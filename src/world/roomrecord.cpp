@@ -508,17 +508,6 @@ std::pair<std::string, colorarray> textof(const std::string& text, const colorar
   return read;
 }
 
-std::string markedtextof(const foldedtext& source) {
-  linereader in(linereader::borrowed{}, source.lines);
-  int counted = 0;
-  recordlines lines(in, counted);
-  lines.blanksend = source.blanksend;
-  std::string text;
-  bool lastline = false;
-  lines.collect(text, lastline);
-  return text;
-}
-
 std::string_view plaintextof(const std::string& text, const colorarray& colors, const foldedtext& source,
                              std::string& buffer) {
   if (!source.folded || !text.empty() || colors) return text;

@@ -263,34 +263,6 @@ std::int16_t twldfile::loadtext(std::string contents) {
   return readrooms();
 }
 
-namespace {
-
-// The changes of colour in the texts of the lowest-numbered rooms of a table, as their lines
-// read in each dialect.
-colorcodecount textcodes(const wld_table& items) {
-  constexpr int counted = 20;
-  colorcodecount codes;
-  auto add = [&](const foldedtext& source, std::uint8_t base) {
-    const colorcodecount more = colorchanges(markedtextof(source), base);
-    codes.ampersand += more.ampersand;
-    codes.tbamud += more.tbamud;
-  };
-  int rooms = 0;
-  for (std::size_t slot = 0; slot < items.size() && rooms < counted; ++slot) {
-    const troom* room = room_in(items, static_cast<int>(slot));
-    if (room == nullptr) continue;
-    ++rooms;
-    add(room->roomdescription_source, ROOM_DESCRIPTION_COLOR);
-    for (const auto& exit : room->dirfield)
-      if (exit) add(exit->description_source, EXTRA_DESCRIPTION_COLOR);
-    for (const auto& extra : room->roomextra)
-      if (extra) add(extra->description_source, EXTRA_DESCRIPTION_COLOR);
-  }
-  return codes;
-}
-
-}  // namespace
-
 std::int16_t twldfile::readrooms() {
   const logmark atstart = marklog();
   const int linesatstart = linesparsed;
@@ -310,10 +282,9 @@ std::int16_t twldfile::readrooms() {
   std::size_t lastend = 0;
   bool first = true;
   // The dialect: the one chosen; else, while the rooms are read, the one the first room's form
-  // gives, and at the end the one the form of most rooms and the codes in the texts of the
-  // lowest-numbered rooms give (what a save keeps: it puts the rooms in order of their
-  // numbers, writes their texts' codes only where the colour changes and drops what the
-  // reader passes over); where that differs, the rooms are read again in it.
+  // gives, and at the end the one the form of most rooms gives (what a save keeps: it puts the
+  // rooms in order of their numbers, and the first may then be another); where that differs,
+  // the rooms are read again in it.
   const std::optional<colordialect> given = chosendialect ? chosendialect : readingdialect;
   dialect = given.value_or(colordialect::ampersand);
   int sixfieldrooms = 0;
@@ -349,8 +320,9 @@ std::int16_t twldfile::readrooms() {
     };
     auto [room, r] = read();
     if (first && r >= 0 && !given) {
-      // The first room's form gives the dialect the rooms are read in.
-      const colordialect byform = zonedialect(room->forms.sixfield, {});
+      // The first room's form gives the dialect the rooms are read in: most zones read so once
+      // only.
+      const colordialect byform = zonedialect(room->forms.sixfield);
       if (byform != dialect) {
         dialect = byform;
         std::tie(room, r) = read();
@@ -365,7 +337,7 @@ std::int16_t twldfile::readrooms() {
         if (auto* each = dynamic_cast<troom*>(item.get()); each && each->forms.flags == flagwords::unsaid)
           each->forms.flags = fileflags;
       if (!given && roomsread > 0) {
-        const colordialect bymost = zonedialect(2 * sixfieldrooms >= roomsread, textcodes(items));
+        const colordialect bymost = zonedialect(2 * sixfieldrooms >= roomsread);
         if (bymost != dialect) {
           rewindlog(atstart);
           linesparsed = linesatstart;

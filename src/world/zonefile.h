@@ -115,7 +115,7 @@ class twldfile : public titemfile {
   // True when the first line end of the file read was "\r\n".
   bool crlf = false;
   // How the zone's texts write colour: the dialect chosen before load (the command line's
-  // --colours), or the one the form of most of its rooms and its texts give (zonedialect).
+  // --colours), or the one the form of most of its rooms gives (zonedialect).
   std::optional<colordialect> chosendialect;
   colordialect dialect = colordialect::ampersand;
   // True when the records came in ascending order of room number.

@@ -140,36 +140,9 @@ TEST_F(tbamudcodes, roundtripoverrandomtexts) {
   }
 }
 
-TEST_F(tbamudcodes, countsandzonedialect) {
-  // Read as tbaMUD's: red, normal, blue ("@@", "@x", a last "@" and "@b" again change
-  // nothing); as "&" markup: red and back to light grey.
-  const colorcodecount counted = colorchanges("@RRed@n @@ &Rred&w a@b @x @b @\n", 7);
-  EXPECT_EQ(counted.tbamud, 3u);
-  EXPECT_EQ(counted.ampersand, 2u);
-  // The same text written again in each dialect changes colour as often.
-  for (const colordialect d : {colordialect::ampersand, colordialect::tbamud}) {
-    std::string text = "&r&green &&odd &r& @R@R@nx~ y\n";
-    const colorarray colors = parsecolors(text, 11, d);
-    const colorcodecount again = colorchanges(reparsecolors(text, colors, 11, d), 11);
-    const colorcodecount first = colorchanges("&r&green &&odd &r& @R@R@nx~ y\n", 11);
-    EXPECT_EQ(d == colordialect::tbamud ? again.tbamud : again.ampersand,
-              d == colordialect::tbamud ? first.tbamud : first.ampersand);
-  }
-  struct dialectcase {
-    bool sixfield;
-    colorcodecount codes;
-    colordialect dialect;
-  };
-  const dialectcase dialects[] = {
-      {true, {0, 0}, colordialect::tbamud},      {false, {0, 0}, colordialect::ampersand},
-      {false, {0, 3}, colordialect::tbamud},     {false, {0, 2}, colordialect::ampersand},
-      {false, {2, 5}, colordialect::tbamud},     {false, {3, 6}, colordialect::ampersand},
-      {true, {3, 0}, colordialect::ampersand},   {true, {3, 2}, colordialect::tbamud},
-      {true, {40, 19}, colordialect::ampersand},
-  };
-  for (const auto& d : dialects)
-    EXPECT_EQ(zonedialect(d.sixfield, d.codes), d.dialect)
-        << d.sixfield << ' ' << d.codes.ampersand << ' ' << d.codes.tbamud;
+TEST_F(tbamudcodes, zonedialectbyform) {
+  EXPECT_EQ(zonedialect(true), colordialect::tbamud);
+  EXPECT_EQ(zonedialect(false), colordialect::ampersand);
 }
 
 // One room of tbaMUD's form with codes in every text, and the same in the three-field form
@@ -247,11 +220,11 @@ TEST_F(tbamudzones, athreefieldzonekeepsitsampersandcodes) {
   EXPECT_EQ(file.savetext(), swapped(ampersandzone, "A gate of", "A door of"));
 }
 
-// A zone file keeps the dialect its texts plainly use, and the one chosen before it is read.
+// A zone file is read in the dialect of its form, or in the one chosen before it is read.
 TEST_F(tbamudzones, thedialectofthetextsandtheonechosen) {
   const std::string threefieldtbamud = swapped(tbamudzone, "103 d 0 0 0 1", "103 d 1");
   const std::string sixfieldampersand =
-      swapped(swapped(ampersandzone, "30 d 1", "30 d 0 0 0 1"), "They are &Yyellow&w.", "They &Gare &Yyellow&w.");
+      swapped(swapped(ampersandzone, "30 d 1", "30 d 0 0 0 1"), "A gate of &K", "A &Ygate&C of &K");
   struct zonecase {
     const char* name;
     const std::string& text;
@@ -260,8 +233,12 @@ TEST_F(tbamudzones, thedialectofthetextsandtheonechosen) {
     const char* description;  // how it begins, read in that dialect
   };
   const zonecase zones[] = {
-      {"three fields, tbaMUD's codes", threefieldtbamud, std::nullopt, colordialect::tbamud, "A gate of iron bars"},
-      {"six fields, \"&\" codes", sixfieldampersand, std::nullopt, colordialect::ampersand, "A gate of iron bars"},
+      // The form tells, not the codes: what a save writes must read the same again.
+      {"three fields, tbaMUD's codes", threefieldtbamud, std::nullopt, colordialect::ampersand,
+       "A gate of @Diron@n bars"},
+      {"six fields, \"&\" codes", sixfieldampersand, std::nullopt, colordialect::tbamud, "A &Ygate&C of &Kiron&C bars"},
+      {"three fields, chosen tbaMUD's codes", threefieldtbamud, colordialect::tbamud, colordialect::tbamud,
+       "A gate of iron bars"},
       {"six fields, chosen \"&\"", tbamudzone, colordialect::ampersand, colordialect::ampersand,
        "A gate of @Diron@n bars"},
       {"three fields, chosen tbaMUD's", ampersandzone, colordialect::tbamud, colordialect::tbamud,
