@@ -224,6 +224,14 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark("readfindnone", BM_worldfind, std::ref(big.asread), "dragon"),
       benchmark::RegisterBenchmark("readfindsome", BM_worldfind, std::ref(big.asread), "mossy wall where"),
       benchmark::RegisterBenchmark("readfindall", BM_worldfind, std::ref(big.asread), "road"),
+      benchmark::RegisterBenchmark("readlinks",
+                                   [&](benchmark::State& state) {
+                                     for (auto _ : state) {
+                                       const roomlist list = linkslist(big.asread, 2, 2);
+                                       drawroomlist(list, 0, 0);
+                                       benchmark::DoNotOptimize(list.count);
+                                     }
+                                   }),
       benchmark::RegisterBenchmark("worldfindstep",
                                    [&](benchmark::State& state) { liststep(state, findlist(big.zones, "road")); }),
   };
@@ -279,6 +287,7 @@ int main(int argc, char** argv) {
       {"as read (one zone open): find dragon, no room", "readfindnone", frame},
       {"as read: find mossy wall where, some rooms", "readfindsome", frame},
       {"as read: find road, every room", "readfindall", frame},
+      {"as read: links, the exits into a room of every zone", "readlinks", budget},
       {"links: the exits into a room, looked for in every zone", "worldlinks", budget},
   });
   std::printf("  (find reads every room's texts where they lie, a zone not open in its bytes; the rest builds the\n"

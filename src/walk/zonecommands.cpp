@@ -79,7 +79,8 @@ int findroomscommand(const commandcall& c) {
 int linkscommand(const commandcall& c) {
   const tplace& here = c.session;
   if (!room_in(*here.wld, here.char_in_room)) return 1;
-  const roomlist list = linkslist(*here.wld, here.zonenumber, here.char_in_room);
+  const roomlist list = here.world != nullptr ? linkslist(*here.world, here.zone, here.char_in_room)
+                                              : linkslist(*here.wld, here.zonenumber, here.char_in_room);
   if (list.count == 0) {
     say("No exit leads here, and none leads out of the zone.");
     return 1;

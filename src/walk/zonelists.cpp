@@ -28,6 +28,7 @@ constexpr std::size_t linknamewidth = 30, textcol = 40, textwidth = 38;  // link
 constexpr std::size_t checknamewidth = 22, problemcol = 31, problemwidth = 47;  // zcheck
 // A room of a world: its zone after its number, its name narrower.
 constexpr std::size_t zonecol = 7, zonewidth = 4, worldnamecol = 12, worldnamewidth = 34;
+constexpr std::size_t worldlinknamewidth = textcol - 2 - worldnamecol;  // links in a world
 // zones: number, name, file, range, rooms, the mark of a changed zone.
 constexpr std::size_t zonenamewidth = 30, filecol = 40, filewidth = 12, rangecol = 53, rangewidth = 11;
 constexpr std::size_t roomscol = 65, roomswidth = 5, changedcol = 71, changedwidth = 7;
@@ -198,6 +199,24 @@ roomlist worldroomtable(std::string title) {
   return list;
 }
 
+// The room in a slot of zone z of the world, with its record when the zone is open.
+worldroom roomofworld(tworld& world, int z, int slot) {
+  tzone& zone = world.zones[static_cast<std::size_t>(z)];
+  return {z, slot, zone.base() + slot, zone.isopen() ? room_in(zone.items(), slot) : nullptr};
+}
+
+// The number, zone and name columns of a row of a room of the world, which leads there.
+rowbuilder worldroomstart(tworld& world, int here, const worldroom& room, std::size_t width) {
+  rowbuilder b;
+  b.put(vnumcol, rightaligned(room.vnum, vnumwidth), white);
+  b.put(zonecol, rightaligned(world.zones[static_cast<std::size_t>(room.zone)].number(), zonewidth),
+        room.zone == here ? lightgrey : lightmagenta);
+  b.putname(worldnamecol, world.roomname(room), width, brown);
+  b.row.zone = room.zone;
+  b.row.slot = room.slot;
+  return b;
+}
+
 // A room of a world: a zone's place in the world and the room's slot.
 struct worldhit {
   int zone;
@@ -207,14 +226,8 @@ struct worldhit {
 }  // namespace
 
 listrow worldroomrow(tworld& world, int here, int z, int slot) {
-  tzone& zone = world.zones[static_cast<std::size_t>(z)];
-  const worldroom room{z, slot, zone.base() + slot, zone.isopen() ? room_in(zone.items(), slot) : nullptr};
-  rowbuilder b;
-  b.put(vnumcol, rightaligned(room.vnum, vnumwidth), white);
-  b.put(zonecol, rightaligned(zone.number(), zonewidth), z == here ? lightgrey : lightmagenta);
-  b.putname(worldnamecol, world.roomname(room), worldnamewidth, brown);
-  b.row.slot = slot;
-  b.row.zone = z;
+  const worldroom room = roomofworld(world, z, slot);
+  rowbuilder b = worldroomstart(world, here, room, worldnamewidth);
   std::int16_t sector = 0;
   bool sixfield = false;
   if (room.room) {
@@ -333,6 +346,42 @@ roomlist findlist(std::span<const listzone> zones, std::string_view text) {
 roomlist linkslist(wld_table& wld, std::int16_t zone, int slot) {
   const listzone only{&wld, zone};
   return linkslist(std::span(&only, 1), 0, slot);
+}
+
+roomlist linkslist(tworld& world, int z, int slot) {
+  const troom& room = *room_in(world.openzone(z), slot);
+  const worldroom self{z, slot, room.vnum, nullptr};
+  std::vector<worldexit> into = world.exitsinto(room.vnum, self);
+  std::vector<int> outward;  // the directions of its exits into rooms of other zones
+  for (int direction = 0; direction < direction_count; ++direction)
+    if (world.classifyexit(z, slot, direction) == exitkind::otherzone) outward.push_back(direction);
+
+  roomlist list;
+  list.header = header({{vnumcol, "Room"}, {zonecol, "Zone"}, {worldnamecol, "Name"}, {textcol, "Exit"}});
+  list.title = "Room " + std::to_string(room.vnum) + ": " + plural(into.size(), "exit leads", "exits lead") + " here, " +
+               std::to_string(outward.size()) + " out of the zone";
+  list.count = static_cast<int>(into.size() + outward.size());
+  list.row = [&world, z, slot, into = std::move(into), outward = std::move(outward)](int i) {
+    if (static_cast<std::size_t>(i) < into.size()) {
+      const worldexit& in = into[static_cast<std::size_t>(i)];
+      const std::int32_t from = world.zones[static_cast<std::size_t>(in.zone)].base() + in.slot;
+      rowbuilder b = worldroomstart(world, z, roomofworld(world, in.zone, in.slot), worldlinknamewidth);
+      bool back = false;
+      if (const auto exits = world.exitsof(z, slot))
+        for (const std::int32_t target : *exits) back = back || target == from;
+      b.put(textcol,
+            fit(std::string("its exit ") + directionnames[in.direction] + " leads here" + (back ? "" : ", one-way"),
+                textwidth),
+            back ? lightgrey : yellow);
+      return std::move(b.row);
+    }
+    const int direction = outward[static_cast<std::size_t>(i) - into.size()];
+    rowbuilder b = worldroomstart(world, z, world.exittarget(z, slot, direction), worldlinknamewidth);
+    b.put(textcol, fit(std::string("exit ") + directionnames[direction] + " from here leads there", textwidth),
+          lightgrey);
+    return std::move(b.row);
+  };
+  return list;
 }
 
 roomlist linkslist(std::span<const listzone> zones, std::size_t here, int slot) {

@@ -43,6 +43,10 @@ listrow worldroomrow(tworld& world, int here, int z, int slot);
 roomlist zoneslist(tworld& world, int here);
 // Every room of zone z of the world (opened), its exits as the world tells what each leads to.
 roomlist roomslist(tworld& world, int z);
+// links of the room in slot of zone z of the world: the exits of every zone that lead into
+// it, in the world's order, then its exits into rooms of other zones, each row leading to its
+// room.
+roomlist linkslist(tworld& world, int z, int slot);
 // find over every zone of the world, in the world's order: a zone that is open by its rooms,
 // one that is not by its texts where they lie in its bytes (nothing is opened).
 roomlist findlist(tworld& world, int here, std::string_view text);

@@ -228,6 +228,36 @@ TEST_F(worldlists, FindOfNothingSaysTheWorldHasNone) {
   EXPECT_TRUE(shows("No room of the world holds 'dragon'."));
 }
 
+// links in a world: the exits of every zone into the room, then its exits into rooms of other
+// zones, named; Enter on any of them goes to its room.
+TEST_F(worldlists, LinksLooksInEveryZoneAndLeadsThere) {
+  stand();
+  const roomlist list = linkslist(world, 0, 0);
+  EXPECT_EQ(list.title, "Room 3000: 2 exits lead here, 1 out of the zone");
+  const std::vector<std::string> expected = {
+      "  3001   30 Courtyard                   its exit south leads here",
+      "  3100   31 The Northwest End Of The \xAF  its exit north leads here",
+      "  3100   31 The Northwest End Of The \xAF  exit south from here leads there",
+  };
+  ASSERT_EQ(list.count, static_cast<int>(expected.size()));
+  for (int i = 0; i < list.count; ++i) {
+    std::string text = list.row(i).text;
+    text.erase(text.find_last_not_of(' ') + 1);
+    EXPECT_EQ(text, expected[static_cast<std::size_t>(i)]) << i;
+  }
+  EXPECT_FALSE(world.zones[1].isopen()) << "the list opens no other zone";
+  for (const int row : {1, 2}) {
+    stand();
+    keys = &console::use_headless();
+    for (int i = 0; i < row; ++i) keys->push(console::key::down);
+    keys->push(console::key::enter);
+    exec("links");
+    EXPECT_EQ(session->zone, 1) << row;
+    ASSERT_NE(session->room(), nullptr);
+    EXPECT_EQ(session->room()->vnum, 3100) << row;
+  }
+}
+
 // The map walks through an exit into a room of another zone: that zone's map, that room in
 // its middle.
 TEST_F(worldlists, TheMapWalksAcrossTheZonesEdge) {
