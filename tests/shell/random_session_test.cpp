@@ -1,6 +1,7 @@
 // Random whole sessions on the sample zone (see support/randomsession.h): in CI a bounded
 // number, by hand as many as asked for through the environment:
-//   QUELMAR_RANDOM_SESSIONS=N    sessions in all, over the four shards (default 200)
+//   QUELMAR_RANDOM_SESSIONS=N    sessions in all, over the four shards (default 200); half
+//                                as many again in a world (the sample and a zone 29)
 //   QUELMAR_RANDOM_KEYS=K        random keys in each (default 300)
 //   QUELMAR_RANDOM_SEED=S        seed of the first session (the others follow it)
 //   QUELMAR_RANDOM_LONG_KEYS=K   keys of the long session (default 5000)
@@ -83,6 +84,31 @@ TEST_P(random_shards, EverySessionKeepsTheScreensTogetherAndSavesWhatItEdited) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ci, random_shards, ::testing::Range(0, shards));
+
+// The sample with a zone 29 beside it holding 2950, where the ferry landing's south exit
+// leads: the run edits a world, walks into zone 29 and back, and saves every zone it changed.
+TEST_F(random_sessions, SessionsInAWorldSaveEveryZoneAsItWasInMemory) {
+  const std::string zone29 =
+      "#2950\nFar Shore~\nReeds and black mud run down to the water.\n~\n29 0 2\n"
+      "D0\nThe ferry crosses north to Marrowford.\n~\n~\n0 -1 3001\nD1\n~\n~\n0 -1 2951\nS\n"
+      "#2951\nEel Traps~\nWicker traps lie stacked on the bank.\n~\n29 0 2\nD3\n~\n~\n0 -1 2950\nS\n$~\n";
+  const long long sessions = fromenv("QUELMAR_RANDOM_SESSIONS", 200) / 2;
+  const auto first = static_cast<std::uint64_t>(fromenv("QUELMAR_RANDOM_SEED", 1));
+  std::size_t bothzones = 0;
+  for (long long i = 0; i < sessions; ++i) {
+    freshzone();
+    write("29.wld", zone29);
+    const std::uint64_t seed = first + static_cast<std::uint64_t>(i);
+    const randomsession::outcome o = randomsession::run({.seed = seed, .keys = 300, .script = {}});
+    ASSERT_EQ(o.fault, "") << "seed " << seed << ", " << o.replay();
+    bothzones += o.zonescompared == 2 ? 1 : 0;
+  }
+  std::cout << "world sessions: " << sessions << ", " << bothzones << " with both zones compared\n";
+  // Enough of the runs went into zone 29 for its file to be compared too.
+  if (sessions >= 50) {
+    EXPECT_GT(bothzones, static_cast<std::size_t>(sessions) / 10);
+  }
+}
 
 // One long session: under the sanitizers its end is also the leak check's.
 TEST_F(random_sessions, ALongSessionEndsCleanly) {

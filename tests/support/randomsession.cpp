@@ -28,6 +28,7 @@
 #include "walk/interpreter.h"
 #include "walk/mudenv.h"
 #include "walk/session.h"
+#include "world/world.h"
 #include "world/zonecompare.h"
 #include "world/zonefile.h"
 
@@ -111,6 +112,8 @@ std::string screendump() {
 class driver : public console::backend {
  public:
   driver(const options& o, outcome& out) : opts(o), result(out), rng(o.seed) {
+    // Before the run's heap figures: the snapshots' list never grows during the run.
+    expected.reserve(maxzones);
     typeline(opts.zone);
     typeline(opts.startroom);
   }
@@ -128,8 +131,14 @@ class driver : public console::backend {
   const tsession* watched = nullptr;  // the run's session during its interactive phase
 
 
-  wld_table expected;           // the zone as it was at the save question
-  std::int16_t zone = 0;        // its zone number
+  // A zone as it was at the save question: its file ("" for the zone alone) and number.
+  struct zonecopy {
+    std::string file;
+    std::int16_t zone = 0;
+    wld_table rooms;
+  };
+  static constexpr std::size_t maxzones = 8;
+  std::vector<zonecopy> expected;  // the zone alone, or every zone of the world open then
   long snapshotbytes = 0;       // heap the copy holds
   bool snapshotted = false;
 
@@ -224,10 +233,28 @@ class driver : public console::backend {
   }
 
   void snapshot(const tsession& s) {
-    for (auto& slot : expected) slot.reset();
+    expected.clear();
     const unsigned long before = freeheap();
-    for (int slot = 0; slot < worldsize; ++slot) {
-      const troom* r = room_in(std::as_const(*s.wld), slot);
+    if (s.world == nullptr) {
+      copyzone("", s.zonenumber, *s.wld);
+    } else {
+      for (tzone& z : s.world->zones)
+        if (z.isopen()) {
+          if (expected.size() == maxzones) fail("more zones open than the driver keeps");
+          copyzone(z.path, z.zonenumber, z.items());
+        }
+    }
+    snapshotbytes = static_cast<long>(before) - static_cast<long>(freeheap());
+    snapshotted = true;
+  }
+
+  void copyzone(const std::string& file, std::int16_t zone, const wld_table& table) {
+    zonecopy& into = expected.emplace_back();
+    into.file = file;
+    into.zone = zone;
+    into.rooms.reach(table.size() - 1);
+    for (int slot = 0; slot < static_cast<int>(table.size()); ++slot) {
+      const troom* r = room_in(table, slot);
       if (r == nullptr) continue;
       auto copy = std::make_unique<troom>(*r);
       // Its texts read in now: folded, they would point into the file's bytes, which go
@@ -243,11 +270,8 @@ class driver : public console::backend {
       for (auto& exit : copy->dirfield) {
         if (exit && exit->roomlinked == -1) exit->rroomlinked = 0;
       }
-      expected[static_cast<std::size_t>(slot)] = std::move(copy);
+      into.rooms[static_cast<std::size_t>(slot)] = std::move(copy);
     }
-    snapshotbytes = static_cast<long>(before) - static_cast<long>(freeheap());
-    snapshotted = true;
-    zone = s.zonenumber;
   }
 
   // --- what comes next ---
@@ -536,28 +560,37 @@ outcome run(const options& opts) {
     result.fault = "the zone was saved without the save question";
     return result;
   }
-  logreset();
-  twldfile loaded(file);
-  try {
-    loaded.load();
-  } catch (const fatalerror&) {
-    result.fault = "the saved zone file does not load: " + logtext() + "\n--- " + file + " ---\n" + readfile(file);
-    return result;
+  // Every zone open at the save question: one nobody changed was left as it was read, which
+  // equals it too.
+  for (const driver::zonecopy& z : keys.expected) {
+    const std::string& path = z.file.empty() ? file : z.file;
+    logreset();
+    twldfile loaded(path);
+    try {
+      loaded.load();
+    } catch (const fatalerror&) {
+      result.fault = "the saved zone file does not load: " + logtext() + "\n--- " + path + " ---\n" + readfile(path);
+      return result;
+    }
+    if (!logtext().empty()) {
+      result.fault = "reading the saved zone file " + path + " logged: " + logtext();
+      return result;
+    }
+    if (loaded.zonenumber != z.zone) {
+      // The reader takes the zone from the first record's number: a zone whose rooms all lie
+      // in its upper hundred reads back as the next zone.
+      result.fault = "the saved zone file reads back as zone " + std::to_string(loaded.zonenumber) + ", not zone " +
+                     std::to_string(z.zone) + " (seed " + std::to_string(opts.seed) + ")";
+      return result;
+    }
+    std::string why;
+    if (!samezone(z.rooms, loaded.items, &why)) {
+      result.fault = "the saved zone file " + path + " differs from the zone in memory: " + why + " (seed " +
+                     std::to_string(opts.seed) + ")";
+      return result;
+    }
+    ++result.zonescompared;
   }
-  if (!logtext().empty()) {
-    result.fault = "reading the saved zone file logged: " + logtext();
-    return result;
-  }
-  if (loaded.zonenumber != keys.zone) {
-    // The reader takes the zone from the first record's number: a zone whose rooms all lie
-    // in its upper hundred reads back as the next zone.
-    result.fault = "the saved zone file reads back as zone " + std::to_string(loaded.zonenumber) + ", not zone " +
-                   std::to_string(keys.zone) + " (seed " + std::to_string(opts.seed) + ")";
-    return result;
-  }
-  std::string why;
-  if (!samezone(keys.expected, loaded.items, &why))
-    result.fault = "the saved zone file differs from the zone in memory: " + why + " (seed " + std::to_string(opts.seed) + ")";
   return result;
 }
 

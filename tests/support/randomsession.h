@@ -34,6 +34,7 @@ struct outcome {
   std::size_t keys = 0;  // keys read by the program in all
   bool saved = false;    // the run ended with the zone file written
   bool quitearly = false;  // a random key sequence quit before the way out began
+  std::size_t zonescompared = 0;  // zone files read back and compared after the save
   std::vector<std::uint16_t> log;  // every key read, in order (start answers included)
   // Keys read by each part of the program (as found when the keys were made up).
   struct {
