@@ -1,6 +1,6 @@
 // A world of zone files the size of tbaMUD's (189 files, about 6.6 MB, generated): reading it
-// whole and checking it whole, against cat of every one of its files, and the memory it takes
-// against its bytes.
+// whole, checking it whole and writing its atlas, against cat of every one of its files, and
+// the memory it takes against its bytes.
 //
 //   bench_world QUELMAR
 #include <fcntl.h>
@@ -198,6 +198,32 @@ int main(int argc, char** argv) {
       std::printf("    %-62s %9s %9s %7.2fx  %s\n", name, bench::duration(median(tw)).c_str(),
                   bench::duration(median(ta)).c_str(), median(r), bench::verdict(median(r) <= 1.1));
     }
+  }
+  {
+    // The atlas: every zone's page (its map and every room's texts) and the index, written
+    // into a directory made anew for each run.
+    std::vector<double> tq, tc, r;
+    std::size_t written = 0;
+    for (int i = 0; i < runs; ++i) {
+      const std::string out = (dir / ("atlas" + std::to_string(i))).string();
+      const ended c = runprogram(cat);
+      const ended q = runprogram({quelmar, "--atlas", made.wlddir, out});
+      if (q.code != 0) {
+        std::printf("    quelmar --atlas DIR OUTDIR ended with %d: the generated world should be written whole\n", q.code);
+        break;
+      }
+      if (i == 0) {
+        std::error_code e;
+        for (const auto& page : std::filesystem::directory_iterator(out, e)) written += page.file_size(e);
+      }
+      std::filesystem::remove_all(out);
+      tq.push_back(q.seconds);
+      tc.push_back(c.seconds);
+      if (c.seconds > 0) r.push_back(q.seconds / c.seconds);
+    }
+    std::printf("    %-62s %9s %9s %7.2fx  %s\n", "quelmar --atlas DIR OUTDIR, start to end", bench::duration(median(tq)).c_str(),
+                bench::duration(median(tc)).c_str(), median(r), bench::verdict(r.size() == runs && median(r) <= 5));
+    std::printf("    %-62s %8.2fx\n", "the atlas's pages, bytes written / the world's bytes", static_cast<double>(written) / worldbytes);
   }
   {
     // The peak of a whole check of the world above that of a world of one room (a child's

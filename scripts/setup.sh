@@ -3,7 +3,10 @@
 # missing; as another user it prints the apt-get line to run and fails if anything is missing.
 set -eu
 packages="g++ clang cmake make pkg-config libncurses-dev libgtest-dev \
-libbenchmark-dev libvterm-dev libclang-rt-14-dev ncurses-term man-db groff-base libxxhash-dev"
+libbenchmark-dev libvterm-dev libclang-rt-14-dev ncurses-term man-db groff-base libxxhash-dev \
+libxml2-dev libpng-dev chromium"
+# libxml2 and libpng read back the pages of --map and --atlas, which chromium renders in the
+# tests.
 # `setup.sh bench` adds what the benchmarks compare against.
 [ "${1:-}" = bench ] && packages="$packages vim nano"
 missing=""

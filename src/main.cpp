@@ -9,6 +9,7 @@
 
 #include "console/terminal.h"
 #include "shell/check.h"
+#include "shell/exportcmd.h"
 #include "shell/options.h"
 #include "shell/run.h"
 
@@ -72,7 +73,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "quelmar: %s\n%s", cl.error.c_str(), shortusage().c_str());
       return usageexitcode;
     case commandline::action::check:
+    case commandline::action::map:
+    case commandline::action::atlas:
       try {
+        if (cl.what == commandline::action::map) return runmap(cl.file, cl.output, stderr, cl.colours);
+        if (cl.what == commandline::action::atlas) return runatlas(cl.file, cl.output, stderr, cl.colours);
         return printed(runcheck(cl.file, stdout, cl.colours));
       } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "quelmar: not enough memory\n");

@@ -10,12 +10,13 @@
 #include "world/room.h"
 
 struct commandline {
-  enum class action { edit, check, help, version, wrong };
+  enum class action { edit, check, help, version, wrong, map, atlas };
   action what = action::edit;
   std::optional<std::string> zone;  // edit: the answer to "Edit zone: " given as ZONE
-  std::string file;                 // check: the zone file to read
+  std::string file;                 // check, map: the zone file to read; atlas: the world's directory
+  std::string output;               // map: the SVG or HTML file to write; atlas: the directory
   std::string error;                // wrong: what is wrong, one line without its line end
-  std::optional<colordialect> colours;  // edit, check: --colours, the zone's colour codes
+  std::optional<colordialect> colours;  // edit, check, map, atlas: --colours, the zone's colour codes
 };
 
 // The arguments after the program's name, read left to right: --help and --version act where

@@ -81,9 +81,52 @@ TEST(CommandLine, ArgumentsSelectTheirAction) {
   }
 }
 
+TEST(CommandLine, MapAndAtlasTakeTheirInputAndOutput) {
+  const struct {
+    std::vector<std::string> args;
+    action what;
+    const char* file;
+    const char* output;
+    const char* error;  // part of the error of a wrong command line
+  } cases[] = {
+      {{"--map", "30.wld", "30.svg"}, action::map, "30.wld", "30.svg", ""},
+      {{"--map", "30.wld", "out/Zone 30.HTML"}, action::map, "30.wld", "out/Zone 30.HTML", ""},
+      {{"--map", "30.wld", "30.htm"}, action::map, "30.wld", "30.htm", ""},
+      {{"--atlas", "lib/world/wld", "atlas"}, action::atlas, "lib/world/wld", "atlas", ""},
+      {{"--map", "30.wld", "30.svg", "--help"}, action::help, "", "", ""},
+      {{"--map", "30.wld"}, action::wrong, "", "", "--map needs the zone file and the file to write"},
+      {{"--map", "30.wld", ""}, action::wrong, "", "", "--map needs the zone file and the file to write"},
+      {{"--atlas", "wld"}, action::wrong, "", "", "--atlas needs the world's directory"},
+      {{"--map", "30.wld", "30.png"}, action::wrong, "", "", "named .svg (the map) or .html"},
+      {{"--map", "30.wld", "30.svg", "31.svg"}, action::wrong, "", "", "'31.svg' is one too many"},
+      {{"--map", "30.wld", "30.svg", "--atlas", "a", "b"}, action::wrong, "", "", "goes with no other"},
+      {{"--check", "30.wld", "--map", "30.wld", "30.svg"}, action::wrong, "", "", "goes with no other"},
+      {{"--map", "30.wld", "30.svg", "--check", "30.wld"}, action::wrong, "", "", "--check goes with no --map"},
+      {{"30", "--map", "30.wld", "30.svg"}, action::wrong, "", "", "takes no ZONE"},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += "[" + a + "]";
+    const commandline cl = parsecommandline(c.args);
+    EXPECT_EQ(cl.what, c.what) << shown;
+    if (c.what == action::wrong) {
+      EXPECT_NE(cl.error.find(c.error), std::string::npos) << shown << ": " << cl.error;
+    } else {
+      EXPECT_EQ(cl.file, c.file) << shown;
+      EXPECT_EQ(cl.output, c.output) << shown;
+    }
+  }
+}
+
+TEST(CommandLine, ColoursGoWithTheMapAndTheAtlas) {
+  EXPECT_EQ(parsecommandline({"--colours", "tbamud", "--map", "30.wld", "30.html"}).colours, colordialect::tbamud);
+  EXPECT_EQ(parsecommandline({"--atlas", "wld", "atlas", "--colours=ampersand"}).colours, colordialect::ampersand);
+}
+
 TEST(CommandLine, UsageTextsNameEveryOptionAndEndWithALineEnd) {
   const std::string usage = usagetext();
-  for (const char* word : {"Usage: quelmar [ZONE]", "--check FILE.wld", "--colours tbamud", "--colours ampersand", "--help", "--version", "'help'", "F1",
+  for (const char* word : {"Usage: quelmar [ZONE]", "--check FILE.wld", "--colours tbamud", "--colours ampersand",
+                           "--map FILE.wld OUT.svg", "--atlas DIR OUTDIR", "--help", "--version", "'help'", "F1",
                            "quelmar(1)"})
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   for (const std::string& text : {usage, shortusage(), versiontext()}) {
