@@ -68,7 +68,15 @@ std::span<const char* const> sectortable(const troom& room) {
   return sectortype;
 }
 
-std::int16_t maxdoorflag(const troom& room) { return tbamudroom(room) ? 4 : 2; }
+std::int16_t maxdoorflag(const troom& room) {
+  switch (room.forms.family) {
+    case serverfamily::rom: return 4;
+    case serverfamily::envy: return 8;
+    case serverfamily::merc: return 2;
+    case serverfamily::circle: break;
+  }
+  return tbamudroom(room) ? 4 : 2;
+}
 
 int roomslot(std::int64_t vnum, std::int64_t zone) {
   if (vnum < 0 || vnum > maxroomnumber) return -1;
@@ -145,6 +153,7 @@ void troom::copyfrom(const troom& other) {
   for (int d = 0; d < direction_count; ++d) copyinto(dirfield[d], other.dirfield[d]);
   morebitv = other.morebitv;
   triggers = other.triggers;
+  keptlines = other.keptlines;
   forms = other.forms;
   source = {};
   readfolded = false;

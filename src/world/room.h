@@ -111,7 +111,18 @@ enum class flagwords : std::uint8_t {
   letters,  // "adk"
   numbers,  // "1033"
 };
+// The server family whose reader the room's file is written for: CircleMUD and tbaMUD zone
+// files (".wld"), or the area files (".are") of Merc 2.x, ROM 2.4 and Envy 2.x, whose readers
+// take a text as fread_string does (leading blanks passed over, ended by the first "~"),
+// numbers as sums ("8|16"), ROM's flags as letters ("AD"), and end the rooms at "#0".
+enum class serverfamily : std::uint8_t { circle, merc, rom, envy };
+inline bool areafamily(serverfamily f) { return f != serverfamily::circle; }
+
 struct roomforms {
+  serverfamily family = serverfamily::circle;
+  bool lowercaseend = false;  // an area room ended by "s" (Envy takes it, and says so)
+  std::int32_t areafield = 0;  // an area room's first number of its flags line, unused by the servers
+  bool keptfirst = false;      // its kept lines (troom::keptlines) came before its exits and extras
   bool sixfield = false;   // flags line "zone w1 w2 w3 w4 sector" (tbaMUD) instead of "zone flags sector"
   flagwords flags = flagwords::unsaid;
   bool crlf = false;       // lines end in "\r\n"
@@ -147,6 +158,7 @@ struct foldedtext {
   bool folded = false;
   bool blanksend = false;  // its lines are read with a "~" followed by blanks ending it
   colordialect dialect = colordialect::ampersand;  // how its lines write colour
+  bool freadstring = false;  // its lines are read as an area file's reader reads a text
 };
 // The text as it is or as its lines read (plain text and colours); base is its base colour.
 std::pair<std::string, colorarray> textof(const std::string& text, const colorarray& colors, const foldedtext& source,
@@ -218,6 +230,11 @@ class troom : public titem {
   std::array<std::uint32_t, 3> morebitv{};
   // The numbers of the trigger lines ("T 1200") after the record's "S", in file order.
   std::vector<std::int32_t> triggers;
+  // An area room's lines the screens do not edit, as read (line ends "\n"), written after its
+  // exits and extras, or after its flags line where they stood there: ROM's heal, mana, clan
+  // and owner lines ("H 150", "M 150", "C clan~", "O owner~"), GodWars' room texts ("T", four
+  // texts and three numbers).
+  std::string keptlines;
   roomforms forms;
   // Not copied: a copy has no record in the file yet.
   recordspan source;

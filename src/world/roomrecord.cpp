@@ -1,5 +1,6 @@
 // One room as a record of a zone file: troom::load reads it line by line from a linereader,
 // troom::save appends it in the forms its file writes rooms in.
+#include <array>
 #include <cerrno>
 #include <cctype>
 #include <charconv>
@@ -8,6 +9,8 @@
 #include <limits>
 #include <optional>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "core/fatal.h"
 #include "core/log.h"
@@ -121,7 +124,15 @@ class recordlines {
   }
   // The text before the "~" of a line whose last character is "~" (with blanksend, blanks
   // after it aside, and dropped); nothing where the line does not end a text so.
-  std::optional<std::string_view> endedtext(std::string_view line) const {
+  std::optional<std::string_view> endedtext(std::string_view line) {
+    if (fread) {
+      // The first "~" ends the text; the servers would read what follows it on the line as
+      // the record's next field, which no record written by them has.
+      const std::size_t tilde = line.find('~');
+      if (tilde == std::string_view::npos) return std::nullopt;
+      if (!trimleft(line.substr(tilde + 1)).empty()) bad = true;
+      return line.substr(0, tilde);
+    }
     const std::string_view ended = blanksend ? trimright(line) : line;
     if (ended.empty() || ended.back() != '~') return std::nullopt;
     return ended.substr(0, ended.size() - 1);
@@ -140,17 +151,31 @@ class recordlines {
       if (runlength > 0) text.append(run, runlength);
       runlength = 0;
     };
+    bool leading = fread;  // fread_string passes over the blanks before a text
     while (next(raw)) {
-      const std::string_view line = linecontent(raw);
+      std::string_view line = linecontent(raw);
+      if (leading) {
+        line = trimleft(line);
+        if (line.empty()) continue;
+        leading = false;
+        if (line.size() != linecontent(raw).size()) {
+          if (line.front() != '~' && !endedtext(line)) {
+            text.append(line);
+            text += '\n';
+            continue;
+          }
+        }
+      }
       if (!line.empty() && line.front() == '~') {
         endrun();
-        return true;
+        if (fread && !trimleft(line.substr(1)).empty()) bad = true;
+        return !bad;
       }
       if (const auto ended = endedtext(line)) {
         endrun();
         text.append(*ended);
         lastline = true;
-        return true;
+        return !bad;
       }
       if (line.size() + 1 == raw.size()) {
         if (runlength == 0) run = raw.data();
@@ -169,13 +194,30 @@ class recordlines {
   bool skip(bool& lastline, std::string_view& last) {
     std::string_view raw;
     while (next(raw)) {
-      const std::string_view line = linecontent(raw);
+      std::string_view line = linecontent(raw);
+      if (fread) line = trimleft(line);
       if (line.empty()) continue;
-      if (line.front() == '~') return true;
+      if (line.front() == '~') return !fread || trimleft(line.substr(1)).empty();
       if (const auto ended = endedtext(line)) {
         last = *ended;
         lastline = true;
-        return true;
+        return !bad;
+      }
+      // Past the text's first line, its lines are kept as they stand.
+      if (fread) return skiprest(lastline, last);
+    }
+    return false;
+  }
+  bool skiprest(bool& lastline, std::string_view& last) {
+    std::string_view raw;
+    while (next(raw)) {
+      const std::string_view line = linecontent(raw);
+      if (line.empty()) continue;
+      if (line.front() == '~') return trimleft(line.substr(1)).empty();
+      if (const auto ended = endedtext(line)) {
+        last = *ended;
+        lastline = true;
+        return !bad;
       }
     }
     return false;
@@ -185,6 +227,15 @@ class recordlines {
   bool tildeline(std::string& text) {
     std::string_view line;
     if (!nextnonblank(line)) return false;
+    if (fread) {
+      // One line of an area file: the blanks before it passed over, up to its "~".
+      while (trimleft(line).empty())
+        if (!nextnonblank(line)) return false;
+      const auto ended = endedtext(trimleft(line));
+      if (!ended || bad) return false;
+      text.assign(*ended);
+      return true;
+    }
     const std::string_view trimmed = trimright(line);
     if (!trimmed.empty() && trimmed.back() == '~') {
       text.assign(trimmed.substr(0, trimmed.size() - 1));
@@ -227,6 +278,8 @@ class recordlines {
   bool lastcrlf() const { return crlfend; }
 
   bool blanksend = false;  // a "~" with blanks after it ends a text
+  bool fread = false;      // texts as an area file's reader takes them (fread_string)
+  bool bad = false;        // a text ended by a "~" with more of the record after it on its line
 
  private:
   linereader& in;
@@ -234,6 +287,117 @@ class recordlines {
   std::size_t linestart = 0;
   bool crlfend = false;
 };
+
+flagwords wordform(bool number, std::uint32_t bits);
+
+// An area file's number as its reader's fread_number takes it: blanks, a sign, digits, and
+// more such numbers added on after "|" ("8|16|1024"); s is left after it. False where no
+// number stands there (the servers end the boot) or the sum leaves 32 bits.
+bool freadnumber(std::string_view& s, long long& value) {
+  long long sum = 0;
+  for (;;) {
+    s = trimleft(s);
+    bool negative = false;
+    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+      negative = s.front() == '-';
+      s.remove_prefix(1);
+    }
+    if (s.empty() || !std::isdigit(static_cast<unsigned char>(s.front()))) return false;
+    long long n = 0;
+    while (!s.empty() && std::isdigit(static_cast<unsigned char>(s.front()))) {
+      n = n * 10 + (s.front() - '0');
+      if (n > int32hi) return false;
+      s.remove_prefix(1);
+    }
+    sum += negative ? -n : n;
+    if (sum < int32lo || sum > int32hi) return false;
+    if (s.empty() || s.front() != '|') break;
+    s.remove_prefix(1);
+  }
+  value = sum;
+  return true;
+}
+
+// ROM's flag letter: "A" to "Z" bits 0 to 25, "a" on bit 26; 0 past "f" (bit 31), which 32
+// bits cannot hold.
+long long romletterbit(char c) {
+  if (c >= 'A' && c <= 'Z') return 1LL << (c - 'A');
+  if (c >= 'a' && c <= 'f') return 1LL << (26 + c - 'a');
+  return 0;
+}
+
+// A flags word as ROM's fread_flag takes it: letters, each adding its bit ("AD" is bits 0 and
+// 3), then digits, which go on the number as decimal digits; a "|" adds the flags after it;
+// a "-" first makes the whole negative. letters tells whether any letter was read. False
+// where nothing of it stands there, or a letter or the sum leaves 32 bits.
+bool freadflag(std::string_view& s, long long& value, bool& letters) {
+  std::vector<std::pair<bool, long long>> terms;  // each "|" part: negative, its own value
+  for (;;) {
+    s = trimleft(s);
+    bool negative = false;
+    if (!s.empty() && s.front() == '-') {
+      negative = true;
+      s.remove_prefix(1);
+    }
+    long long n = 0;
+    bool any = false;
+    if (s.empty() || !std::isdigit(static_cast<unsigned char>(s.front())))
+      while (!s.empty() && std::isalpha(static_cast<unsigned char>(s.front()))) {
+        const long long bit = romletterbit(s.front());
+        if (bit == 0) return false;
+        n += bit;
+        any = letters = true;
+        if (n > 0xFFFFFFFFLL) return false;
+        s.remove_prefix(1);
+      }
+    while (!s.empty() && std::isdigit(static_cast<unsigned char>(s.front()))) {
+      n = n * 10 + (s.front() - '0');
+      any = true;
+      if (n > 0xFFFFFFFFLL) return false;
+      s.remove_prefix(1);
+    }
+    if (!any) return false;
+    terms.emplace_back(negative, n);
+    if (s.empty() || s.front() != '|') break;
+    s.remove_prefix(1);
+  }
+  // Each part adds the parts after it before its own sign applies, as the reader recurses.
+  long long sum = 0;
+  for (auto it = terms.rbegin(); it != terms.rend(); ++it) {
+    sum += it->second;
+    if (it->first) sum = -sum;
+    if (sum < -0xFFFFFFFFLL || sum > 0xFFFFFFFFLL) return false;
+  }
+  if (sum < int32lo || sum > 0xFFFFFFFFLL) return false;
+  value = sum;
+  return true;
+}
+
+// Numbers of an area file's line, each read by fread_number, and nothing after them.
+template <std::size_t n>
+bool freadnumbers(std::string_view line, std::array<long long, n>& values) {
+  for (auto& v : values)
+    if (!freadnumber(line, v)) return false;
+  return trimleft(line).empty();
+}
+
+// An area room's flags line: its unused first number, its flags (ROM's letters or a number)
+// and its sector.
+bool readareaflags(std::string_view line, troom& room) {
+  long long area = 0, flags = 0, sector = 0;
+  bool letters = false;
+  if (!freadnumber(line, area)) return false;
+  const bool flagsread = room.forms.family == serverfamily::rom ? freadflag(line, flags, letters) : freadnumber(line, flags);
+  if (!flagsread || !freadnumber(line, sector) || !trimleft(line).empty()) return false;
+  if (sector < std::numeric_limits<std::int16_t>::min() || sector > std::numeric_limits<std::int16_t>::max())
+    return false;
+  room.forms.areafield = static_cast<std::int32_t>(area);
+  room.roombitv = static_cast<std::int32_t>(static_cast<std::uint32_t>(flags));
+  room.sectortype = static_cast<std::int16_t>(sector);
+  room.forms.sixfield = false;
+  room.forms.flags = letters ? flagwords::letters : wordform(true, static_cast<std::uint32_t>(flags));
+  return true;
+}
 
 bool digitsonly(std::string_view w) {
   for (char c : w)
@@ -364,6 +528,15 @@ std::string tbamudletters(std::uint32_t bits) {
 // for bits 0 to 21; flags with a higher bit set are written as a decimal number there, which
 // reads back as the same bits.
 std::string flagsword(std::uint32_t bits, const roomforms& forms) {
+  if (areafamily(forms.family)) {
+    // ROM writes letters, "A" for bit 0; Merc and Envy read numbers only.
+    if (forms.family != serverfamily::rom || forms.flags == flagwords::numbers || bits == 0) return std::to_string(bits);
+    static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef";
+    std::string out;
+    for (int bit = 0; bit < 32; ++bit)
+      if (bits & (std::uint32_t{1} << bit)) out += letters[bit];
+    return out;
+  }
   if (forms.flags == flagwords::numbers) return std::to_string(bits);
   if (forms.sixfield) return tbamudletters(bits);
   if (bits >> 22) return std::to_string(bits);
@@ -392,13 +565,139 @@ bool readtext(recordlines& lines, bool fold, std::string& text, colorarray& colo
     if (!lines.skip(endsonline, last)) return false;
     lastline = lastline || endsonline;
     if (endsonline && dialect == colordialect::ampersand && cutshortcode(last)) colorerror();
-    source = {lines.since(from), true, lines.blanksend, dialect};
+    source = {lines.since(from), true, lines.blanksend, dialect, lines.fread};
     return true;
   }
   if (!lines.collect(text, lastline)) return false;
-  source = {lines.since(from), false, lines.blanksend, dialect};
+  source = {lines.since(from), false, lines.blanksend, dialect, lines.fread};
   colors = parsecolors(text, base, dialect);
   return true;
+}
+
+// The next line of an area room that holds more than blanks, without the blanks before it
+// (the servers' fread_letter passes over them).
+bool nextfield(recordlines& lines, std::string_view& line) {
+  while (lines.nextnonblank(line)) {
+    line = trimleft(line);
+    if (!line.empty()) return true;
+  }
+  return false;
+}
+
+// A line of a kept text ("C clan~", "O owner~"): its text on the line, after the letter.
+bool keptstring(std::string_view rest) {
+  rest = trimleft(rest);
+  const std::size_t tilde = rest.find('~');
+  return tilde != std::string_view::npos && trimleft(rest.substr(tilde + 1)).empty();
+}
+
+// The lines read from `from` on, their line ends made "\n" (a record is written with "\n"
+// and given its file's line ends afterwards).
+std::string plainends(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+  return out;
+}
+
+// The rest of an area room after its number line, as Merc's, ROM's and Envy's load_rooms read
+// it; the room's number, endmarker for "#0", or malformed.
+std::int32_t readarearoom(troom& room, recordlines& lines, std::string_view numberline) {
+  std::string_view rest = numberline.substr(1);
+  long long number = 0;
+  if (!freadnumber(rest, number) || !trimleft(rest).empty()) return malformed;
+  if (number == 0) return endmarker;
+  if (number < 0 || number > maxroomnumber) return malformed;
+  room.vnum = static_cast<std::int32_t>(number);
+  bool lastline = false;
+  if (!lines.tildeline(room.roomname)) return malformed;
+  if (!readtext(lines, room.readfolded, room.roomdescription, room.roomdescription_colors, room.roomdescription_source,
+                ROOM_DESCRIPTION_COLOR, lastline, room.readdialect))
+    return malformed;
+  std::string_view line;
+  if (!nextfield(lines, line) || !readareaflags(line, room)) return malformed;
+  bool exitsorextras = false;  // a "D" or "E" read
+  room.forms.keptfirst = false;
+  auto keep = [&](std::size_t from) {
+    if (room.keptlines.empty()) room.forms.keptfirst = !exitsorextras;
+    room.keptlines += plainends(lines.since(from));
+  };
+  for (;;) {
+    if (!nextfield(lines, line)) return malformed;
+    const std::size_t linestart = lines.laststart();
+    const char letter = line.front();
+    if ((letter == 'S' || letter == 's') && trimleft(line.substr(1)).empty()) {
+      room.source.end = lines.position();
+      room.forms.tildelast = lastline;
+      room.forms.lowercaseend = letter == 's';
+      return room.vnum;
+    }
+    if (letter == 'D' || letter == 'E') exitsorextras = true;
+    if (letter == 'D') {
+      std::array<long long, 1> dir{};
+      if (!freadnumbers(line.substr(1), dir) || dir[0] < 0 || dir[0] >= direction_count) return malformed;
+      auto& exit = room.dirfield[static_cast<std::size_t>(dir[0])];
+      if (exit)
+        quelmarlog(1, logformat("Exit D%d given twice in room %ld, line %d; the later one "
+                                "replaces the earlier.\n",
+                                static_cast<int>(dir[0]), static_cast<long>(room.vnum), lines.line()));
+      exit = std::make_unique<tdirfield>();
+      if (!readtext(lines, room.readfolded, exit->description, exit->description_colors, exit->description_source,
+                    EXTRA_DESCRIPTION_COLOR, lastline, room.readdialect) ||
+          !lines.tildeline(exit->keywordlist))
+        return malformed;
+      // The lock as the file has it: the servers know 1 to 2 (Merc), 4 (ROM), 8 (Envy) and
+      // take any other as no door.
+      std::array<long long, 3> door{};
+      if (!nextfield(lines, line) || !freadnumbers(line, door) || door[0] < std::numeric_limits<std::int16_t>::min() ||
+          door[0] > std::numeric_limits<std::int16_t>::max())
+        return malformed;
+      exit->doorflag = static_cast<std::int16_t>(door[0]);
+      exit->keynumber = static_cast<std::int32_t>(door[1]);
+      exit->roomlinked = static_cast<std::int32_t>(door[2]);
+      if (room.zonenumber == -1) room.zonenumber = static_cast<std::int16_t>(room.vnum / 100);
+      if (exit->roomlinked != -1) exit->rroomlinked = linkslot(exit->roomlinked, room.zonenumber);
+      continue;
+    }
+    if (letter == 'E') {
+      if (!trimleft(line.substr(1)).empty()) return malformed;
+      ++room.roomextrasused;
+      if (static_cast<std::size_t>(room.roomextrasused) >= room.roomextra.size())
+        room.roomextra.resize(room.roomextrasused + 1);
+      auto& extra = room.roomextra[static_cast<std::size_t>(room.roomextrasused)];
+      extra = std::make_unique<troomextra>();
+      if (!lines.tildeline(extra->keywordlist) ||
+          !readtext(lines, room.readfolded, extra->description, extra->description_colors, extra->description_source,
+                    EXTRA_DESCRIPTION_COLOR, lastline, room.readdialect))
+        return malformed;
+      continue;
+    }
+    // ROM's heal and mana rates and its clan and owner, GodWars' room texts: kept as read.
+    std::array<long long, 1> rate{};
+    if ((letter == 'H' || letter == 'M') && freadnumbers(line.substr(1), rate)) {
+      keep(linestart);
+      continue;
+    }
+    if ((letter == 'C' || letter == 'O') && keptstring(line.substr(1))) {
+      keep(linestart);
+      continue;
+    }
+    if (letter == 'T' && trimleft(line.substr(1)).empty()) {
+      // Its input, its output to the room and to the one who typed it, its name, then its
+      // type, power and mobile.
+      for (int text = 0; text < 4; ++text) {
+        bool ended = false;
+        std::string_view last;
+        if (!lines.skip(ended, last)) return malformed;
+      }
+      std::array<long long, 3> numbers{};
+      if (!nextfield(lines, line) || !freadnumbers(line, numbers)) return malformed;
+      keep(linestart);
+      continue;
+    }
+    return malformed;
+  }
 }
 
 }  // namespace
@@ -406,6 +705,7 @@ bool readtext(recordlines& lines, bool fold, std::string& text, colorarray& colo
 std::int32_t troom::load(linereader& in, int& linesparsed) {
   recordlines lines(in, linesparsed);
   lines.blanksend = readblanksend;
+  lines.fread = areafamily(forms.family);
   forms.blanksend = readblanksend;
   forms.dialect = readdialect;
   std::string_view line;
@@ -415,6 +715,13 @@ std::int32_t troom::load(linereader& in, int& linesparsed) {
 
   // Room number, or the end of the file or its end marker where a record would begin: "$",
   // a number from 99999 up, or a number line with nothing but "$" after it (CircleMUD 2.20).
+  if (areafamily(forms.family)) {
+    if (!nextfield(lines, line)) return endoffile;
+    if (line[0] != '#') return malformed;
+    source.begin = lines.laststart();
+    forms.crlf = lines.lastcrlf();
+    return readarearoom(*this, lines, line);
+  }
   if (!lines.nextstructural(line)) return endoffile;
   if (line[0] == '$') return endmarker;
   if (line[0] != '#') return malformed;
@@ -499,6 +806,7 @@ std::pair<std::string, colorarray> textof(const std::string& text, const colorar
   int counted = 0;
   recordlines lines(in, counted);
   lines.blanksend = source.blanksend;
+  lines.fread = source.freadstring;
   std::pair<std::string, colorarray> read;
   bool lastline = false;
   lines.collect(read.first, lastline);
@@ -515,6 +823,7 @@ std::string_view plaintextof(const std::string& text, const colorarray& colors, 
   int counted = 0;
   recordlines lines(in, counted);
   lines.blanksend = source.blanksend;
+  lines.fread = source.freadstring;
   bool lastline = false;
   lines.collect(buffer, lastline);
   stripcolors(buffer, source.dialect);
@@ -652,7 +961,8 @@ std::int32_t troom::save(std::string& out) {
   out += "~\n";
   writetext(out, roomdescription, roomdescription_colors, roomdescription_source, ROOM_DESCRIPTION_COLOR, forms);
   const auto bits = static_cast<std::uint32_t>(roombitv);
-  addnumber(out, zonenumber, ' ');
+  const bool area = areafamily(forms.family);
+  addnumber(out, area ? forms.areafield : std::int32_t{zonenumber}, ' ');
   out += flagsword(bits, forms);
   if (forms.sixfield)
     for (const auto word : morebitv) {
@@ -661,6 +971,7 @@ std::int32_t troom::save(std::string& out) {
     }
   out += ' ';
   addnumber(out, sectortype, '\n');
+  if (area && forms.keptfirst) out += keptlines;
   for (int d = 0; d < direction_count; ++d) {
     const tdirfield* exit = dirfield[static_cast<std::size_t>(d)].get();
     if (!exit) continue;
@@ -682,7 +993,12 @@ std::int32_t troom::save(std::string& out) {
     writetext(out, extra->description, extra->description_colors, extra->description_source, EXTRA_DESCRIPTION_COLOR,
               forms);
   }
-  out += "S\n";
+  if (area) {
+    if (!forms.keptfirst) out += keptlines;
+    out += forms.lowercaseend ? "s\n" : "S\n";
+  } else {
+    out += "S\n";
+  }
   for (std::int32_t t : triggers) {
     out += "T ";
     addnumber(out, t, '\n');

@@ -170,6 +170,7 @@ void compareroom(differ& d, const place& where, const troom& a, const troom& b) 
     if (xa < nonea && xb < noneb) compareextra(d, at, *a.roomextra[xa], *b.roomextra[xb]);
   }
   d.field(where, "triggers", a.triggers, b.triggers);
+  d.field(where, "keptlines", a.keptlines, b.keptlines);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +59,64 @@ std::string_view withouttrailingblanklines(std::string_view text) {
 }
 
 }  // namespace
+
+areaheader readareaheader(std::string_view text) {
+  areaheader head;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  linereader in(linereader::borrowed{}, text);
+  std::string_view raw;
+  bool first = true;
+  std::size_t headerfrom = std::string_view::npos, headerto = 0;
+  while (in.nextline(raw)) {
+    std::string_view line = linecontent(raw);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    if (line.empty()) continue;
+    if (first) {
+      // A zone file's first record is "#" and a number; an area file's first line is a
+      // section's name ("#AREA", "#HELPS") or its end ("#$").
+      first = false;
+      if (line.size() < 2 || line[0] != '#' || !(std::isalpha(static_cast<unsigned char>(line[1])) || line[1] == '$'))
+        return head;
+      head.area = true;
+    }
+    if (line[0] != '#') continue;
+    if (headerfrom != std::string_view::npos && headerto == 0) headerto = in.position() - raw.size();
+    auto section = [&line](std::string_view name) {
+      if (!line.substr(1).starts_with(name)) return false;
+      const std::string_view after = line.substr(1 + name.size());
+      return after.empty() || after.front() == ' ' || after.front() == '\t' || after.front() == '\r';
+    };
+    if (section("AREADATA")) {
+      head.family = serverfamily::rom;
+    } else if (section("AREA") && headerfrom == std::string_view::npos) {
+      headerfrom = in.position() - raw.size() + (raw.find('#') + 5);
+    } else if (section("ROOMS") && !head.rooms) {
+      head.rooms = in.position();
+    }
+  }
+  if (headerfrom != std::string_view::npos) {
+    // ROM's header is four texts and the numbers of its rooms ("midgaard.are~", "Midgaard~",
+    // its credits, "3000 3399"); Merc's and Envy's one text.
+    std::string_view header = text.substr(headerfrom, (headerto ? headerto : text.size()) - headerfrom);
+    int tildes = 0;
+    for (std::size_t at = header.find('~'); at != std::string_view::npos && tildes < 3; at = header.find('~'))
+      header.remove_prefix(at + 1), ++tildes;
+    if (tildes == 3) {
+      const std::string numbers(header);
+      char* end = nullptr;
+      errno = 0;
+      const long lo = std::strtol(numbers.c_str(), &end, 10);
+      const char* after = end;
+      const long hi = std::strtol(after, &end, 10);
+      if (errno == 0 && end != after && lo >= 0 && lo <= hi && hi <= maxroomnumber) {
+        head.family = serverfamily::rom;
+        head.lowest = static_cast<std::int32_t>(lo);
+        head.highest = static_cast<std::int32_t>(hi);
+      }
+    }
+  }
+  return head;
+}
 
 std::string backupname(const std::string& filename) {
   if (filename.size() < 5) return "wld.bak";
@@ -268,6 +327,7 @@ std::int16_t twldfile::readrooms() {
   const int linesatstart = linesparsed;
   const std::int16_t zoneatstart = zonenumber;
   for (auto& slot : items) slot.reset();
+  area = readareaheader(source);
   prefixend = tailstart = 0;
   endmarker = false;
   ascending = true;
@@ -277,9 +337,21 @@ std::int16_t twldfile::readrooms() {
   // A UTF-8 byte-order mark (some Windows editors put one first) is no part of the first
   // line: it stays in the text before the first record and is written back with it.
   if (std::string_view(source).starts_with("\xEF\xBB\xBF")) in.seek(3);
+  // An area file's rooms are its #ROOMS section; what stands before and after it is kept.
+  const serverfamily family = area.area ? area.family : serverfamily::circle;
+  std::size_t roomsstart = 0;
+  if (area.area) {
+    if (!area.rooms) quelmarfatal("No #ROOMS section in .are file.\n");
+    roomsstart = *area.rooms + (source.starts_with("\xEF\xBB\xBF") ? 3 : 0);
+    in.seek(roomsstart);
+    linesparsed += static_cast<int>(std::count(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(roomsstart), '\n'));
+    prefixend = roomsstart;
+    // The servers keep an area's rooms by number, whatever their hundreds.
+    if (!numbers) numbers = numberrange{};
+  }
 
   std::int32_t highest = -1;
-  std::size_t lastend = 0;
+  std::size_t lastend = roomsstart;
   bool first = true;
   // The dialect: the one chosen; else, while the rooms are read, the one the first room's form
   // gives, and at the end the one the form of most rooms gives (what a save keeps: it puts the
@@ -298,6 +370,7 @@ std::int16_t twldfile::readrooms() {
       linesparsed = before;
       rewindlog(beforeroom);
       auto read = std::make_unique<troom>(highest, zonenumber, &items);
+      read->forms.family = family;
       read->readfolded = true;
       read->readblanksend = blanksend;
       read->readdialect = dialect;
@@ -328,7 +401,10 @@ std::int16_t twldfile::readrooms() {
         std::tie(room, r) = read();
       }
     }
-    if (r < -2) quelmarfatal(logformat("Bad format of room in .wld file, line %d.", linesparsed));
+    if (r < -2)
+      quelmarfatal(logformat(area.area ? "Bad format of room in .are file, line %d." : "Bad format of room in .wld file, line %d.",
+                             linesparsed));
+    if (r == -2 && area.area) quelmarfatal("No #0 at the end of the #ROOMS section of .are file.\n");
     if (r < 0) {
       endmarker = r == -1;
       tailstart = lastend;
@@ -348,10 +424,17 @@ std::int16_t twldfile::readrooms() {
           return again;
         }
       }
+      if (family == serverfamily::merc && envymarks()) {
+        area.family = serverfamily::envy;
+        for (auto& item : items)
+          if (auto* each = dynamic_cast<troom*>(item.get())) each->forms.family = serverfamily::envy;
+      }
       return 1;
     }
     if (zonenumber < 0) {
       zonenumber = givenzone >= 0 && roomslot(r, givenzone) >= 0 ? givenzone : static_cast<std::int16_t>(r / 100);
+      // ROM's header gives the area's numbers: its table starts at their hundred.
+      if (area.lowest && *area.lowest <= r) zonenumber = static_cast<std::int16_t>(*area.lowest / 100);
       // The first room's exits were read before the zone was known.
       for (auto& exit : room->dirfield)
         if (exit && exit->roomlinked != -1) exit->rroomlinked = linkslot(exit->roomlinked, zonenumber);
@@ -383,6 +466,17 @@ std::int16_t twldfile::readrooms() {
   }
 }
 
+bool twldfile::envymarks() {
+  for (int slot = 0; slot < static_cast<int>(items.size()); ++slot) {
+    const troom* room = room_in(std::as_const(items), slot);
+    if (!room) continue;
+    if (room->forms.lowercaseend) return true;
+    for (const auto& exit : room->dirfield)
+      if (exit && exit->doorflag > 2 && exit->doorflag <= 8) return true;
+  }
+  return false;
+}
+
 int twldfile::tableslot(std::int32_t vnum) {
   if (!numbers) return roomslot(vnum, zonenumber);
   if (vnum < numbers->lowest || vnum > numbers->highest) return -1;
@@ -401,6 +495,7 @@ bool twldfile::unchanged(const troom& room) {
   // Else it is compared with what its record reads to now.
   linereader in(linereader::borrowed{}, std::string_view(source).substr(span.begin, span.end - span.begin));
   troom probe(-1, zonenumber, &items);
+  probe.forms.family = room.forms.family;
   probe.readblanksend = room.forms.blanksend;
   probe.readdialect = room.forms.dialect;
   int lines = 0;

@@ -16,6 +16,19 @@
 #include "world/atomicwrite.h"
 #include "world/room.h"
 
+// What an area file (".are": Merc, ROM, Envy) says of itself before its rooms: whether the
+// text is one (its first line names a section, "#AREA", "#HELPS", where a zone file's is a
+// room's number), where its #ROOMS section's rooms start (after its line), its family as far
+// as its header tells (ROM's "#AREA" gives four texts and the numbers of its rooms; Merc's
+// and Envy's one text), and ROM's numbers.
+struct areaheader {
+  bool area = false;
+  std::optional<std::size_t> rooms;
+  serverfamily family = serverfamily::merc;
+  std::optional<std::int32_t> lowest, highest;
+};
+areaheader readareaheader(std::string_view text);
+
 // A file the editor reads and writes whole: its name and the zone its name gives.
 class tfile {
  public:
@@ -120,6 +133,9 @@ class twldfile : public titemfile {
   colordialect dialect = colordialect::ampersand;
   // True when the records came in ascending order of room number.
   bool ascending = true;
+  // The file as an area file, when it is one (area.area); its family is told once its rooms
+  // are read (an Envy file by its lower-case "s" or its locks 3 to 8).
+  areaheader area;
   // Whether the reading stopped at an end marker ("$", "#99999", ...), not at the file's end.
   bool endmarkerread() const { return endmarker; }
   // How many records the reading took into the table.
@@ -141,6 +157,8 @@ class twldfile : public titemfile {
   int tableslot(std::int32_t vnum);
   // The rooms of source read into the table.
   std::int16_t readrooms();
+  // Whether a room read holds what only Envy's reader takes.
+  bool envymarks();
   // What a save writes, piece by piece.
   struct savepiece;
   std::vector<savepiece> saveplan(saving how);
