@@ -27,21 +27,31 @@ constexpr int exitsitem = 3;              // "Exits" in the main menu
 
 constexpr const char* directionname[direction_count] = {"North", "East", "South", "West", "Up", "Down"};
 
-// Normal and pick-proof doors; "NH" and "PH" the same hidden (tbaMUD's flags 3 and 4).
-const char* doorname(const tdirfield* exit) {
+// Normal and pick-proof doors; "NH" and "PH" the same hidden (tbaMUD's flags 3 and 4). The
+// area families' further locks: ROM's no-pass doors ("NP", "PN" pick-proof too), Envy's bash-
+// and pass-proof ones ("BP" bash-proof, "PB" pick- and bash-proof, "SP" pass-proof, "PS",
+// "BS", "AP" all three). A lock the family does not know shows its number.
+const char* doorname(const troom& room, const tdirfield* exit) {
   if (!exit) return "--";
-  switch (exit->doorflag) {
-    case 1:
-      return "ND";
-    case 2:
-      return "PP";
-    case 3:
-      return "NH";
-    case 4:
-      return "PH";
-    default:
-      return "--";
+  static constexpr const char* circle[] = {"--", "ND", "PP", "NH", "PH"};
+  static constexpr const char* rom[] = {"--", "ND", "PP", "NP", "PN"};
+  static constexpr const char* envy[] = {"--", "ND", "PP", "BP", "PB", "SP", "PS", "BS", "AP"};
+  static constexpr const char* digits[] = {"0 ", "1 ", "2 ", "3 ", "4 ", "5 ", "6 ", "7 ", "8 ", "9 "};
+  const int flag = exit->doorflag;
+  switch (room.forms.family) {
+    case serverfamily::circle:
+      return flag >= 0 && flag <= 4 ? circle[flag] : "--";
+    case serverfamily::rom:
+      if (flag >= 0 && flag <= 4) return rom[flag];
+      break;
+    case serverfamily::envy:
+      if (flag >= 0 && flag <= 8) return envy[flag];
+      break;
+    case serverfamily::merc:
+      if (flag >= 0 && flag <= 2) return circle[flag];
+      break;
   }
+  return flag >= 0 && flag <= 9 ? digits[flag] : "??";
 }
 
 // A number left-aligned in its 5 columns. One wider than that (a file may hold any) is cut
@@ -54,14 +64,14 @@ std::string numbercell(long value) {
   return text;
 }
 
-std::string celltext(const tdirfield* exit, int row, int column) {
+std::string celltext(const troom& room, const tdirfield* exit, int row, int column) {
   switch (column) {
     case 0:
       return std::string(exit ? "\xFE " : "  ") + directionname[row];
     case 1:
       return exit ? numbercell(exit->roomlinked) : "--   ";
     case 2:
-      return doorname(exit);
+      return doorname(room, exit);
     default:
       return exit && exit->doorflag != 0 && exit->keynumber >= 0 ? numbercell(exit->keynumber) : "--   ";
   }
@@ -180,7 +190,7 @@ void troomedit::drawexitsmenu(std::int16_t row, std::int16_t column, troom& room
     const tdirfield* exit = room.dirfield[static_cast<std::size_t>(r)].get();
     for (int c = 0; c < columncount; ++c) {
       const bool lit = r == row && c == column;
-      putlabel(cellx[c], firstrow + r, celltext(exit, r, c), lit);
+      putlabel(cellx[c], firstrow + r, celltext(room, exit, r, c), lit);
       if (lit) curx = cellx[c], cury = firstrow + r;
     }
   }

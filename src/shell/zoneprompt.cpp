@@ -15,5 +15,7 @@ std::optional<std::string> answerzone(const std::optional<std::string>& given) {
 
 std::string zonefilename(const std::string& answer) {
   constexpr std::string_view suffix = ".wld";
-  return answer.ends_with(suffix) ? answer : answer + std::string(suffix);
+  // An area file of Merc, ROM or Envy is named whole ("midgaard.are").
+  if (answer.ends_with(suffix) || answer.ends_with(".are")) return answer;
+  return answer + std::string(suffix);
 }

@@ -19,5 +19,6 @@ std::optional<std::string> answerzone(const std::optional<std::string>& given);
 // True for the key that ends the run at the start-up questions, before anything has changed.
 bool endsstartup(std::uint16_t key);
 
-// The zone file's name for an answer: the answer and ".wld", unless it ends in ".wld" already.
+// The zone file's name for an answer: the answer and ".wld", unless it ends in ".wld" already
+// or names an area file (".are").
 std::string zonefilename(const std::string& answer);

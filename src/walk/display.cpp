@@ -35,8 +35,18 @@ constexpr std::array<const char*, 10> sectornames = {
 constexpr std::array<const char*, 10> tbamudsectornames = {
     "INSIDE", "CITY", "FIELD", "FOREST", "HILLS", "MOUNTAIN", "WATER_SWIM", "WATER_!SWIM", "FLYING", "UNDERWATER"};
 
-// The door's kind as shown: the flags 3 and 4 are tbaMUD's hidden doors.
-const char* doorkind(std::int16_t doorflag) {
+// The door's kind as shown: the flags 3 and 4 are tbaMUD's hidden doors; the area families
+// name their locks as their readers take them (Merc's 1 and 2, ROM's no-pass doors to 4,
+// Envy's bash- and pass-proof ones to 8; any other lock is no door to them).
+const char* doorkind(serverfamily family, std::int16_t doorflag) {
+  static constexpr const char* rom[] = {"NORMAL", "PICKPROOF", "NOPASS", "PICKPROOF NOPASS"};
+  static constexpr const char* envy[] = {"NORMAL",    "PICKPROOF",           "BASHPROOF",           "PICKPROOF BASHPROOF",
+                                         "PASSPROOF", "PICKPROOF PASSPROOF", "BASHPROOF PASSPROOF", "PICKPROOF BASHPROOF PASSPROOF"};
+  const int top = family == serverfamily::rom ? 4 : family == serverfamily::envy ? 8 : 2;
+  if (areafamily(family)) {
+    if (doorflag < 1 || doorflag > top) return "NO DOOR";
+    return family == serverfamily::envy ? envy[doorflag - 1] : rom[doorflag - 1];
+  }
   switch (doorflag) {
     case 1:
       return "NORMAL";
@@ -116,13 +126,13 @@ void printtarget(const troom& room, int direction, const tdirfield& exit, const 
   }
 }
 
-void printdoor(const tdirfield& exit) {
+void printdoor(const troom& room, const tdirfield& exit) {
   console::textcolor(lightgrey);
   printkeywords(exit.keywordlist);
   console::textcolor(darkgrey);
   console::cputs("[");
   console::textcolor(lightgrey);
-  console::cputs(doorkind(exit.doorflag));
+  console::cputs(doorkind(room.forms.family, exit.doorflag));
   console::textcolor(darkgrey);
   console::cputs("] Key: [");
   console::textcolor(white);
@@ -147,7 +157,7 @@ void printexit(const troom& room, int direction, const tdirfield& exit, const tp
     console::textcolor(lightgrey);
     printtarget(room, direction, exit, here);
   }
-  if (exit.doorflag > 0) printdoor(exit);
+  if (exit.doorflag > 0) printdoor(room, exit);
   if (!window) console::cputs("\r\n");
 }
 
@@ -233,6 +243,32 @@ const char* sectordisplayname(std::int16_t sector, bool tbamud) {
   return sector >= 0 && sector < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(sector)] : nullptr;
 }
 
+const char* sectordisplayname(std::int16_t sector, bool tbamud, serverfamily family) {
+  if (!areafamily(family)) return sectordisplayname(sector, tbamud);
+  const auto names = sectortable(family, tbamud);
+  return sector >= 0 && sector < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(sector)] : nullptr;
+}
+
+const char* sectordisplayname(const troom& room) {
+  return sectordisplayname(room.sectortype, tbamudroom(room), room.forms.family);
+}
+
+void printroomflags(const troom& room) {
+  if (!areafamily(room.forms.family)) {
+    printroombitvector(room.roombitv, tbamudroom(room));
+    return;
+  }
+  if (room.roombitv == 0) {
+    console::cputs("* ");
+    return;
+  }
+  for (const tbitvitem& flag : roomflagtable(room)) {
+    if ((room.roombitv & flag.offset) == 0) continue;
+    console::cputs(flag.flag);
+    console::cputs(" ");
+  }
+}
+
 void printsectortype(std::int16_t sector, bool tbamud) {
   const char* name = sectordisplayname(sector, tbamud);
   console::cputs(name ? name : "!!INVALID SECTOR TYPE!!");
@@ -256,13 +292,14 @@ int look_at_item(troom& room, tmudenv& mudenv, const tplace* here) {
   console::textcolor(darkgrey);
   console::cputs("] [");
   console::textcolor(lightgrey);
-  printsectortype(room.sectortype, tbamudroom(room));
+  const char* sectorname = sectordisplayname(room);
+  console::cputs(sectorname ? sectorname : "!!INVALID SECTOR TYPE!!");
   console::textcolor(darkgrey);
   console::cputs("]\r\n");
 
   console::cputs("[ ");
   console::textcolor(lightgrey);
-  printroombitvector(room.roombitv, tbamudroom(room));
+  printroomflags(room);
   console::textcolor(darkgrey);
   console::cputs("]\r\n");
 

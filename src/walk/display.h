@@ -32,6 +32,11 @@ void printroombitvector(std::int32_t roombitv, bool tbamud = false);
 void printsectortype(std::int16_t sectortype, bool tbamud = false);
 // The sector's name as the display writes it; null for a value with none.
 const char* sectordisplayname(std::int16_t sectortype, bool tbamud = false);
+// The same by the room's family, Merc's, ROM's and Envy's names for their rooms; and its
+// flags as the display writes them.
+const char* sectordisplayname(std::int16_t sectortype, bool tbamud, serverfamily family);
+const char* sectordisplayname(const troom& room);
+void printroomflags(const troom& room);
 
 // After a move that left zone before for another: "You are in zone 31 (31.wld) now." on a
 // line of its own at the command screen's cursor, saved after it; nothing when the zone stayed.

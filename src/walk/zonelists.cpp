@@ -147,8 +147,7 @@ bool roomholds(const troom& room, textsearch& search) {
 // A room's sector and the letters of its exits (in the colour of what each leads to, as
 // classify(direction) tells), then "broken" or "one-way" when an exit is.
 template <typename Classify>
-void putsectorandexits(rowbuilder& b, std::int16_t sectortype, bool sixfield, Classify classify) {
-  const char* sector = sectordisplayname(sectortype, sixfield);
+void putsectorandexits(rowbuilder& b, const char* sector, Classify classify) {
   b.putfit(sectorcol, sector ? sector : "INVALID", sectorwidth, lightgrey);
   bool broken = false, oneway = false;
   for (int direction = 0; direction < direction_count; ++direction) {
@@ -176,8 +175,7 @@ struct roomref {
 listrow roomrow(wld_table& wld, std::int16_t zone, int slot) {
   troom& room = *room_in(wld, slot);
   rowbuilder b = roomstart(room, slot, namewidth);
-  putsectorandexits(b, room.sectortype, tbamudroom(room),
-                    [&](int direction) { return classifyexit(wld, zone, slot, direction); });
+  putsectorandexits(b, sectordisplayname(room), [&](int direction) { return classifyexit(wld, zone, slot, direction); });
   return std::move(b.row);
 }
 
@@ -228,16 +226,13 @@ struct worldhit {
 listrow worldroomrow(tworld& world, int here, int z, int slot) {
   const worldroom room = roomofworld(world, z, slot);
   rowbuilder b = worldroomstart(world, here, room, worldnamewidth);
-  std::int16_t sector = 0;
-  bool sixfield = false;
+  const char* sector = sectordisplayname(0, false);
   if (room.room) {
-    sector = room.room->sectortype;
-    sixfield = tbamudroom(*room.room);
+    sector = sectordisplayname(*room.room);
   } else if (const roomsummary* summary = world.summaryof(room)) {
-    sector = summary->sectortype;
-    sixfield = summary->sixfield;
+    sector = sectordisplayname(summary->sectortype, summary->sixfield, summary->family);
   }
-  putsectorandexits(b, sector, sixfield, [&](int direction) { return world.classifyexit(z, slot, direction); });
+  putsectorandexits(b, sector, [&](int direction) { return world.classifyexit(z, slot, direction); });
   return std::move(b.row);
 }
 
@@ -314,7 +309,7 @@ roomlist roomslist(tworld& world, int z) {
     const int slot = slots[static_cast<std::size_t>(i)];
     troom& room = *room_in(wld, slot);
     rowbuilder b = roomstart(room, slot, namewidth);
-    putsectorandexits(b, room.sectortype, tbamudroom(room), [&](int direction) { return world.classifyexit(z, slot, direction); });
+    putsectorandexits(b, sectordisplayname(room), [&](int direction) { return world.classifyexit(z, slot, direction); });
     b.row.zone = z;
     return std::move(b.row);
   };

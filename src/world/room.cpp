@@ -44,6 +44,28 @@ constexpr std::array<const char*, sectortype_count> tbamudsectors() {
   return table;
 }
 
+// The room flags of Merc 2.x's merc.h, ROM 2.4's (its letters: "A" is 1) and Envy 2.x's.
+constexpr tbitvitem mercflags[] = {
+    {1, "DARK"},      {4, "NO_MOB"},      {8, "INDOORS"},     {512, "PRIVATE"},
+    {1024, "SAFE"},   {2048, "SOLITARY"}, {4096, "PET_SHOP"}, {8192, "NO_RECALL"},
+};
+constexpr tbitvitem romflags[] = {
+    {1, "DARK"},           {4, "NO_MOB"},          {8, "INDOORS"},          {512, "PRIVATE"},
+    {1024, "SAFE"},        {2048, "SOLITARY"},     {4096, "PET_SHOP"},      {8192, "NO_RECALL"},
+    {16384, "IMP_ONLY"},   {32768, "GODS_ONLY"},   {65536, "HEROES_ONLY"},  {131072, "NEWBIES_ONLY"},
+    {262144, "LAW"},       {524288, "NOWHERE"},
+};
+constexpr tbitvitem envyflags[] = {
+    {1, "DARK"},          {4, "NO_MOB"},      {8, "INDOORS"},       {16, "UNDERGROUND"},
+    {512, "PRIVATE"},     {1024, "SAFE"},     {2048, "SOLITARY"},   {4096, "PET_SHOP"},
+    {8192, "NO_RECALL"},  {16384, "CONE_OF_SILENCE"}, {32768, "ARENA"},
+};
+// Their sectors: Merc's and ROM's 8 is unused, Envy's under water; 10 is the desert.
+constexpr const char* mercsectors[] = {"INSIDE",     "CITY",         "FIELD",  "FOREST", "HILLS", "MOUNTAIN",
+                                       "WATER_SWIM", "WATER_NOSWIM", "UNUSED", "AIR",    "DESERT"};
+constexpr const char* envysectors[] = {"INSIDE",     "CITY",         "FIELD",      "FOREST", "HILLS", "MOUNTAIN",
+                                       "WATER_SWIM", "WATER_NOSWIM", "UNDERWATER", "AIR",    "DESERT"};
+
 }  // namespace
 
 const std::array<tbitvitem, roombitv_count> roombitv = commonflags;
@@ -59,12 +81,26 @@ std::int32_t linkslot(std::int64_t roomlinked, std::int64_t zone) {
 }
 
 std::span<const tbitvitem> roomflagtable(const troom& room) {
+  switch (room.forms.family) {
+    case serverfamily::merc: return mercflags;
+    case serverfamily::rom: return romflags;
+    case serverfamily::envy: return envyflags;
+    case serverfamily::circle: break;
+  }
   if (tbamudroom(room)) return tbamud_roombitv;
   return roombitv;
 }
 
-std::span<const char* const> sectortable(const troom& room) {
-  if (tbamudroom(room)) return tbamud_sectortype;
+std::span<const char* const> sectortable(const troom& room) { return sectortable(room.forms.family, tbamudroom(room)); }
+
+std::span<const char* const> sectortable(serverfamily family, bool sixfield) {
+  switch (family) {
+    case serverfamily::merc:
+    case serverfamily::rom: return mercsectors;
+    case serverfamily::envy: return envysectors;
+    case serverfamily::circle: break;
+  }
+  if (sixfield) return tbamud_sectortype;
   return sectortype;
 }
 

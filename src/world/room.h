@@ -298,10 +298,14 @@ extern const std::array<const char*, sectortype_count> tbamud_sectortype;
 
 // Whether the room comes from a tbaMUD file (a six-field flags line).
 inline bool tbamudroom(const troom& room) { return room.forms.sixfield; }
-// The flag and sector names of the room's server family.
+// The flag and sector names of the room's server family: CircleMUD's, tbaMUD's (17 flags),
+// Merc's (8), ROM's (14) or Envy's (11); 10 sectors, or 11 for the area families.
 std::span<const tbitvitem> roomflagtable(const troom& room);
 std::span<const char* const> sectortable(const troom& room);
-// The highest door flag of the room's family: 4 for tbaMUD (hidden doors), else 2.
+// The same by family, and for CircleMUD's, whether the flags line has tbaMUD's six fields.
+std::span<const char* const> sectortable(serverfamily family, bool sixfield);
+// The highest door flag of the room's family: 4 for tbaMUD (hidden doors) and ROM (no-pass
+// doors), 8 for Envy (bash- and pass-proof doors), else 2.
 std::int16_t maxdoorflag(const troom& room);
 
 // The room in a slot, or null when the slot is empty or out of range; its texts read in

@@ -530,7 +530,9 @@ std::string tbamudletters(std::uint32_t bits) {
 std::string flagsword(std::uint32_t bits, const roomforms& forms) {
   if (areafamily(forms.family)) {
     // ROM writes letters, "A" for bit 0; Merc and Envy read numbers only.
-    if (forms.family != serverfamily::rom || forms.flags == flagwords::numbers || bits == 0) return std::to_string(bits);
+    // fread_number reads a signed number: bit 31 is a sign there.
+    if (forms.family != serverfamily::rom) return std::to_string(static_cast<std::int32_t>(bits));
+    if (forms.flags == flagwords::numbers || bits == 0) return std::to_string(bits);
     static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef";
     std::string out;
     for (int bit = 0; bit < 32; ++bit)

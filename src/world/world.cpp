@@ -107,6 +107,7 @@ std::vector<roomsummary> summarize(wld_table& items, std::string_view bytes, std
     r.nokeywords = doorswithoutkeywords(*room);
     r.sectortype = room->sectortype;
     r.sixfield = room->forms.sixfield;
+    r.family = room->forms.family;
     r.description = textspan(room->roomdescription_source, bytes);
     r.firstextra = static_cast<std::uint32_t>(extras.size());
     for (const auto& extra : room->roomextra) {
@@ -147,7 +148,10 @@ std::string tworld::directoryof(const std::string& path) {
 
 std::vector<std::string> tworld::zonefiles(const std::string& dir) {
   std::vector<std::string> files;
-  if (const std::optional<std::string> index = smallfile(joined(dir, "index"))) {
+  // Merc's, ROM's and Envy's list of area files reads as tbaMUD's index does.
+  std::optional<std::string> index = smallfile(joined(dir, "index"));
+  if (!index) index = smallfile(joined(dir, "area.lst"));
+  if (index) {
     // The servers read the names one by one up to the one that begins with "$".
     std::size_t at = 0;
     const std::string& text = *index;
@@ -232,6 +236,12 @@ void tworld::open(const std::string& dir, const std::optional<std::string>& incl
     }
     zone.messages = capture.text();
     zone.zonenumber = file->zonenumber >= 0 ? file->zonenumber : file->givenzone;
+    // ROM's header gives the numbers its area owns, as a .zon file does.
+    if (!zone.zon && file->area.lowest && file->area.highest && file->zonenumber >= 0) {
+      zone.arearange = true;
+      zone.bottom = *file->area.lowest;
+      zone.top = *file->area.highest;
+    }
     zone.slots = file->items.size();
     if (allopen) {
       zone.file = std::move(file);
@@ -288,12 +298,12 @@ void tworld::settleranges() {
   for (tzone& zone : zones) {
     if (!zone.read()) continue;
     const std::int32_t lowest = lowestroom(zone);
-    starts.emplace_back(zone.base(), zone.zon ? zone.bottom : (lowest >= 0 ? lowest : zone.base()));
+    starts.emplace_back(zone.base(), zone.givesrange() ? zone.bottom : (lowest >= 0 ? lowest : zone.base()));
   }
   // A zone without one ends below the next zone's first number and begins after the top of
   // the zone before it.
   for (tzone& zone : zones) {
-    if (!zone.read() || zone.zon) continue;
+    if (!zone.read() || zone.givesrange()) continue;
     const std::int32_t base = zone.base();
     std::int32_t top = std::min<std::int32_t>(base + static_cast<std::int32_t>(zone.slots) - 1, maxroomnumber);
     for (const auto& [otherbase, start] : starts)
@@ -301,7 +311,7 @@ void tworld::settleranges() {
     zone.top = top;
   }
   for (tzone& zone : zones) {
-    if (!zone.read() || zone.zon) continue;
+    if (!zone.read() || zone.givesrange()) continue;
     std::int32_t bottom = zone.base();
     for (const tzone& other : zones)
       if (other.read() && other.base() < zone.base() && other.top >= bottom) bottom = other.top + 1;

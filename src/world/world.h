@@ -47,6 +47,7 @@ struct roomsummary {
   std::array<std::int32_t, direction_count> exits{};  // each exit's target; -1 a window, noexit none
   std::uint8_t nokeywords = 0;  // the directions whose door has no keywords, a bit each
   bool sixfield = false;        // its flags line has tbaMUD's six fields
+  serverfamily family = serverfamily::circle;  // or the area file's family
   std::int16_t sectortype = 0;
   std::uint32_t extracount = 0;  // its extras: tzone::extras from firstextra on
   std::uint32_t firstextra = 0;
@@ -66,6 +67,9 @@ struct tzone {
   // lowest room.
   std::int32_t bottom = 0;
   std::int32_t top = -1;
+  bool arearange = false;  // bottom and top are those of its ROM area header ("#AREA" ... "3000 3399")
+  // Whether its numbers are given (a .zon file, a ROM area header), not found from its rooms.
+  bool givesrange() const { return zon.has_value() || arearange; }
   std::string messages;     // what reading the file told, as the log shows it
   bool readfailed = false;  // the file could not be read (messages ends with why)
 

@@ -341,7 +341,12 @@ std::int16_t twldfile::readrooms() {
   const serverfamily family = area.area ? area.family : serverfamily::circle;
   std::size_t roomsstart = 0;
   if (area.area) {
-    if (!area.rooms) quelmarfatal("No #ROOMS section in .are file.\n");
+    if (!area.rooms) {
+      // An area of helps, mobiles or objects alone holds no room, and none can be put in it.
+      prefixend = tailstart = source.size();
+      endmarker = true;
+      return 1;
+    }
     roomsstart = *area.rooms + (source.starts_with("\xEF\xBB\xBF") ? 3 : 0);
     in.seek(roomsstart);
     linesparsed += static_cast<int>(std::count(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(roomsstart), '\n'));
@@ -408,7 +413,8 @@ std::int16_t twldfile::readrooms() {
     if (r < 0) {
       endmarker = r == -1;
       tailstart = lastend;
-      if (zonenumber < 0) quelmarlog(1, "Empty .wld file.\n");
+      // An area's file holds its other sections too: one without rooms is no fault.
+      if (zonenumber < 0 && !area.area) quelmarlog(1, "Empty .wld file.\n");
       for (auto& item : items)
         if (auto* each = dynamic_cast<troom*>(item.get()); each && each->forms.flags == flagwords::unsaid)
           each->forms.flags = fileflags;

@@ -133,6 +133,7 @@ struct doorcase {
   std::string keywords;
   std::string row;          // row 4 afterwards
   bool tbamud = false;      // a room of a tbaMUD file (hidden doors)
+  serverfamily family = serverfamily::circle;  // or a room of an area file
 };
 
 void PrintTo(const doorcase& c, std::ostream* os) { *os << c.name; }
@@ -142,6 +143,7 @@ class exitsdoor : public exitseditor, public ::testing::WithParamInterface<doorc
 TEST_P(exitsdoor, EnterStepsTheDoorKind) {
   const doorcase& c = GetParam();
   room->forms.sixfield = c.tbamud;
+  room->forms.family = c.family;
   exitat(0)->doorflag = c.kind;
   keyscript script = {left, left, enter};
   script.insert(script.end(), c.keywordinput.begin(), c.keywordinput.end());
@@ -175,7 +177,19 @@ INSTANTIATE_TEST_SUITE_P(
         doorcase{"TbamudPickProofHiddenToNone", 4, {}, 0, "door oak", exitrow(mark + " North", "3002", "--", "--"),
                  true},
         // A hidden door in a room of another family (a copy, say) goes to none.
-        doorcase{"HiddenOutsideTbamudToNone", 3, {}, 0, "door oak", exitrow(mark + " North", "3002", "--", "--")}),
+        doorcase{"HiddenOutsideTbamudToNone", 3, {}, 0, "door oak", exitrow(mark + " North", "3002", "--", "--")},
+        // The area families' locks: Merc's end at 2, ROM's no-pass doors at 4, Envy's bash- and
+        // pass-proof ones at 8.
+        doorcase{"MercPickProofToNone", 2, {}, 0, "door oak", exitrow(mark + " North", "3002", "--", "--"), false,
+                 serverfamily::merc},
+        doorcase{"RomPickProofToNoPass", 2, {"\r"}, 3, "door oak", exitrow(mark + " North", "3002", "NP", "40000"), false,
+                 serverfamily::rom},
+        doorcase{"RomNoPassPickProofToNone", 4, {}, 0, "door oak", exitrow(mark + " North", "3002", "--", "--"), false,
+                 serverfamily::rom},
+        doorcase{"EnvyPickBashProofToPassProof", 4, {"\r"}, 5, "door oak",
+                 exitrow(mark + " North", "3002", "SP", "40000"), false, serverfamily::envy},
+        doorcase{"EnvyAllProofToNone", 8, {}, 0, "door oak", exitrow(mark + " North", "3002", "--", "--"), false,
+                 serverfamily::envy}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The link and the key of a hidden door are edited without touching its kind.

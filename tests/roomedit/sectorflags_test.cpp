@@ -168,6 +168,42 @@ TEST_F(listeditors, TbamudRoomListsItsFamilysNames) {
   EXPECT_EQ(room->roombitv, (1 << 12) | (1 << 15) | (1 << 16)) << "DARK cleared, BFS_MARK and WORLDMAP set";
 }
 
+// The area families' rooms list their own names: Merc's eleven sectors (the desert at the top
+// of the second column) and eight flags, "Exit" the last row; ROM's fourteen flags, three of
+// them in the second column under "Exit"; Enter switches the flag of the row drawn.
+TEST_F(listeditors, AreaRoomsListTheirFamilysNames) {
+  room->forms.family = serverfamily::merc;
+  room->sectortype = 10;
+  runlist(4, {up, up});
+  EXPECT_EQ(panelrow(2), pad("    INSIDE", 15) + pad(mark + " DESERT", 14));
+  EXPECT_EQ(panelrow(10), pad("    UNUSED", 29));
+  EXPECT_EQ(panelrow(11), pad("    AIR", 29));
+  EXPECT_EQ(panelrow(12), pad("  Back to room edit", 29));
+  EXPECT_EQ(highlighted(51, 2, 79, 12), (litrun{66, 2, 8})) << "Up, Up from INSIDE: past Back, DESERT";
+  room->sectortype = 0;
+  runlist(4, {up, up, enter});
+  EXPECT_EQ(room->sectortype, 10);
+
+  room->roombitv = 4;
+  runlist(5, {up, up, enter});
+  const char* merc[] = {"DARK", "NO_MOB", "INDOORS", "PRIVATE", "SAFE", "SOLITARY", "PET_SHOP", "NO_RECALL"};
+  for (int i = 0; i < 8; ++i) {
+    std::string row = pad("  " + (i == 1 || i == 7 ? mark + " " : "  ") + merc[i], 18);
+    if (i == 0) row += "Exit";
+    EXPECT_EQ(panelrow(2 + i), pad(row, 29)) << merc[i];
+  }
+  EXPECT_EQ(panelrow(10), blanks(29));
+  EXPECT_EQ(room->roombitv, 4 | 8192) << "Up, Up from DARK: past Exit, NO_RECALL";
+
+  room->forms.family = serverfamily::rom;
+  room->roombitv = 0;
+  runlist(5, {up, enter});
+  EXPECT_EQ(panelrow(2), pad("    DARK", 18) + pad("Exit", 11));
+  EXPECT_EQ(panelrow(3), pad("    NO_MOB", 15) + pad("  NEWBIES_ONLY", 14));
+  EXPECT_EQ(panelrow(5), pad("    PRIVATE", 15) + pad(mark + " NOWHERE", 14));
+  EXPECT_EQ(room->roombitv, 524288) << "Up from DARK: NOWHERE";
+}
+
 class tbamudflagnav : public listnav {};
 
 TEST_P(tbamudflagnav, ReachesTheFlagsInTheOrderDrawn) {

@@ -86,7 +86,8 @@ std::string checkwritten(twldfile& first, const std::string& bytes) {
   twldfile second("fuzz.wld");
   if (std::string fault = loadsagain(first, written, "rewritten", second); !fault.empty()) return fault;
   const std::string secondlog = logtext();
-  const std::string expectedlog = hasrooms(second) ? "" : "Empty .wld file.\n";
+  // An area file without rooms is no empty zone file: it says nothing.
+  const std::string expectedlog = hasrooms(second) || second.area.area ? "" : "Empty .wld file.\n";
   if (secondlog != expectedlog) return "reading the rewritten zone logs: " + secondlog;
   const std::string again = second.savetext();
   if (again != written) return "the rewritten zone saved unchanged gives other bytes: " + firstdifference(written, again);

@@ -3,6 +3,7 @@
 // an unchanged file saved byte for byte and one edit changing only the lines of its room.
 #include <functional>
 
+#include "world/world.h"
 #include "world/zonecompare.h"
 #include "world/zonefile.h"
 #include "world/worldtest.h"
@@ -284,8 +285,6 @@ TEST_F(areafile, whattheserversrefuseisfatal) {
        "Bad format of room in .are file, line 29."},
       {"no #0 after the rooms", replaced(mill, "#0\n\n#RECALL\n4700\n\n#$\n", ""),
        "No #0 at the end of the #ROOMS section of .are file.\n"},
-      {"no #ROOMS section", "#AREA\t{ 1 50} Quel    Nowhere~\n\n#HELPS\n0 $~\n\n#$\n",
-       "No #ROOMS section in .are file.\n"},
       {"a ROM letter past 32 bits", replaced(lighthouse, "0 AD|K 0\n", "0 g 0\n"),
        "Bad format of room in .are file, line 15."},
   };
@@ -335,4 +334,39 @@ TEST_F(areafile, aheaderlinemakesanareafile) {
   ASSERT_TRUE(rom.lowest && rom.highest);
   EXPECT_EQ(*rom.lowest, 4600);
   EXPECT_EQ(*rom.highest, 4699);
+}
+
+// An area of helps alone holds no room and is kept as it is.
+TEST_F(areafile, anareawithoutroomsiskept) {
+  const std::string helps = "#AREA\t{ 1 50} Quel    Helps~\n\n#HELPS\n0 HARBOUR~\nThe quay.\n~\n\n0 $~\n\n#$\n";
+  twldfile file("help.are");
+  file.loadtext(helps);
+  EXPECT_EQ(logtext(), "");
+  EXPECT_EQ(file.recordsread(), 0);
+  EXPECT_EQ(file.savetext(), helps);
+}
+
+// An area.lst beside the areas makes them a world, as an index does for zone files: the file
+// that holds a room is its area, ROM's header gives its numbers, and an exit leads across.
+TEST_F(areafile, areadotlstmakesaworld) {
+  dir.write("area.lst", "help.are\nharbour.are\nlighthouse.are\n$\n");
+  dir.write("help.are", "#HELPS\n0 $~\n\n#$\n");
+  dir.write("harbour.are", replaced(harbour, "1 -1 4501", "1 -1 4601"));
+  dir.write("lighthouse.are", lighthouse);
+  tworld world;
+  world.open(dir.root().string());
+  ASSERT_EQ(world.zones.size(), 3u);
+  const int h = world.zoneoffile("harbour.are"), l = world.zoneoffile("lighthouse.are");
+  ASSERT_GE(h, 0);
+  ASSERT_GE(l, 0);
+  EXPECT_FALSE(world.zones[0].read()) << "no rooms, no numbers";
+  EXPECT_EQ(world.zones[static_cast<std::size_t>(l)].bottom, 4600);
+  EXPECT_EQ(world.zones[static_cast<std::size_t>(l)].top, 4699);
+  EXPECT_EQ(world.owner(4650), l);
+  EXPECT_EQ(world.owner(4501), h);
+  EXPECT_EQ(world.classifyexit(h, 0, 0), exitkind::otherzone);
+  const worldroom across = world.exittarget(h, 0, 0);
+  EXPECT_EQ(across.zone, l);
+  EXPECT_EQ(across.vnum, 4601);
+  EXPECT_EQ(world.roomname(across), "The Stair");
 }

@@ -66,6 +66,10 @@ TEST(fuzzregression, foundinputsroundtrip) {
       {"a room number given twice in a row", "#3001\nHall~\n~\n30 0 0\nS\n#3001\nHall~\n~\n30 0 0\nS\n$\n", false},
       {"out of order, the last record without a line end",
        "#3002\nYard~\n~\n30 0 0\nS\n#3001\nHall~\n~\n30 0 0\nD0\n~\n~\n0 0 3002\nS", true},
+      // A Merc area's flags read as a negative number were written as 32 bits without sign,
+      // which its reader's fread_number does not take.
+      {"negative flags in a Merc area", "#AREA\t{ 1 50} Quel    Kiln~\n#ROOMS\n#5300\nYard~\n~\n5 -16 2\nS\n#0\n#$\n",
+       true},
       {"room read on to the file's end, saved before another (no zone)",
        "#3002\nYard~\nS\n~\n30 0 0\nS\n#3001\nGatehouse~\n~\n30 0 0\nE\nlever~\nPull it.~ \nE\n~\nS\n", true},
   };
