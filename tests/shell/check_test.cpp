@@ -177,6 +177,28 @@ TEST_F(check_test, PrintsTheMessagesAndReturnsTheExitCode) {
   }
 }
 
+// An area directory: the area files its area.lst names, each checked against the others; an
+// area of helps says nothing, an area file alone its own lines.
+TEST_F(check_test, AreaFilesAndTheirAreaListAreChecked) {
+  std::filesystem::create_directories("area");
+  const auto room = [](int vnum, const std::string& exits) {
+    return "#" + std::to_string(vnum) + "\nA Room~\nA room.\n~\n0 0 0\n" + exits + "S\n";
+  };
+  const auto exit = [](int dir, int to) { return "D" + std::to_string(dir) + "\n~\n~\n0 -1 " + std::to_string(to) + "\n"; };
+  write("area/area.lst", "help.are\nquay.are\ntower.are\n$\n");
+  write("area/help.are", "#HELPS\n0 QUAY~\nThe quay.\n~\n\n0 $~\n\n#$\n");
+  write("area/quay.are", "#AREA\t{ 1 10} Quel    The Quay~\n\n#ROOMS\n" + room(4500, exit(0, 4600)) +
+                             room(4501, exit(2, 4599)) + "#0\n\n#$\n");
+  write("area/tower.are", "#AREA\ntower.are~\nThe Tower~\n{ 5 20} Quel    The Tower~\n4600 4699\n\n#ROOMS\n" +
+                              room(4600, exit(2, 4500)) + "#0\n\n#$\n");
+  const auto before = listing();
+  EXPECT_EQ(checkworld("area"),
+            "quay.are: Room 4501: exit south leads to 4599, which does not exist.\n"
+            "quay.are: Room 4501: no exit reaches it from room 4500.\n");
+  EXPECT_EQ(checkzone("area/tower.are"), "");
+  EXPECT_EQ(listing(), before);
+}
+
 // A world directory: every zone checked in the index's order, each line naming its file; the
 // world as a whole: a number in two files, a room outside its zone's numbers, exits that lead
 // nowhere. An exit into a room of another file is no problem.
