@@ -1,6 +1,6 @@
-// A zone of a tbaMUD file in a real terminal: its trigger lines and hidden doors on the room
-// display, one room's flags changed in the room editor, and the saved file differing from the
-// one read only in that room's flags line. Screen positions are 1-based columns and rows of
+// A zone of a tbaMUD file and an area of a ROM file in a real terminal: their family's names on
+// the room display, one room's flags changed in the room editor, and the saved file differing
+// from the one read only in that room's flags line. Screen positions are 1-based columns and rows of
 // the 80 x 25 terminal.
 #include <gtest/gtest.h>
 
@@ -73,6 +73,85 @@ TEST(FileForms, TbamudZoneShowsItsTriggersAndSavesOnlyTheEditedRoomsLines) {
   ASSERT_TRUE(e2e::quit(s, "\r"));
 
   EXPECT_EQ(dir.read("56.wld"), e2e::replaced(ferry, "56 ad 0 0 0 1", "56 d 0 0 0 1"));
+}
+
+// A ROM area: its header, a mobile section before the rooms and a section after them, flags as
+// letters, a no-pass door, a heal line.
+const std::string tower =
+    "#AREA\n"
+    "tower.are~\n"
+    "The Tower~\n"
+    "{ 5 20} Quel    The Tower~\n"
+    "4600 4699\n"
+    "\n"
+    "#MOBILES\n"
+    "#4600\n"
+    "keeper~\n"
+    "the keeper~\n"
+    "The keeper trims a wick.\n"
+    "~\n"
+    "~\n"
+    "human~\n"
+    "ABT 0 0 0\n"
+    "#0\n"
+    "\n"
+    "#ROOMS\n"
+    "#4600\n"
+    "The Lamp Room~\n"
+    "A great lens turns slowly.\n"
+    "~\n"
+    "0 AD 0\n"
+    "D5\n"
+    "~\n"
+    "trapdoor~\n"
+    "3 4610 4601\n"
+    "H 150\n"
+    "S\n"
+    "#4601\n"
+    "The Stair~\n"
+    "Worn steps wind down.~\n"
+    "0 0 1\n"
+    "D4\n"
+    "~\n"
+    "trapdoor~\n"
+    "3 4610 4600\n"
+    "S\n"
+    "#0\n"
+    "\n"
+    "#SPECIALS\n"
+    "S\n"
+    "\n"
+    "#$\n";
+
+TEST(FileForms, RomAreaShowsItsNamesAndSavesOnlyTheEditedRoomsLines) {
+  pty::temp_dir dir;
+  dir.write("tower.are", tower);
+  pty::session s(pty::options().in(dir.path()));
+  ASSERT_TRUE(e2e::start(s, "tower.are", "4600"));
+  EXPECT_TRUE(s.wait_for("The Lamp Room [4600] [INSIDE]"));
+  EXPECT_TRUE(s.wait_for("[ DARK INDOORS ]"));
+  EXPECT_TRUE(s.wait_for("[Down ] The Stair [4601] (TRAPDOOR) [NOPASS] Key: [4610]"));
+
+  // The room editor's flag list: ROM's names; Enter on DARK clears it.
+  ASSERT_TRUE(e2e::type_line(s, "edit"));
+  s.send("\r");
+  ASSERT_TRUE(e2e::wait_cursor(s, 3, 4));
+  for (int i = 0; i < 5; ++i) s.send(pty::keys::down);
+  ASSERT_TRUE(e2e::wait_cursor(s, 3, 9));
+  s.send("\r");
+  ASSERT_TRUE(e2e::wait_cursor(s, 53, 2));
+  EXPECT_TRUE(s.wait_for("NEWBIES_ONLY"));
+  s.send("\r");
+  ASSERT_TRUE(s.wait_gone("■ DARK"));
+  s.send(pty::keys::esc);
+  ASSERT_TRUE(e2e::wait_cursor(s, 3, 9));
+  s.send(pty::keys::esc);
+  ASSERT_TRUE(s.wait_gone("Exit room edit"));
+  ASSERT_TRUE(e2e::wait_prompt(s));
+  ASSERT_TRUE(e2e::quit(s, "\r"));
+
+  EXPECT_EQ(dir.read("tower.are"), e2e::replaced(tower, "0 AD 0\n", "0 D 0\n"));
+  EXPECT_EQ(dir.read("tower.bak"), tower);
 }
 
 }  // namespace

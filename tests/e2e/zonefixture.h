@@ -273,8 +273,8 @@ inline ::testing::AssertionResult quit(pty::session& s, std::string_view save_an
   const bool saves = save_answer != "n";
   std::string first = s.row(1);
   first.erase(first.find_last_not_of(' ') + 1);
-  constexpr std::string_view savedline = ".wld was saved.";
-  if (saves && !first.ends_with(savedline))
+  // A zone file, or an area file of Merc, ROM or Envy.
+  if (saves && !first.ends_with(".wld was saved.") && !first.ends_with(".are was saved."))
     return ::testing::AssertionFailure() << "the log does not name the zone file saved:\n" << s.dump();
   if (s.row(saves ? 2 : 1).rfind("Free memory on heap when program starts is : ", 0) != 0)
     return ::testing::AssertionFailure() << "the message log is not empty:\n" << s.dump();
