@@ -67,4 +67,35 @@ TEST(worldruns, TwoRunsEditTwoZonesOfOneWorld) {
   EXPECT_EQ(dir.read("wld/31.bak"), zone31);
 }
 
+// A world of area files through its area.lst: the run starts in a Merc area, walks into the ROM
+// area its exit leads to, digs a room there, and saves only that area: its new room in ROM's
+// form within #ROOMS, every other section as it was; the area it left is not written.
+TEST(worldruns, AnAreaWorldIsWalkedAndOneAreaSaved) {
+  pty::temp_dir dir;
+  const std::string quay =
+      "#AREA\t{ 1 10} Quel    The Quay~\n\n#ROOMS\n#4500\nQuay~\nThe old quay.\n~\n0 0 1\nD0\n~\n~\n0 -1 4600\nS\n"
+      "#0\n\n#RESETS\nS\n\n#$\n";
+  const std::string tower =
+      "#AREA\ntower.are~\nThe Tower~\n{ 5 20} Quel    The Tower~\n4600 4699\n\n#ROOMS\n#4600\nTower Door~\n"
+      "A stout door.\n~\n0 AD 0\nD2\n~\n~\n0 -1 4500\nS\n#0\n\n#SPECIALS\nS\n\n#$\n";
+  dir.write("area.lst", "quay.are\ntower.are\n$\n");
+  dir.write("quay.are", quay);
+  dir.write("tower.are", tower);
+
+  pty::session s(pty::options().in(dir.path()));
+  ASSERT_TRUE(e2e::start(s, "quay.are", "4500"));
+  ASSERT_TRUE(command(s, "north", "You are in zone 46 (tower.are) now."));
+  ASSERT_TRUE(command(s, "dig east", "New room 4601"));
+  ASSERT_TRUE(quitsaving(s, "tower.are"));
+  EXPECT_FALSE(s.contains("quay.are was saved."));
+
+  EXPECT_EQ(dir.read("quay.are"), quay);
+  // The door's room written anew (its exits in direction order), the new room after it.
+  const std::string joined = e2e::replaced(tower, "0 AD 0\nD2\n", "0 AD 0\nD1\n~\n~\n0 -1 4601\nD2\n");
+  EXPECT_EQ(dir.read("tower.are").value_or(""),
+            e2e::replaced(joined, "#0\n\n#SPECIALS",
+                          "#4601\nAn unfinished room~\n~\n0 AD 0\nD3\n~\n~\n0 -1 4600\nS\n#0\n\n#SPECIALS"));
+  EXPECT_EQ(dir.read("tower.bak"), tower);
+}
+
 }  // namespace
