@@ -250,10 +250,14 @@ roomlist zoneslist(tworld& world, int here) {
     b.put(vnumcol, rightaligned(zone.number(), vnumwidth), i == here ? lightgrey : lightmagenta);
     b.putname(filecol, zone.filename, filewidth, lightgrey);
     if (!zone.read()) {
-      b.putfit(namecol, "(could not be read)", zonenamewidth, lightred);
+      // An area of helps or mobiles alone holds no room: no fault.
+      if (zone.readfailed)
+        b.putfit(namecol, "(could not be read)", zonenamewidth, lightred);
+      else
+        b.putfit(namecol, "(no rooms)", zonenamewidth, lightgrey);
       return std::move(b.row);
     }
-    b.putname(namecol, zone.zon ? zone.zon->name : std::string(), zonenamewidth, brown);
+    b.putname(namecol, zone.zon ? zone.zon->name : zone.areaname, zonenamewidth, brown);
     b.putfit(rangecol, std::to_string(zone.bottom) + "-" + std::to_string(zone.top), rangewidth, lightgrey);
     const std::vector<int> slots = world.roomslots(i);
     b.put(roomscol, rightaligned(static_cast<long>(slots.size()), roomswidth), white);

@@ -236,6 +236,7 @@ void tworld::open(const std::string& dir, const std::optional<std::string>& incl
     }
     zone.messages = capture.text();
     zone.zonenumber = file->zonenumber >= 0 ? file->zonenumber : file->givenzone;
+    zone.areaname = file->area.name;
     // ROM's header gives the numbers its area owns, as a .zon file does.
     if (!zone.zon && file->area.lowest && file->area.highest && file->zonenumber >= 0) {
       zone.arearange = true;

@@ -67,6 +67,7 @@ struct tzone {
   // lowest room.
   std::int32_t bottom = 0;
   std::int32_t top = -1;
+  std::string areaname;    // the name its area file's header gives, "" for a zone file
   bool arearange = false;  // bottom and top are those of its ROM area header ("#AREA" ... "3000 3399")
   // Whether its numbers are given (a .zon file, a ROM area header), not found from its rooms.
   bool givesrange() const { return zon.has_value() || arearange; }

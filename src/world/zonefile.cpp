@@ -98,9 +98,15 @@ areaheader readareaheader(std::string_view text) {
     // ROM's header is four texts and the numbers of its rooms ("midgaard.are~", "Midgaard~",
     // its credits, "3000 3399"); Merc's and Envy's one text.
     std::string_view header = text.substr(headerfrom, (headerto ? headerto : text.size()) - headerfrom);
-    int tildes = 0;
-    for (std::size_t at = header.find('~'); at != std::string_view::npos && tildes < 3; at = header.find('~'))
-      header.remove_prefix(at + 1), ++tildes;
+    std::vector<std::string_view> texts;  // its texts, as fread_string reads them
+    for (std::size_t at = header.find('~'); at != std::string_view::npos && texts.size() < 3; at = header.find('~')) {
+      std::string_view one = header.substr(0, at);
+      while (!one.empty() && std::isspace(static_cast<unsigned char>(one.front()))) one.remove_prefix(1);
+      texts.push_back(one);
+      header.remove_prefix(at + 1);
+    }
+    const int tildes = static_cast<int>(texts.size());
+    if (!texts.empty()) head.name = std::string(texts.front());
     if (tildes == 3) {
       const std::string numbers(header);
       char* end = nullptr;
@@ -110,6 +116,7 @@ areaheader readareaheader(std::string_view text) {
       const long hi = std::strtol(after, &end, 10);
       if (errno == 0 && end != after && lo >= 0 && lo <= hi && hi <= maxroomnumber) {
         head.family = serverfamily::rom;
+        head.name = std::string(texts[1]);
         head.lowest = static_cast<std::int32_t>(lo);
         head.highest = static_cast<std::int32_t>(hi);
       }

@@ -26,6 +26,7 @@ struct areaheader {
   std::optional<std::size_t> rooms;
   serverfamily family = serverfamily::merc;
   std::optional<std::int32_t> lowest, highest;
+  std::string name;  // the area's name: Merc's one text ("{ 5 35} Merc    Midgaard"), ROM's second
 };
 areaheader readareaheader(std::string_view text);
 

@@ -95,6 +95,31 @@ TEST_F(worldlists, ZonesListsEveryZoneWithItsNameNumbersRoomsAndChange) {
   EXPECT_EQ(list.row(0).colors[5], '\x0d') << "zone 30 is no longer the current one";
 }
 
+// A world of area files: each area named by its header, an area of helps alone without rooms
+// (not a file that could not be read), ROM's numbers from its header.
+TEST_F(worldlists, ZonesOfAreaFilesAreNamedByTheirHeaders) {
+  std::filesystem::create_directory("area");
+  write("area/area.lst", "help.are\nquay.are\ntower.are\n$\n");
+  write("area/help.are", "#HELPS\n0 QUAY~\nThe quay.\n~\n\n0 $~\n\n#$\n");
+  write("area/quay.are", "#AREA\t{ 1 10} Quel    The Quay~\n\n#ROOMS\n#4500\nQuay~\n~\n0 0 1\nS\n#0\n\n#$\n");
+  write("area/tower.are", "#AREA\ntower.are~\nThe Tower~\n{ 5 20} Quel    The Tower~\n4600 4699\n\n#ROOMS\n"
+                          "#4600\nTower Door~\n~\n0 AD 0\nS\n#0\n\n#$\n");
+  tworld areas;
+  areas.open("area");
+  ASSERT_EQ(areas.zones.size(), 3u);
+  const std::vector<std::string> expected = {
+      "    -1  (no rooms)                      help.are",
+      "    45  { 1 10} Quel    The Quay        quay.are     4500-4599       1",
+      "    46  The Tower                       tower.are    4600-4699       1",
+  };
+  const roomlist list = zoneslist(areas, 1);
+  for (int i = 0; i < 3; ++i) {
+    const std::string& want = expected[static_cast<std::size_t>(i)];
+    EXPECT_EQ(list.row(i).text, want + std::string(78 - want.size(), ' ')) << i;
+  }
+  EXPECT_EQ(list.row(0).colors[8], '\x07') << "no rooms is no fault: light grey";
+}
+
 // Enter in zones, find and the map goes to the room chosen, into its zone when it is another
 // zone's (which is then the current zone, and the command screen says so); Esc goes nowhere.
 // Each from 3001, in zone 30.

@@ -334,6 +334,8 @@ TEST_F(areafile, aheaderlinemakesanareafile) {
   ASSERT_TRUE(rom.lowest && rom.highest);
   EXPECT_EQ(*rom.lowest, 4600);
   EXPECT_EQ(*rom.highest, 4699);
+  EXPECT_EQ(rom.name, "The Lighthouse");
+  EXPECT_EQ(readareaheader(harbour).name, "{ 1 10} Quel    The Salt Harbour");
 }
 
 // An area of helps alone holds no room and is kept as it is.
