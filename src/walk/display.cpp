@@ -9,7 +9,9 @@
 #include <array>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "console/console.h"
 #include "core/fatal.h"
@@ -178,20 +180,77 @@ void printextras(const troom& room) {
   console::cputs("]\r\n");
 }
 
-// The trigger numbers of a room that has any: "Triggers: [ 1200 3017 ]".
-void printtriggers(const troom& room) {
-  if (room.triggers.empty()) return;
+// A line "Label: [ ... ]" of the room page: the label in light grey, the brackets in dark grey,
+// the items in white, each written by item, and close after them.
+template <typename Items>
+void printbracketline(const char* label, const Items& items, const char* close) {
   console::textcolor(lightgrey);
-  console::cputs("Triggers: ");
+  console::cputs(label);
   console::textcolor(darkgrey);
   console::cputs("[ ");
   console::textcolor(white);
-  for (std::int32_t t : room.triggers) {
-    console::cputs(std::to_string(t));
-    console::cputs(" ");
-  }
+  items();
   console::textcolor(darkgrey);
-  console::cputs("]\r\n");
+  console::cputs(close);
+}
+
+// The trigger numbers of a room that has any: "Triggers: [ 1200 3017 ]".
+void printtriggers(const troom& room) {
+  if (room.triggers.empty()) return;
+  printbracketline("Triggers: ", [&room] {
+    for (std::int32_t t : room.triggers) {
+      console::cputs(std::to_string(t));
+      console::cputs(" ");
+    }
+  }, "]\r\n");
+}
+
+// What an area room's kept lines hold, an item each: ROM's "H 150", "M 120", "C lightkeepers",
+// "O Marn" (texts without their "~"), GodWars' room texts by their input ("T pray").
+std::vector<std::string> keptitems(std::string_view kept) {
+  std::vector<std::string> items;
+  int textsleft = 0;  // of a room text: its four texts, then (-1) its numbers' line
+  bool input = false;
+  std::size_t at = 0;
+  while (at < kept.size()) {
+    std::size_t end = kept.find('\n', at);
+    if (end == std::string_view::npos) end = kept.size();
+    std::string_view line = kept.substr(at, end - at);
+    at = end + 1;
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    if (line.empty()) continue;
+    const std::size_t tilde = line.find('~');
+    if (textsleft > 0) {
+      if (input) items.back() += " " + std::string(line.substr(0, tilde));
+      input = false;
+      if (tilde != std::string_view::npos && --textsleft == 0) textsleft = -1;
+      continue;
+    }
+    if (textsleft < 0) {
+      textsleft = 0;
+      continue;
+    }
+    if (line.front() == 'T') {
+      items.emplace_back("T");
+      textsleft = 4;
+      input = true;
+      continue;
+    }
+    items.emplace_back(line.substr(0, tilde));
+  }
+  return items;
+}
+
+// The lines of an area room that are kept, not edited: "Kept: [ H 150, C lightkeepers ]".
+void printkept(const troom& room) {
+  if (room.keptlines.empty()) return;
+  printbracketline("Kept: ", [&room] {
+    const std::vector<std::string> items = keptitems(room.keptlines);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (i > 0) console::cputs(", ");
+      console::cputglyphs(items[i]);
+    }
+  }, " ]\r\n");
 }
 
 }  // namespace
@@ -309,6 +368,7 @@ int look_at_item(troom& room, tmudenv& mudenv, const tplace* here) {
   if (!room.roomdescription.empty() && room.roomdescription.back() != '\n') console::cputs("\r\n");
   printextras(room);
   printtriggers(room);
+  printkept(room);
 
   console::textcolor(lightgrey);
   console::cputs("Exits:\r\n");

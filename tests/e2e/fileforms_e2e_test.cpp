@@ -130,6 +130,7 @@ TEST(FileForms, RomAreaShowsItsNamesAndSavesOnlyTheEditedRoomsLines) {
   ASSERT_TRUE(e2e::start(s, "tower.are", "4600"));
   EXPECT_TRUE(s.wait_for("The Lamp Room [4600] [INSIDE]"));
   EXPECT_TRUE(s.wait_for("[ DARK INDOORS ]"));
+  EXPECT_TRUE(s.wait_for("Kept: [ H 150 ]"));
   EXPECT_TRUE(s.wait_for("[Down ] The Stair [4601] (TRAPDOOR) [NOPASS] Key: [4610]"));
 
   // The room editor's flag list: ROM's names; Enter on DARK clears it.

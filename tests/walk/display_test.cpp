@@ -314,6 +314,50 @@ TEST_F(roomdisplay, TbamudRoomShowsItsNamesHiddenDoorsAndTriggers) {
                           });
 }
 
+// A room of an area file: its family's names for flags, sector and locks, and the lines it
+// keeps unedited (ROM's heal, clan and owner, GodWars' room texts by their input).
+TEST_F(roomdisplay, AreaRoomShowsItsFamilysNamesAndWhatItKeeps) {
+  const struct {
+    serverfamily family;
+    std::int16_t lock;
+    std::string kept;
+    const char* sector;
+    const char* flags;
+    const char* door;
+    const char* items;
+  } cases[] = {
+      {serverfamily::rom, 3, "H 150\nC lightkeepers~\nO Marn~\n", "DESERT", "DARK NOWHERE ", "NOPASS",
+       "H 150, C lightkeepers, O Marn"},
+      {serverfamily::envy, 7, "", "DESERT", "DARK UNDERGROUND ", "BASHPROOF PASSPROOF", nullptr},
+      {serverfamily::merc, 2, "T\n  pray~\nA soft light.\nIt fills the shrine.~\ncopy~\nprayer~\n1 0 0\nT\nwish~\na~\nb~\nc~\n1 2 3\n",
+       "DESERT", "DARK ", "PICKPROOF", "T pray, T wish"},
+  };
+  for (const auto& c : cases) {
+    console::use_headless();
+    tmudenv::x = 1;
+    tmudenv::y = 1;
+    here->forms.family = c.family;
+    here->roombitv = 1 | 16 | 524288;
+    here->sectortype = 10;
+    here->keptlines = c.kept;
+    tdirfield& gate = addexit(*here, 0, 3001);
+    gate.doorflag = c.lock;
+    gate.keywordlist = "gate";
+    gate.keynumber = 3010;
+    show();
+    std::vector<row> rows = {
+        row({{"Cellar ", 6}, {"[", 8}, {"3005", 15}, {"] [", 8}, {c.sector, 7}, {"]", 8}}),
+        row({{"[ ", 8}, {c.flags, 7}, {"]", 8}}),
+        row({{"Extras: ", 7}, {"[ ", 8}, {"* ", 7}, {"]", 8}}),
+    };
+    if (c.items) rows.push_back(row({{"Kept: ", 7}, {"[ ", 8}, {c.items, 15}, {" ]", 8}}));
+    rows.push_back(row({{"Exits:", 7}}));
+    rows.push_back(row({{"[", 8}, {"North", 11}, {"] ", 8}, {"Great Hall ", 7}, {"[", 8}, {"3001", 15}, {"] ", 8},
+                        {"(GATE) ", 7}, {"[", 8}, {c.door, 7}, {"] Key: [", 8}, {"3010", 15}, {"]", 8}}));
+    walktest::expectrows(2, rows);
+  }
+}
+
 // A carriage return, a line feed or any other control byte in a stored text shows as its
 // glyph where it stands and moves nothing: the line keeps its layout. Only the line feeds of
 // a description end its lines.
