@@ -1,5 +1,6 @@
 // One room as a record of a zone file: troom::load reads it line by line from a linereader,
 // troom::save appends it in the forms its file writes rooms in.
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cctype>
@@ -75,6 +76,20 @@ std::string_view trimright(std::string_view text) {
 std::string_view trimleft(std::string_view text) {
   while (!text.empty() && trimmable(text.front())) text.remove_prefix(1);
   return text;
+}
+
+// How many "\n" text holds: counted in blocks a byte-wide count cannot overflow, which the
+// compiler turns into a compare of many bytes at once.
+std::size_t newlines(std::string_view text) {
+  std::size_t total = 0;
+  while (!text.empty()) {
+    const std::size_t block = std::min<std::size_t>(text.size(), 255);
+    unsigned char count = 0;
+    for (std::size_t i = 0; i < block; ++i) count = static_cast<unsigned char>(count + (text[i] == '\n'));
+    total += count;
+    text.remove_prefix(block);
+  }
+  return total;
 }
 
 // The reader's view of the file: lines without their line ends, every line read counted, used
@@ -189,11 +204,23 @@ class recordlines {
     endrun();
     return false;
   }
+  // The next line with a "~" in it, the lines before it counted and passed over at once (only
+  // such a line can end a text); where no "~" is left, the next line.
+  bool nextwithtilde(std::string_view& raw) {
+    const std::string_view rest = in.text().substr(in.position());
+    if (const std::size_t tilde = rest.find('~'); tilde != std::string_view::npos) {
+      const std::size_t newline = rest.rfind('\n', tilde);
+      const std::size_t linebegins = newline == std::string_view::npos ? 0 : newline + 1;
+      linesparsed += static_cast<int>(newlines(rest.substr(0, linebegins)));
+      in.seek(in.position() + linebegins);
+    }
+    return next(raw);
+  }
   // The same lines passed over without keeping them; last receives the last line's content
   // (without its "~") where the text ended on it.
   bool skip(bool& lastline, std::string_view& last) {
     std::string_view raw;
-    while (next(raw)) {
+    while (fread ? next(raw) : nextwithtilde(raw)) {
       std::string_view line = linecontent(raw);
       if (fread) line = trimleft(line);
       if (line.empty()) continue;
@@ -210,7 +237,7 @@ class recordlines {
   }
   bool skiprest(bool& lastline, std::string_view& last) {
     std::string_view raw;
-    while (next(raw)) {
+    while (nextwithtilde(raw)) {
       const std::string_view line = linecontent(raw);
       if (line.empty()) continue;
       if (line.front() == '~') return trimleft(line.substr(1)).empty();

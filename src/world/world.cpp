@@ -220,7 +220,7 @@ void tworld::open(const std::string& dir, const std::optional<std::string>& incl
     file->chosendialect = chosendialect;
     file->numbers = twldfile::numberrange{};
     if (zone.zon) file->numbers = twldfile::numberrange{zone.bottom, zone.top};
-    std::string text;
+    filebytes text;
     try {
       text = file->readtext();
       // A zone left closed keeps the bytes apart from the records made of them.
@@ -268,7 +268,7 @@ wld_table& tworld::openzone(int z) {
       const quietlog quiet;
       file->loadtext(std::move(zone.bytes));
     }
-    zone.bytes = std::string();
+    zone.bytes = filebytes();
     zone.summary = std::vector<roomsummary>();
     zone.extras = std::vector<summaryextra>();
     zone.file = std::move(file);

@@ -81,7 +81,7 @@ struct tzone {
   // The zone open: its rooms as records. Null while not open.
   std::unique_ptr<twldfile> file;
   // The zone not open: the file's bytes, and its rooms by number.
-  std::string bytes;
+  filebytes bytes;
   std::vector<roomsummary> summary;
   std::vector<summaryextra> extras;  // the rooms' extra descriptions, room after room
 

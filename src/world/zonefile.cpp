@@ -36,12 +36,12 @@ namespace {
 // why not. Read in one piece of the file's size (and on past it, should the file grow
 // meanwhile). Opened without waiting: a FIFO or a device would hang the run or never end;
 // anything but a regular file is refused.
-std::string readfile(const std::string& path, std::string& contents, mode_t& mode) {
+std::string readfile(const std::string& path, filebytes& contents, mode_t& mode) {
   const ownedfd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   struct stat st {};
   if (!fd.valid() || ::fstat(fd.get(), &st) != 0) return path + ": " + std::strerror(errno);
   if (!S_ISREG(st.st_mode)) return path + " is not a regular file";
-  if (!readall(fd.get(), contents, static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0)))
+  if (!contents.read(fd.get(), static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0)))
     return path + ": " + std::strerror(errno);
   mode = st.st_mode & 07777;
   return {};
@@ -146,8 +146,8 @@ std::int16_t zonefromname(const std::string& filename) {
   return static_cast<std::int16_t>(zone);
 }
 
-std::string twldfile::readtext() {
-  std::string contents;
+filebytes twldfile::readtext() {
+  filebytes contents;
   if (const std::string why = readfile(filename, contents, filemode); !why.empty())
     quelmarfatal("Cannot open .wld file!\n" + why + "\n");
   return contents;
@@ -265,7 +265,7 @@ std::int16_t twldfile::load() {
 }
 
 std::int16_t twldfile::loadbehind() {
-  std::string contents = readtext();
+  filebytes contents = readtext();
   // The zone file itself is not touched until a save, so the backup need not reach the disk
   // now: the save flushes it before it replaces the zone file. The backup holds the zone's
   // text, so it gets the zone file's permission bits, whatever an earlier backup had; a
@@ -323,7 +323,7 @@ void twldfile::backedup() {
   job->aside.clear();
 }
 
-std::int16_t twldfile::loadtext(std::string contents) {
+std::int16_t twldfile::loadtext(filebytes contents) {
   backedup();  // the backup's bytes are the ones read before
   source = std::move(contents);
   return readrooms();
@@ -354,9 +354,9 @@ std::int16_t twldfile::readrooms() {
       endmarker = true;
       return 1;
     }
-    roomsstart = *area.rooms + (source.starts_with("\xEF\xBB\xBF") ? 3 : 0);
+    roomsstart = *area.rooms + (source.view().starts_with("\xEF\xBB\xBF") ? 3 : 0);
     in.seek(roomsstart);
-    linesparsed += static_cast<int>(std::count(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(roomsstart), '\n'));
+    linesparsed += static_cast<int>(std::count(source.view().begin(), source.view().begin() + static_cast<std::ptrdiff_t>(roomsstart), '\n'));
     prefixend = roomsstart;
     // The servers keep an area's rooms by number, whatever their hundreds.
     if (!numbers) numbers = numberrange{};

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/filebytes.h"
 #include "world/atomicwrite.h"
 #include "world/room.h"
 
@@ -89,10 +90,10 @@ class twldfile : public titemfile {
   // The zone file's whole contents, as load reads them; nothing is written. A file that
   // cannot be read, or that is not a regular file, is fatal: "Cannot open .wld file!" and a
   // line that says why ("30.wld: No such file or directory", "30.wld is not a regular file").
-  std::string readtext();
+  filebytes readtext();
   // What load does once the file has been read and backed up: fills the table from the
   // file's whole contents, with the same checks and messages.
-  std::int16_t loadtext(std::string contents);
+  std::int16_t loadtext(filebytes contents);
   // Writes the zone file: writezone; a file that cannot be written is fatal
   // ("Error saving .wld file.\n" and the line that says why).
   std::int16_t save() override;
@@ -164,7 +165,7 @@ class twldfile : public titemfile {
   struct savepiece;
   std::vector<savepiece> saveplan(saving how);
 
-  std::string source;         // the file's bytes as read; the rooms read know their lines in it
+  filebytes source;           // the file's bytes as read; the rooms read know their lines in it
   std::optional<colordialect> readingdialect;  // readrooms reads again in this dialect
   std::size_t prefixend = 0;  // the text before the first record ends here
   std::size_t tailstart = 0;  // the text after the last record starts here

@@ -205,6 +205,10 @@ TEST_F(zonefile, fatalchecks) {
       {"below the zone", room(3050) + room(2999), "Room vnum out of range of zone 30, line 12.\n"},
       {"malformed", room(3001) + room(3002) + "#3003\nName~\nText.\n~\nQQ 0 0\nS\n",
        "Bad format of room in .wld file, line 17."},
+      // Every line of a text passed over is counted: a blank one, one with a "~" inside it.
+      {"malformed after a longer text",
+       room(3001) + "#3002\nName~\nOne\n\nTwo a~b\nThree\n~\n30 0 0\nS\n" + "#3003\nName~\nText.\n~\nQQ 0 0\nS\n",
+       "Bad format of room in .wld file, line 20."},
       {"record numbered -1", room(3001) + "#-1\nX~\n~\n30 0 0\nS\n", "Bad format of room in .wld file, line 7."},
       {"record numbered -2", "#-2\nX~\n~\n30 0 0\nS\n", "Bad format of room in .wld file, line 1."},
       {"record cut short", room(3001) + "#3002\nX~\n", "Bad format of room in .wld file, line 8."},
