@@ -621,12 +621,24 @@ bool keptstring(std::string_view rest) {
 }
 
 // The lines read from `from` on, their line ends made "\n" (a record is written with "\n"
-// and given its file's line ends afterwards).
+// and given its file's line ends afterwards). Every CR of a run that ends a line goes, not
+// only the last: "s\r\r\n" kept as "s\r\n" would be written back as a line ending in a CR
+// of its own and read again as another text. The servers' fread_string drops a CR wherever
+// it stands.
 std::string plainends(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      std::size_t run = i;
+      while (run < text.size() && text[run] == '\r') ++run;
+      if (run < text.size() && text[run] == '\n') {
+        i = run - 1;
+        continue;
+      }
+    }
+    out += text[i];
+  }
   return out;
 }
 
