@@ -989,6 +989,16 @@ void writetext(std::string& out, const std::string& text, const colorarray& colo
     return;
   }
   const auto [plain, plaincolors] = textof(text, colors, source, base);
+  // An area file's reader passes over the blanks and blank lines before a text: a text that
+  // starts with one starts with a code for its base colour, which reads as nothing else.
+  if (areafamily(forms.family) && !plain.empty() && (trimmable(plain.front()) || plain.front() == '\n')) {
+    if (forms.dialect == colordialect::tbamud) {
+      out += "@n";
+    } else if (const char letter = colorletter(base); letter != 0) {
+      out += '&';
+      out += letter;
+    }
+  }
   appendtext(out, plain, plaincolors, base, forms.tildelast, forms.dialect);
 }
 
