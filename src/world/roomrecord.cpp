@@ -989,17 +989,18 @@ void writetext(std::string& out, const std::string& text, const colorarray& colo
     return;
   }
   const auto [plain, plaincolors] = textof(text, colors, source, base);
-  // An area file's reader passes over the blanks and blank lines before a text: a text that
-  // starts with one starts with a code for its base colour, which reads as nothing else.
-  if (areafamily(forms.family) && !plain.empty() && (trimmable(plain.front()) || plain.front() == '\n')) {
+  const std::size_t at = out.size();
+  appendtext(out, plain, plaincolors, base, forms.tildelast, forms.dialect);
+  // An area file's reader passes over the blanks and blank lines before a text: one written
+  // starting with a blank (no code before it) starts with a code for its base colour, the
+  // colour its first character has then, which reads as nothing else.
+  if (areafamily(forms.family) && at < out.size() && (trimmable(out[at]) || out[at] == '\n')) {
     if (forms.dialect == colordialect::tbamud) {
-      out += "@n";
+      out.insert(at, "@n");
     } else if (const char letter = colorletter(base); letter != 0) {
-      out += '&';
-      out += letter;
+      out.insert(at, {'&', letter});
     }
   }
-  appendtext(out, plain, plaincolors, base, forms.tildelast, forms.dialect);
 }
 
 }  // namespace

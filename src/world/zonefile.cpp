@@ -91,7 +91,10 @@ areaheader readareaheader(std::string_view text) {
     } else if (section("AREA") && headerfrom == std::string_view::npos) {
       headerfrom = in.position() - raw.size() + (raw.find('#') + 5);
     } else if (section("ROOMS") && !head.rooms) {
+      // The header and its kind stand before the rooms: a line of a room's text that begins
+      // with "#AREA" is text, as the servers read it.
       head.rooms = in.position();
+      break;
     }
   }
   if (headerfrom != std::string_view::npos) {
