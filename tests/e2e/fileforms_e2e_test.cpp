@@ -37,6 +37,27 @@ const std::string ferry =
     "S\n"
     "$~\n";
 
+// From the command line, the room editor's flag list: Enter on DARK, where the list opens,
+// clears it, then back to the prompt. `lastname` is a flag name of the room's family the
+// list shows.
+void cleardark(pty::session& s, const char* lastname) {
+  ASSERT_TRUE(e2e::type_line(s, "edit"));
+  s.send("\r");
+  ASSERT_TRUE(e2e::wait_cursor(s, 3, 4));
+  for (int i = 0; i < 5; ++i) s.send(pty::keys::down);
+  ASSERT_TRUE(e2e::wait_cursor(s, 3, 9));
+  s.send("\r");
+  ASSERT_TRUE(e2e::wait_cursor(s, 53, 2));
+  EXPECT_TRUE(s.wait_for(lastname));
+  s.send("\r");
+  ASSERT_TRUE(s.wait_gone("■ DARK"));
+  s.send(pty::keys::esc);
+  ASSERT_TRUE(e2e::wait_cursor(s, 3, 9));
+  s.send(pty::keys::esc);
+  ASSERT_TRUE(s.wait_gone("Exit room edit"));
+  ASSERT_TRUE(e2e::wait_prompt(s));
+}
+
 TEST(FileForms, TbamudZoneShowsItsTriggersAndSavesOnlyTheEditedRoomsLines) {
   pty::temp_dir dir;
   dir.write("56.wld", ferry);
@@ -48,21 +69,8 @@ TEST(FileForms, TbamudZoneShowsItsTriggersAndSavesOnlyTheEditedRoomsLines) {
   EXPECT_TRUE(s.wait_for("[North] On the Ferry [5601] (FERRY) [HIDDEN] Key: [-1]"));
 
   // The room editor's flag list: Enter on DARK clears it.
-  ASSERT_TRUE(e2e::type_line(s, "edit"));
-  s.send("\r");
-  ASSERT_TRUE(e2e::wait_cursor(s, 3, 4));
-  for (int i = 0; i < 5; ++i) s.send(pty::keys::down);
-  ASSERT_TRUE(e2e::wait_cursor(s, 3, 9));
-  s.send("\r");
-  ASSERT_TRUE(e2e::wait_cursor(s, 53, 2));
-  EXPECT_TRUE(s.wait_for("WORLDMAP"));
-  s.send("\r");
-  ASSERT_TRUE(s.wait_gone("■ DARK"));
-  s.send(pty::keys::esc);
-  ASSERT_TRUE(e2e::wait_cursor(s, 3, 9));
-  s.send(pty::keys::esc);
-  ASSERT_TRUE(s.wait_gone("Exit room edit"));
-  ASSERT_TRUE(e2e::wait_prompt(s));
+  cleardark(s, "WORLDMAP");
+  if (::testing::Test::HasFatalFailure()) return;
 
   // The other room shows tbaMUD's sector name and its hidden door.
   ASSERT_TRUE(e2e::type_line(s, "n"));
@@ -134,21 +142,8 @@ TEST(FileForms, RomAreaShowsItsNamesAndSavesOnlyTheEditedRoomsLines) {
   EXPECT_TRUE(s.wait_for("[Down ] The Stair [4601] (TRAPDOOR) [NOPASS] Key: [4610]"));
 
   // The room editor's flag list: ROM's names; Enter on DARK clears it.
-  ASSERT_TRUE(e2e::type_line(s, "edit"));
-  s.send("\r");
-  ASSERT_TRUE(e2e::wait_cursor(s, 3, 4));
-  for (int i = 0; i < 5; ++i) s.send(pty::keys::down);
-  ASSERT_TRUE(e2e::wait_cursor(s, 3, 9));
-  s.send("\r");
-  ASSERT_TRUE(e2e::wait_cursor(s, 53, 2));
-  EXPECT_TRUE(s.wait_for("NEWBIES_ONLY"));
-  s.send("\r");
-  ASSERT_TRUE(s.wait_gone("■ DARK"));
-  s.send(pty::keys::esc);
-  ASSERT_TRUE(e2e::wait_cursor(s, 3, 9));
-  s.send(pty::keys::esc);
-  ASSERT_TRUE(s.wait_gone("Exit room edit"));
-  ASSERT_TRUE(e2e::wait_prompt(s));
+  cleardark(s, "NEWBIES_ONLY");
+  if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(e2e::quit(s, "\r"));
 
   EXPECT_EQ(dir.read("tower.are"), e2e::replaced(tower, "0 AD 0\n", "0 D 0\n"));
